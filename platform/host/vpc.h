@@ -1,0 +1,97 @@
+// vpc.h - the virtual PC: the emulated machine behind the host target.
+//
+// Index of this header
+//   [SECTION] Refusing the wrong target
+//   [SECTION] Configuration (from the environment)
+//   [SECTION] Emulated memory
+//   [SECTION] Video state
+//   [SECTION] Keyboard
+//   [SECTION] Time
+//   [SECTION] Frontends and passes
+//
+// The virtual PC emulates exactly the platform that platform/*.h describes and
+// nothing more. Its state is a few plain records, one per concern, each a
+// single global; the modules of platform/host/ implement the operations.
+#ifndef PLATFORM_HOST_VPC_H
+#define PLATFORM_HOST_VPC_H
+
+// [SECTION] Refusing the wrong target
+#ifndef PLATFORM_HOST
+#error "platform/host/ is the virtual PC of the host target only"
+#endif
+
+#include "platform/types.h"
+#include "platform/farptr.h"
+
+// [SECTION] Configuration (from the environment)
+enum VpcDisplayKind { DisplaySdl, DisplayTerm, DisplayHeadless };
+enum VpcMouseKind   { MouseKindPresent, MouseKindNone, MouseKindIret, MouseKindStatus };
+
+struct VpcConfig {
+    VpcDisplayKind Display;      // VPC_DISPLAY
+    const char*    ScriptPath;   // VPC_SCRIPT; null when not set
+    uint8_t        Adapter;      // VPC_ADAPTER as a BGI driver number (AdapterVga ...)
+    uint8_t        TextMode;     // VPC_TEXT as a BIOS mode: 1 (40x25), 3 (80-column), 7 (mono)
+    uint8_t        TextRows;     // VPC_TEXT rows: 25, 43 or 50
+    VpcMouseKind   Mouse;        // VPC_MOUSE
+    uint16_t       ResetStatus;  // VPC_MOUSE=status=N: the AX answer of reset; FFFFh when present
+    uint8_t        Buttons;      // VPC_BUTTONS: 2 or 3
+    uint32_t       HeapSize;     // VPC_HEAP: bytes of heap
+};
+extern VpcConfig VpcCfg;
+
+// Reads every VPC_ variable; an unknown value writes a message naming the
+// variable and its values to standard error and ends the process with code 2.
+void VpcReadConfig();
+
+// [SECTION] Emulated memory
+enum {
+    VpcMemorySize      = 0x110000,  // one megabyte and the 64 KB above it
+    VpcColorTextSeg    = 0xB800,    // text pages of colour modes
+    VpcMonoTextSeg     = 0xB000,    // text page of mode 7
+    VpcDriverSeg       = 0xF000,    // where the INT 33h vector points when a mouse is present
+    VpcIretSeg         = 0xF000     // a byte CFh for dummy vectors
+};
+extern uint8_t VpcMemory[VpcMemorySize];
+inline uint32_t VpcLinear(FarPtr p) { return ((uint32_t)p.Segment << 4) + p.Offset; }
+
+// [SECTION] Video state
+enum {
+    VpcMaxWidth  = 720,   // Hercules graphics
+    VpcMaxHeight = 480    // VGA mode 12h
+};
+
+struct VpcVideo {
+    bool     Graphics;        // a graphics mode is on (Pixels is the screen)
+    bool     Hercules;        // Hercules 720x348 graphics (BIOS byte stays 7)
+    int16_t  Width;           // pixels across in a graphics mode
+    int16_t  Height;          // pixel rows in a graphics mode
+    uint8_t  ColorMask;       // the bits a pixel keeps (15, 3 or 1)
+    uint32_t Palette[16];     // 0xRRGGBB of each pixel value
+    uint8_t  Pixels[VpcMaxWidth * VpcMaxHeight]; // one byte a pixel, row by row, Width a row
+    uint32_t Changes;         // counts every change of the screen, for frontends that redraw on change
+};
+extern VpcVideo VpcScreen;
+
+// [SECTION] Keyboard
+// Keys are BIOS keyboard words: scan code in the high byte, character in the
+// low byte (0 for an extended key).
+bool     VpcKeyWaiting();
+uint16_t VpcTakeKey();               // the oldest key; call only when one is waiting
+void     VpcPushKey(uint16_t key);   // a full queue drops the key, as the BIOS does
+
+// [SECTION] Time
+void VpcAdvanceTick();               // the BIOS tick word and its high word, plus one
+
+// [SECTION] Frontends and passes
+// A frontend feeds keys, pointer motion and time into the machine and shows
+// the screen. The headless frontend runs a script; sdl and term come later.
+struct VpcFrontend {
+    void (*Start)();        // before the program's units run
+    void (*Pass)();         // inside each key-waiting test, before it answers
+    void (*WaitForKey)();   // a key is being read and the queue is empty
+    void (*Stop)();         // after the exit chain, before the process ends
+};
+extern const VpcFrontend* VpcActiveFrontend;
+
+#endif

@@ -1,0 +1,14 @@
+// vectors.h - DOS get and set interrupt vector (INT 21h AH=35h / AH=25h).
+#ifndef PLATFORM_VECTORS_H
+#define PLATFORM_VECTORS_H
+
+#include "platform/farptr.h"
+
+enum {
+    IretOpcode = 0xCF   // the byte a dummy vector points at
+};
+
+FarPtr GetIntVec(uint8_t number);                 // the vector as DOS reports it
+void   SetIntVec(uint8_t number, FarPtr handler); // replace the vector
+
+#endif

@@ -1,0 +1,23 @@
+// video.h - video modes and the display adapter.
+#ifndef PLATFORM_VIDEO_H
+#define PLATFORM_VIDEO_H
+
+#include "platform/types.h"
+
+// BGI driver numbers, also the adapter kinds the platform detects.
+enum {
+    AdapterNone     = 0,
+    AdapterCga      = 1,
+    AdapterEga      = 3,
+    AdapterEga64    = 4,
+    AdapterEgaMono  = 5,
+    AdapterHercMono = 7,
+    AdapterVga      = 9
+};
+
+uint8_t DetectAdapter();            // the installed adapter as a BGI driver number
+void    SetVideoMode(uint8_t mode); // BIOS mode set (INT 10h AH=00h): clears the screen, sets the BIOS data area
+void    SetTextRows(uint8_t rows);  // after a mode set to mode 3: 25 rows (8x16 font), or 43 / 50 (8x8 font)
+void    SetHerculesGraphics(bool on); // Hercules 720x348 graphics page 0 on, or back to mode 7 text
+
+#endif
