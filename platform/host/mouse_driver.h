@@ -1,0 +1,33 @@
+// mouse_driver.h - the virtual PC's INT 33h driver.
+//
+// The driver answers CallMouseDriver when the INT 33h vector points at it
+// (VPC_MOUSE=present or status=N). Frontends feed it the pointing device;
+// the screen renderer reads its cursor state to draw the cursor as the
+// driver would; tests read its call log.
+#ifndef PLATFORM_HOST_MOUSE_DRIVER_H
+#define PLATFORM_HOST_MOUSE_DRIVER_H
+
+#include "platform/host/vpc.h"
+#include "platform/int33.h"
+
+// [SECTION] Boot
+void VpcDriverBoot();                          // state after power-on; sets the INT 33h vector per VpcCfg.Mouse
+
+// [SECTION] Pointing device (frontends and scripts)
+void VpcPointerMoveTo(int16_t x, int16_t y);   // driver coordinates; the driver clamps and rounds
+void VpcPointerButton(uint8_t button, bool down); // 0 left, 1 right, 2 middle
+
+// [SECTION] Video mode changes
+void VpcDriverVideoModeSet();                  // a BIOS mode set happened: the driver hides its cursor
+
+// [SECTION] Call log (tests)
+struct VpcDriverCall {
+    MouseRegs In;   // registers as the caller passed them
+    MouseRegs Out;  // registers as the driver left them
+};
+void                 VpcDriverLogStart(uint16_t capacity); // clear and record at most capacity calls
+void                 VpcDriverLogStop();
+uint16_t             VpcDriverLogCount();
+const VpcDriverCall* VpcDriverLogEntry(uint16_t index);
+
+#endif
