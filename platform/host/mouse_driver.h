@@ -20,6 +20,22 @@ void VpcPointerButton(uint8_t button, bool down); // 0 left, 1 right, 2 middle
 // [SECTION] Video mode changes
 void VpcDriverVideoModeSet();                  // a BIOS mode set happened: the driver hides its cursor
 
+// [SECTION] Cursor state (screen renderer, text dump)
+struct VpcDriverCursor {
+    bool     Visible;          // the driver's cursor is on the screen now (counter 0, outside a 10h area)
+    bool     Graphics;         // a graphics cursor (the video mode is a graphics mode), else a text cursor
+    int16_t  X, Y;             // pointer, driver coordinates
+    int16_t  PixelX, PixelY;   // graphics: the screen pixel under the pointer (hot spot goes here)
+    int16_t  Column, Row;      // text: 0-based cell under the pointer
+    int16_t  HotX, HotY;       // graphics hot spot within the 16x16 block
+    uint16_t ScreenMask[16];   // graphics masks, row 0 first, bit 15 leftmost
+    uint16_t CursorMask[16];
+    uint16_t TextKind;         // 0 software (AND/XOR on the cell word), 1 hardware cursor
+    uint16_t TextScreenMask;   // software: AND mask; hardware: first scan line
+    uint16_t TextCursorMask;   // software: XOR mask; hardware: last scan line
+};
+void VpcDriverCursorState(VpcDriverCursor* out);
+
 // [SECTION] Call log (tests)
 struct VpcDriverCall {
     MouseRegs In;   // registers as the caller passed them

@@ -67,7 +67,7 @@ struct VpcVideo {
     int16_t  Width;           // pixels across in a graphics mode
     int16_t  Height;          // pixel rows in a graphics mode
     uint8_t  ColorMask;       // the bits a pixel keeps (15, 3 or 1)
-    uint32_t Palette[16];     // 0xRRGGBB of each pixel value
+    uint32_t Palette[256];    // 0xRRGGBB of each pixel value (16 used but in mode 13h)
     uint8_t  Pixels[VpcMaxWidth * VpcMaxHeight]; // one byte a pixel, row by row, Width a row
     uint32_t Changes;         // counts every change of the screen, for frontends that redraw on change
 };
@@ -93,5 +93,14 @@ struct VpcFrontend {
     void (*Stop)();         // after the exit chain, before the process ends
 };
 extern const VpcFrontend* VpcActiveFrontend;
+extern const VpcFrontend  VpcHeadlessFrontend;  // runs VPC_SCRIPT
+extern const VpcFrontend  VpcSdlFrontend;       // a window
+extern const VpcFrontend  VpcTermFrontend;      // the terminal, text modes
+
+// [SECTION] Boot
+// Puts the whole machine in its power-on state for VpcCfg: memory, BIOS data
+// area in the configured text mode, vectors, heap, keyboard, clock, driver,
+// video. The entry point calls it once; test fixtures call it before each test.
+void VpcBoot();
 
 #endif
