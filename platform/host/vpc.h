@@ -8,6 +8,8 @@
 //   [SECTION] Keyboard
 //   [SECTION] Time
 //   [SECTION] Frontends and passes
+//   [SECTION] Signals
+//   [SECTION] Boot
 //
 // The virtual PC emulates exactly the platform that platform/*.h describes and
 // nothing more. Its state is a few plain records, one per concern, each a
@@ -50,10 +52,12 @@ enum {
     VpcColorTextSeg    = 0xB800,    // text pages of colour modes
     VpcMonoTextSeg     = 0xB000,    // text page of mode 7
     VpcDriverSeg       = 0xF000,    // where the INT 33h vector points when a mouse is present
-    VpcIretSeg         = 0xF000     // a byte CFh for dummy vectors
+    VpcIretSeg         = 0xF000,    // a byte CFh for dummy vectors
+    VpcIretOffset      = 0xFF53     // ... at F000:FF53, where PC BIOSes keep theirs
 };
 extern uint8_t VpcMemory[VpcMemorySize];
 inline uint32_t VpcLinear(FarPtr p) { return ((uint32_t)p.Segment << 4) + p.Offset; }
+void VpcNoteMemoryWrite(uint32_t linear, uint16_t bytes); // a far write: counts screen changes
 
 // [SECTION] Video state
 enum {
@@ -82,6 +86,7 @@ void     VpcPushKey(uint16_t key);   // a full queue drops the key, as the BIOS 
 
 // [SECTION] Time
 void VpcAdvanceTick();               // the BIOS tick word and its high word, plus one
+void VpcSyncClock();                 // sdl/term: the tick word from the real clock; nothing under a script
 
 // [SECTION] Frontends and passes
 // A frontend feeds keys, pointer motion and time into the machine and shows
@@ -96,6 +101,15 @@ extern const VpcFrontend* VpcActiveFrontend;
 extern const VpcFrontend  VpcHeadlessFrontend;  // runs VPC_SCRIPT
 extern const VpcFrontend  VpcSdlFrontend;       // a window
 extern const VpcFrontend  VpcTermFrontend;      // the terminal, text modes
+const VpcFrontend* VpcFrontendFor(VpcDisplayKind display); // the frontend of a VPC_DISPLAY value
+
+// [SECTION] Signals
+// SIGINT, SIGTERM and SIGHUP are noted when they arrive; the key-waiting test,
+// the key read and frontends that wait call VpcCheckSignal, which ends the
+// program through the exit chain with 128 + the signal's number. SIGFPE and
+// SIGSEGV end it at once with run-time error 200 or 216.
+void VpcInstallSignalHandlers();
+void VpcCheckSignal();
 
 // [SECTION] Boot
 // Puts the whole machine in its power-on state for VpcCfg: memory, BIOS data

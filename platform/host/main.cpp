@@ -1,0 +1,18 @@
+// main.cpp - the process entry of every program on the virtual PC.
+//
+// Kept apart from the rest of the virtual PC (library vpc_main) so that unit
+// tests, which have an entry point of their own, link the machine without it.
+#include "platform/host/vpc.h"
+#include "platform/runtime.h"
+
+int main()
+{
+    VpcReadConfig();
+    VpcBoot();
+    VpcInstallSignalHandlers();
+    VpcActiveFrontend = VpcFrontendFor(VpcCfg.Display);
+    VpcActiveFrontend->Start();
+    for (const UnitInitProc* unit = ProgramUnits; *unit; ++unit) (*unit)();
+    ProgramBody();
+    Halt(0);
+}
