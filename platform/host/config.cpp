@@ -1,0 +1,155 @@
+// config.cpp - the machine's configuration from the VPC_ environment variables.
+//
+// Every variable is optional; an empty value counts as not set. A value that
+// is not one of those a variable takes stops the process before anything
+// runs, with a message naming the variable and its values, and exit code 2.
+#include "platform/host/vpc.h"
+#include "platform/video.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+VpcConfig VpcCfg;
+
+// The heap a program has left as a .COM file: its 64 KB segment less the
+// 256-byte program segment prefix, the program's code and data (taken as
+// 32 KB, about what the largest of the programs needs) and a 4 KB stack.
+enum {
+    ComSegmentBytes = 65536,
+    ComPspBytes     = 256,
+    ComProgramBytes = 32768,
+    ComStackBytes   = 4096,
+    VpcDefaultHeap  = ComSegmentBytes - ComPspBytes - ComProgramBytes - ComStackBytes  // 28416
+};
+enum { VpcLargestHeap = 16L * 1024 * 1024 };   // a bound on VPC_HEAP, far above any DOS program
+
+// One value a variable takes, and what it means.
+struct ConfigChoice {
+    const char* Name;   // the value as written in the environment
+    int         Value;  // what it stands for
+};
+
+// [SECTION] Messages
+[[noreturn]] static void Refuse(const char* variable, const char* value, const char* allowed)
+{
+    std::fprintf(stderr, "%s=%s: not a value of %s; it takes %s\n", variable, value, variable, allowed);
+    std::exit(2);
+}
+
+static const char* Setting(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return (value && *value) ? value : nullptr;
+}
+
+// The value of a variable among its choices; dflt when it is not set.
+static int Choose(const char* variable, const ConfigChoice* choices, int count, int dflt, const char* allowed)
+{
+    const char* value = Setting(variable);
+    if (!value) return dflt;
+    for (int i = 0; i < count; i++)
+        if (std::strcmp(value, choices[i].Name) == 0) return choices[i].Value;
+    Refuse(variable, value, allowed);
+}
+
+// A decimal number 0..max written in full (no sign, no trailing text).
+static bool ParseNumber(const char* text, uint32_t max, uint32_t* out)
+{
+    if (!*text) return false;
+    uint32_t value = 0;
+    for (const char* c = text; *c; c++) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (uint32_t)(*c - '0');
+        if (value > max) return false;
+    }
+    *out = value;
+    return true;
+}
+
+// [SECTION] The variables
+enum { TextMode80x25, TextMode40x25, TextMode80x43, TextMode80x50, TextModeMono };
+
+// What each adapter can show in text: bit n for TextMode n above, and the
+// same as words for the message that refuses the others.
+struct AdapterText {
+    uint8_t     Adapter;     // BGI driver number
+    const char* Name;        // VPC_ADAPTER value
+    int         TextModes;   // bit set of the VPC_TEXT values it shows
+    const char* TextValues;  // those values, written out
+};
+static const AdapterText AdapterTexts[] = {
+    {AdapterVga,      "vga",     0x1F,                "80x25, 40x25, 80x43, 80x50 or mono"},
+    {AdapterEga,      "ega",     0x07,                "80x25, 40x25 or 80x43"},  // colour monitor, 350 lines
+    {AdapterEga64,    "ega64",   0x07,                "80x25, 40x25 or 80x43"},
+    {AdapterEgaMono,  "egamono", 1 << TextModeMono,   "mono"},
+    {AdapterCga,      "cga",     0x03,                "80x25 or 40x25"},         // 200 lines, colour only
+    {AdapterHercMono, "herc",    1 << TextModeMono,   "mono"},
+};
+
+void VpcReadConfig()
+{
+    static const ConfigChoice displays[] = {
+        {"sdl", DisplaySdl}, {"term", DisplayTerm}, {"headless", DisplayHeadless}};
+    ConfigChoice adapters[6];
+    for (int i = 0; i < 6; i++) adapters[i] = {AdapterTexts[i].Name, i};
+    static const ConfigChoice texts[] = {
+        {"80x25", TextMode80x25}, {"40x25", TextMode40x25}, {"80x43", TextMode80x43},
+        {"80x50", TextMode80x50}, {"mono", TextModeMono}};
+    static const ConfigChoice mice[] = {
+        {"present", MouseKindPresent}, {"none", MouseKindNone}, {"iret", MouseKindIret}};
+    static const ConfigChoice buttons[] = {{"2", 2}, {"3", 3}};
+
+    VpcConfig cfg;
+    std::memset(&cfg, 0, sizeof cfg);
+
+    // VPC_SCRIPT first: a script without a display named runs headless.
+    cfg.ScriptPath = Setting("VPC_SCRIPT");
+    bool haveDisplay = Setting("DISPLAY") || Setting("WAYLAND_DISPLAY");
+    int displayDefault = cfg.ScriptPath ? DisplayHeadless : haveDisplay ? DisplaySdl : DisplayTerm;
+    cfg.Display = (VpcDisplayKind)Choose("VPC_DISPLAY", displays, 3, displayDefault, "sdl, term or headless");
+    if (cfg.Display == DisplayHeadless && !cfg.ScriptPath) {
+        std::fprintf(stderr, "VPC_DISPLAY=headless needs VPC_SCRIPT, the path of an input script\n");
+        std::exit(2);
+    }
+
+    const AdapterText& adapter = AdapterTexts[Choose("VPC_ADAPTER", adapters, 6, 0, "vga, ega, ega64, egamono, cga or herc")];
+    cfg.Adapter = adapter.Adapter;
+
+    bool monoAdapter = cfg.Adapter == AdapterHercMono || cfg.Adapter == AdapterEgaMono;
+    int text = Choose("VPC_TEXT", texts, 5, monoAdapter ? TextModeMono : TextMode80x25,
+                      "80x25, 40x25, 80x43, 80x50 or mono");
+    if (!(adapter.TextModes & (1 << text))) {
+        std::fprintf(stderr, "VPC_TEXT=%s: the %s adapter cannot show it; with VPC_ADAPTER=%s, VPC_TEXT takes %s\n",
+                     texts[text].Name, adapter.Name, adapter.Name, adapter.TextValues);
+        std::exit(2);
+    }
+    static const uint8_t textModes[] = {3, 1, 3, 3, 7};
+    static const uint8_t textRows[]  = {25, 25, 43, 50, 25};
+    cfg.TextMode = textModes[text];
+    cfg.TextRows = textRows[text];
+
+    cfg.ResetStatus = 0xFFFF;
+    const char* mouse = Setting("VPC_MOUSE");
+    static const char mouseValues[] = "present, none, iret or status=N (N a word, 0..65535)";
+    if (mouse && std::strncmp(mouse, "status=", 7) == 0) {
+        uint32_t status;
+        if (!ParseNumber(mouse + 7, 0xFFFF, &status)) Refuse("VPC_MOUSE", mouse, mouseValues);
+        cfg.Mouse = MouseKindStatus;
+        cfg.ResetStatus = (uint16_t)status;
+    } else {
+        cfg.Mouse = (VpcMouseKind)Choose("VPC_MOUSE", mice, 3, MouseKindPresent, mouseValues);
+    }
+
+    cfg.Buttons = (uint8_t)Choose("VPC_BUTTONS", buttons, 2, 2, "2 or 3");
+
+    cfg.HeapSize = VpcDefaultHeap;
+    if (const char* heap = Setting("VPC_HEAP")) {
+        uint32_t bytes;
+        if (!ParseNumber(heap, VpcLargestHeap, &bytes))
+            Refuse("VPC_HEAP", heap, "a number of bytes, 0..16777216");
+        cfg.HeapSize = bytes;
+    }
+
+    VpcCfg = cfg;
+}
