@@ -1,0 +1,48 @@
+// poll.cpp - polling the driver, latching button events, and keeping the
+// software cursor at the pointer and out of the exclusion area.
+#include "mouse/mouse.h"
+#include "mouse/driver_call.h"
+
+void PollMouse() {
+    MouseStateRecord& m = MouseState;
+    m.Busy = 1;
+    if (m.MousePresent) {
+        if (m.Animating) StepAnimation();
+        MouseRegs r = MouseDriverCall(DriverRead);
+        uint16_t buttons = r.BX;
+        m.MouseX = WordToInt(r.CX);
+        m.MouseY = WordToInt(r.DX);
+        // A change to a non-zero mask is an event; a release to 0 is not.
+        if (buttons != m.LastButtons && buttons != 0) {
+            m.EventButtons = buttons;
+            m.EventX = m.MouseX;
+            m.EventY = m.MouseY;
+            m.EventPending = 1;
+        }
+        m.LastButtons = buttons;
+    }
+    if (m.SoftCursorOn && m.CursorShown) {
+        if (m.MouseX != m.LastX || m.MouseY != m.LastY || m.RedrawPending) {
+            if (m.ExclusionOn) {
+                // The driver's conditional off, for the software cursor: hidden
+                // inside the area, and it stays hidden until the next show.
+                if (m.ExclLeft <= m.MouseX && m.MouseX <= m.ExclRight &&
+                    m.ExclTop <= m.MouseY && m.MouseY <= m.ExclBottom)
+                    HideMouse();
+                else
+                    ShowMouse();
+                m.ExclusionOn = 1;  // both of those ended it
+            } else {
+                ShowMouse();  // reads the position once more and redraws there
+            }
+            m.RedrawPending = 0;
+        }
+    }
+    m.Busy = 0;
+}
+
+bool TakeMouseEvent() {
+    bool pending = MouseState.EventPending != 0;
+    MouseState.EventPending = 0;
+    return pending;
+}

@@ -1,0 +1,111 @@
+// stack.cpp - the saved-state stack: the driver's own state and the
+// library's cursor settings, newest record first, on the heap.
+#include "mouse/mouse.h"
+#include "mouse/driver_call.h"
+#include "platform/heap.h"
+
+enum { PushHeapReserve = 64 };  // bytes that must stay free beyond the two blocks of a push
+
+// The twelve fields saved and restored as one group.
+static void SaveGroup(SavedMouseState* rec) {
+    const MouseStateRecord& m = MouseState;
+    rec->ExclLeft = m.ExclLeft;
+    rec->ExclTop = m.ExclTop;
+    rec->ExclRight = m.ExclRight;
+    rec->ExclBottom = m.ExclBottom;
+    rec->WinLeft = m.WinLeft;
+    rec->WinTop = m.WinTop;
+    rec->WinRight = m.WinRight;
+    rec->WinBottom = m.WinBottom;
+    rec->GraphicsCursorNo = m.GraphicsCursorNo;
+    rec->TextCursorNo = m.TextCursorNo;
+    rec->TextMode = m.TextMode;
+    rec->Animating = m.Animating;
+}
+
+static void RestoreGroup(const SavedMouseState* rec) {
+    MouseStateRecord& m = MouseState;
+    m.ExclLeft = rec->ExclLeft;
+    m.ExclTop = rec->ExclTop;
+    m.ExclRight = rec->ExclRight;
+    m.ExclBottom = rec->ExclBottom;
+    m.WinLeft = rec->WinLeft;
+    m.WinTop = rec->WinTop;
+    m.WinRight = rec->WinRight;
+    m.WinBottom = rec->WinBottom;
+    m.GraphicsCursorNo = rec->GraphicsCursorNo;
+    m.TextCursorNo = rec->TextCursorNo;
+    m.TextMode = rec->TextMode;
+    m.Animating = rec->Animating;
+}
+
+// A record and its driver buffer go back to the heap together.
+static void FreeRecord(SavedMouseState* rec) {
+    HeapFree(rec->DriverState, rec->DriverStateSize);
+    HeapFree(rec, (uint16_t)sizeof(SavedMouseState));
+}
+
+bool PushMouseState() {
+    MouseStateRecord& m = MouseState;
+    if (!m.MousePresent) return false;
+    m.Busy = 1;
+    uint16_t size = MouseDriverCall(DriverStateSize).BX;
+    // Test once, before anything is allocated; then both blocks are sure to fit.
+    if (HeapMaxAvail() < (uint32_t)size + sizeof(SavedMouseState) + PushHeapReserve) {
+        m.Busy = 0;
+        return false;
+    }
+    SavedMouseState* rec = (SavedMouseState*)HeapAlloc((uint16_t)sizeof(SavedMouseState));
+    rec->Next = m.StackTop;
+    m.StackTop = rec;
+    rec->DriverStateSize = size;
+    // A driver that reports no state gets no buffer (heap blocks are never empty).
+    rec->DriverState = size ? (uint8_t*)HeapAlloc(size) : nullptr;
+    SaveGroup(rec);
+    rec->Shape = m.Shape;
+    rec->TextShape = m.TextShape;
+    rec->HideLevel = m.HideLevel;
+    rec->ExclusionOn = m.ExclusionOn;
+    MouseDriverCall(DriverSaveState, rec->DriverStateSize, 0, 0, 0, 0, rec->DriverState);
+    if (rec->ExclusionOn) HideMouseIn(m.ExclLeft, m.ExclTop, m.ExclRight, m.ExclBottom);
+    else if (rec->HideLevel == 0) ShowMouse();
+    m.Busy = 0;
+    return true;
+}
+
+bool PopMouseState() {
+    MouseStateRecord& m = MouseState;
+    if (!m.MousePresent) return false;
+    if (!m.StackTop) return false;  // neither case touches the cursor
+    HideMouse();
+    m.Busy = 1;
+    SavedMouseState* rec = m.StackTop;
+    MouseDriverCall(DriverRestoreState, rec->DriverStateSize, 0, 0, 0, 0, rec->DriverState);
+    RestoreGroup(rec);
+    m.HideLevel = rec->HideLevel;  // replaces the decrement of the hide above
+    m.Shape = rec->Shape;
+    m.TextShape = rec->TextShape;
+    m.SoftRebuild = 1;  // the next draw builds from the restored shape
+    // A cursor that was shown at the push is shown again first, and only then
+    // is the area set again, as a cursor install does: setting the area alone
+    // would leave HideLevel 0 with nothing on the screen, and a later hide
+    // would put a stale background back.
+    if (rec->HideLevel == 0) ShowMouse();
+    if (rec->ExclusionOn) HideMouseIn(m.ExclLeft, m.ExclTop, m.ExclRight, m.ExclBottom);
+    m.StackTop = rec->Next;
+    FreeRecord(rec);
+    m.Busy = 0;
+    PollMouse();
+    return true;
+}
+
+void ClearMouseStack() {
+    MouseStateRecord& m = MouseState;
+    m.Busy = 1;
+    while (m.StackTop) {
+        SavedMouseState* next = m.StackTop->Next;
+        FreeRecord(m.StackTop);
+        m.StackTop = next;
+    }
+    m.Busy = 0;
+}
