@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-VpcConfig VpcCfg;
 
 // The heap a program has left as a .COM file: its 64 KB segment less the
 // 256-byte program segment prefix, the program's code and data (taken as
@@ -23,6 +22,10 @@ enum {
     VpcDefaultHeap  = ComSegmentBytes - ComPspBytes - ComProgramBytes - ComStackBytes  // 28416
 };
 enum { VpcLargestHeap = 16L * 1024 * 1024 };   // a bound on VPC_HEAP, far above any DOS program
+
+// Until VpcReadConfig runs (unit tests never call it), the machine is the
+// default one under virtual time: a VGA in 80x25 text with a 2-button mouse.
+VpcConfig VpcCfg = {DisplayHeadless, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap};
 
 // One value a variable takes, and what it means.
 struct ConfigChoice {

@@ -40,7 +40,7 @@ struct VpcConfig {
     uint8_t        Buttons;      // VPC_BUTTONS: 2 or 3
     uint32_t       HeapSize;     // VPC_HEAP: bytes of heap
 };
-extern VpcConfig VpcCfg;
+extern VpcConfig VpcCfg;           // before VpcReadConfig: the defaults, headless, virtual time
 
 // Reads every VPC_ variable; an unknown value writes a message naming the
 // variable and its values to standard error and ends the process with code 2.
@@ -68,8 +68,8 @@ enum {
 struct VpcVideo {
     bool     Graphics;        // a graphics mode is on (Pixels is the screen)
     bool     Hercules;        // Hercules 720x348 graphics (BIOS byte stays 7)
-    int16_t  Width;           // pixels across in a graphics mode
-    int16_t  Height;          // pixel rows in a graphics mode
+    int16_t  Width;           // pixels across in a graphics mode; text: columns * 8
+    int16_t  Height;          // pixel rows in a graphics mode; text: rows * the character height
     uint8_t  ColorMask;       // the bits a pixel keeps (15, 3 or 1)
     uint32_t Palette[256];    // 0xRRGGBB of each pixel value (16 used but in mode 13h)
     uint8_t  Pixels[VpcMaxWidth * VpcMaxHeight]; // one byte a pixel, row by row, Width a row
@@ -77,12 +77,18 @@ struct VpcVideo {
 };
 extern VpcVideo VpcScreen;
 
+// The BIOS data area, VpcScreen and the screen memory of a mode, as a mode
+// set leaves them (rows: 25, or 43 / 50 in mode 3), without telling the
+// driver. Boot uses it; programs go through SetVideoMode.
+void VpcVideoModeReset(uint8_t mode, uint8_t rows);
+
 // [SECTION] Keyboard
 // Keys are BIOS keyboard words: scan code in the high byte, character in the
 // low byte (0 for an extended key).
+void     VpcKeyboardReset();         // empty queue (boot)
 bool     VpcKeyWaiting();
-uint16_t VpcTakeKey();               // the oldest key; call only when one is waiting
-void     VpcPushKey(uint16_t key);   // a full queue drops the key, as the BIOS does
+uint16_t VpcTakeKey();               // the oldest key; 0 when none is waiting
+void     VpcPushKey(uint16_t key);   // a full queue (15 keys) drops the key, as the BIOS does
 
 // [SECTION] Time
 void VpcAdvanceTick();               // the BIOS tick word and its high word, plus one
@@ -112,6 +118,10 @@ void VpcInstallSignalHandlers();
 void VpcCheckSignal();
 
 // [SECTION] Boot
+// The parts of boot that belong to other modules.
+void VpcHeapReset();                 // one free block of VpcCfg.HeapSize bytes
+void VpcConsoleReset();              // TextAttr 07h, no half-read extended key
+
 // Puts the whole machine in its power-on state for VpcCfg: memory, BIOS data
 // area in the configured text mode, vectors, heap, keyboard, clock, driver,
 // video. The entry point calls it once; test fixtures call it before each test.

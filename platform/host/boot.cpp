@@ -1,0 +1,105 @@
+// boot.cpp - the machine's power-on state, and the BIOS clock.
+//
+// Index
+//   [SECTION] Clock
+//   [SECTION] Boot
+#include "platform/host/vpc.h"
+#include "platform/host/mouse_driver.h"
+#include "platform/bios.h"
+#include "platform/vectors.h"
+
+#include <cstring>
+#include <ctime>
+
+// [SECTION] Clock
+// The BIOS counts 1193182/65536 ticks a second (about 18.2) and starts again
+// at 1800B0h ticks, a day, setting the midnight flag at 0040:0070. In real
+// time (sdl, term) the count is the time of day at boot plus the real time
+// gone by since; under a script it starts at 1 and moves only by VpcAdvanceTick.
+enum {
+    TicksPerDay    = 0x1800B0,
+    BiosMidnight   = 0x0070     // byte: set when the count passed midnight
+};
+static const double TicksPerSecond = 1193182.0 / 65536.0;
+
+static bool     RealTimeClock;   // the tick word follows the real clock
+static uint32_t BootTick;        // the count at boot
+static timespec BootTime;        // CLOCK_MONOTONIC at boot
+
+static uint32_t ReadTickCount()
+{
+    uint32_t a = (uint32_t)BiosSegment * 16 + BiosTickLow;
+    return (uint32_t)VpcMemory[a] | ((uint32_t)VpcMemory[a + 1] << 8) |
+           ((uint32_t)VpcMemory[a + 2] << 16) | ((uint32_t)VpcMemory[a + 3] << 24);
+}
+
+// Straight into memory, not through FarWrite: the clock is no screen change.
+static void WriteTickCount(uint32_t count)
+{
+    uint32_t a = (uint32_t)BiosSegment * 16 + BiosTickLow;
+    for (int i = 0; i < 4; i++) VpcMemory[a + i] = (uint8_t)(count >> (8 * i));
+}
+
+void VpcAdvanceTick()
+{
+    uint32_t count = ReadTickCount() + 1;
+    if (count >= TicksPerDay) {
+        count = 0;
+        VpcMemory[BiosSegment * 16 + BiosMidnight] = 1;
+    }
+    WriteTickCount(count);
+}
+
+void VpcSyncClock()
+{
+    if (!RealTimeClock) return;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    double seconds = (double)(now.tv_sec - BootTime.tv_sec) + (double)(now.tv_nsec - BootTime.tv_nsec) / 1e9;
+    uint64_t count = BootTick + (uint64_t)(seconds * TicksPerSecond);
+    if (count >= TicksPerDay) VpcMemory[BiosSegment * 16 + BiosMidnight] = 1;
+    WriteTickCount((uint32_t)(count % TicksPerDay));
+}
+
+static void StartClock()
+{
+    RealTimeClock = VpcCfg.Display != DisplayHeadless;
+    if (!RealTimeClock) {
+        WriteTickCount(1);
+        return;
+    }
+    time_t wall = time(nullptr);
+    struct tm local;
+    localtime_r(&wall, &local);
+    uint32_t sinceMidnight = (uint32_t)(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    BootTick = (uint32_t)(sinceMidnight * TicksPerSecond) % TicksPerDay;
+    clock_gettime(CLOCK_MONOTONIC, &BootTime);
+    WriteTickCount(BootTick);
+}
+
+// [SECTION] Boot
+enum {
+    BiosEquipment  = 0x0010,   // word: installed hardware; bits 4-5 the initial video mode
+    BiosMemorySize = 0x0013    // word: KB of conventional memory
+};
+
+void VpcBoot()
+{
+    std::memset(VpcMemory, 0, sizeof VpcMemory);
+    std::memset(&VpcScreen, 0, sizeof VpcScreen);
+
+    // Every vector is 0000:0000 but the user timer hook, which a BIOS points
+    // at an IRET; the driver sets its own vector.
+    VpcMemory[(uint32_t)VpcIretSeg * 16 + VpcIretOffset] = IretOpcode;
+    SetIntVec(0x1C, MakeFarPtr(VpcIretSeg, VpcIretOffset));
+
+    uint16_t equipment = VpcCfg.TextMode == 7 ? 0x0030 : VpcCfg.TextMode == 1 ? 0x0010 : 0x0020;
+    FarWriteWord(BiosPtr(BiosEquipment), equipment);
+    FarWriteWord(BiosPtr(BiosMemorySize), 640);
+    VpcKeyboardReset();
+    VpcVideoModeReset(VpcCfg.TextMode, VpcCfg.TextRows);
+    StartClock();
+    VpcHeapReset();
+    VpcConsoleReset();
+    VpcDriverBoot();
+}
