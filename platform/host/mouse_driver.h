@@ -10,6 +10,13 @@
 #include "platform/host/vpc.h"
 #include "platform/int33.h"
 
+// [SECTION] Where the INT 33h vector points
+enum {
+    VpcDriverEntry     = 0x3300,  // offset in VpcDriverSeg of the driver's entry (a non-CFh byte);
+                                  // VPC_MOUSE=iret points at VpcIretSeg:VpcIretOffset
+    VpcDriverStateSize = 100      // bytes of the state that 15h reports and 16h/17h copy
+};
+
 // [SECTION] Boot
 void VpcDriverBoot();                          // state after power-on; sets the INT 33h vector per VpcCfg.Mouse
 
@@ -37,6 +44,8 @@ struct VpcDriverCursor {
 void VpcDriverCursorState(VpcDriverCursor* out);
 
 // [SECTION] Call log (tests)
+// Only calls that reach the driver are logged (not those that an IRET
+// vector swallows). Boot stops the log and empties it.
 struct VpcDriverCall {
     MouseRegs In;   // registers as the caller passed them
     MouseRegs Out;  // registers as the driver left them
@@ -44,6 +53,7 @@ struct VpcDriverCall {
 void                 VpcDriverLogStart(uint16_t capacity); // clear and record at most capacity calls
 void                 VpcDriverLogStop();
 uint16_t             VpcDriverLogCount();
-const VpcDriverCall* VpcDriverLogEntry(uint16_t index);
+const VpcDriverCall* VpcDriverLogEntry(uint16_t index);   // null when index >= VpcDriverLogCount()
+uint32_t             VpcDriverLogDropped();                // calls made while the log was full
 
 #endif

@@ -1,0 +1,459 @@
+// mouse_driver.cpp - the virtual PC's INT 33h driver.
+//
+// Index of this file
+//   [SECTION] Refusing the wrong target
+//   [SECTION] Driver state
+//   [SECTION] Default cursors
+//   [SECTION] Video geometry
+//   [SECTION] Pointer placement
+//   [SECTION] Call log
+//   [SECTION] Driver functions
+//   [SECTION] The INT 33h call
+//   [SECTION] Boot, pointing device, mode sets
+//   [SECTION] Cursor state
+//
+// A Microsoft-compatible driver reduced to the functions the library uses:
+// 00h-04h, 07h-0Ah, 10h, 15h-17h. Any other function number returns with
+// the registers as they came, as an unknown function does on real drivers.
+//
+// Positions are kept already rounded to the mode's granularity and inside
+// the limits: every placement (04h, new limits, the pointing device, 17h)
+// rounds first and clamps second, so 03h always answers a position inside
+// the 07h/08h limits, on the granularity whenever the limits hold a
+// multiple of it (text limits 0..639 give 632 at most, not 639).
+//
+// A BIOS mode set (VpcDriverVideoModeSet) sets the show counter to -1 and
+// ends a 10h area, as drivers that watch INT 10h do, and takes the new
+// mode's granularity and cursor kind so the cursor state matches the
+// screen; limits, position and shapes stay until the program's 00h.
+#ifndef PLATFORM_HOST
+#error "platform/host/ is the virtual PC of the host target only"
+#endif
+
+#include "platform/host/mouse_driver.h"
+
+#include "platform/bios.h"
+#include "platform/runtime.h"
+#include "platform/vectors.h"
+#include "platform/video.h"
+
+#include <string.h>
+#include <vector>
+
+// [SECTION] Driver state
+
+// What 16h saves and 17h restores, in this layout: 16-bit words only, no
+// padding, so its size is the fixed VpcDriverStateSize.
+struct DriverSaved {
+    uint16_t Signature;        // DriverSignature; 17h ignores a buffer without it
+    int16_t  ShowCounter;      // 0 shown, -1 .. -32767 hidden
+    int16_t  MinX, MaxX;       // horizontal limits, driver units, inclusive, MinX <= MaxX
+    int16_t  MinY, MaxY;       // vertical limits, driver units, inclusive, MinY <= MaxY
+    int16_t  X, Y;             // pointer, driver units: on the granularity, then inside the limits
+    int16_t  HotX, HotY;       // graphics hot spot, pixels from the block's top-left (may be negative)
+    uint16_t ScreenMask[16];   // graphics AND mask, row 0 first, bit 15 leftmost
+    uint16_t CursorMask[16];   // graphics XOR mask, same layout
+    uint16_t TextKind;         // 0 software text cursor, 1 hardware cursor
+    uint16_t TextScreenMask;   // software: AND mask on the cell word; hardware: first scan line
+    uint16_t TextCursorMask;   // software: XOR mask on the cell word; hardware: last scan line
+    uint16_t AreaOn;           // 1 while a 10h area is active (until the next 01h)
+    int16_t  AreaLeft, AreaTop, AreaRight, AreaBottom; // 10h rectangle, driver units, inclusive, as given
+};
+static_assert(sizeof(DriverSaved) == VpcDriverStateSize, "the saved state has a fixed size");
+
+// Derived from the BIOS video mode at 00h and at every mode set.
+struct DriverGeometry {
+    bool    Graphics;      // graphics cursor (masks on pixels), else a text cursor on cells
+    int16_t GrainX;        // positions are multiples of this across: 1, 2, 8 or 16
+    int16_t GrainY;        // and down: 1 or 8
+    int16_t UnitsPerPixel; // graphics: driver units per pixel across (2 in 320-pixel modes, else 1)
+    int16_t UnitsPerCell;  // text: driver units per cell across (16 in 40-column text, else 8)
+    int16_t ResetMaxX;     // the limits 00h sets: 0 .. ResetMaxX
+    int16_t ResetMaxY;     //                      0 .. ResetMaxY
+};
+
+struct DriverRecord {
+    DriverSaved    Saved;     // the state 16h/17h copy
+    DriverGeometry Geometry;  // the video mode's geometry
+    uint16_t       Buttons;   // buttons held down now: bit 0 left, 1 right, 2 middle
+};
+static DriverRecord Driver;
+
+enum {
+    DriverSignature = 0x3333,  // first word of a saved state
+    ShowCounterMin  = -32767,  // 02h never lowers the counter below this
+    FirstByteOfEntry = 0xE9    // what the vector points at: a jump, not an IRET
+};
+
+// [SECTION] Default cursors
+// The graphics arrow that 00h installs, hot spot at its tip (0, 0).
+// clang-format off
+static const uint16_t ArrowScreenMask[16] = {
+    0x7FFF,  // .###############
+    0x3FFF,  // ..##############
+    0x1FFF,  // ...#############
+    0x0FFF,  // ....############
+    0x07FF,  // .....###########
+    0x03FF,  // ......##########
+    0x01FF,  // .......#########
+    0x00FF,  // ........########
+    0x007F,  // .........#######
+    0x003F,  // ..........######
+    0x001F,  // ...........#####
+    0x000F,  // ............####
+    0x00FF,  // ........########
+    0x187F,  // ...##....#######
+    0x3C3F,  // ..####....######
+    0x7E3F,  // .######...######
+};
+static const uint16_t ArrowCursorMask[16] = {
+    0x0000,  // ................
+    0x0000,  // ................
+    0x4000,  // .#..............
+    0x6000,  // .##.............
+    0x7000,  // .###............
+    0x7800,  // .####...........
+    0x7C00,  // .#####..........
+    0x7E00,  // .######.........
+    0x7F00,  // .#######........
+    0x7F80,  // .########.......
+    0x7FC0,  // .#########......
+    0x7C00,  // .#####..........
+    0x6600,  // .##..##.........
+    0x4300,  // .#....##........
+    0x0180,  // .......##.......
+    0x0000,  // ................
+};
+// clang-format on
+
+enum {
+    DefaultTextScreenMask = 0x77FF,  // keeps the character and the bright/blink bits
+    DefaultTextCursorMask = 0x7700   // inverts the colours
+};
+
+// [SECTION] Video geometry
+static DriverGeometry GeometryOfVideoMode()
+{
+    uint8_t mode    = FarReadByte(BiosPtr(BiosVideoMode));
+    uint8_t rowsLow = FarReadByte(BiosPtr(BiosRowsMinusOne));
+    int16_t rows    = rowsLow == 0 ? 25 : (int16_t)(uint8_t)(rowsLow + 1);
+
+    DriverGeometry g;
+    g.Graphics      = true;
+    g.GrainX        = 1;
+    g.GrainY        = 1;
+    g.UnitsPerPixel = 1;
+    g.UnitsPerCell  = 8;
+    g.ResetMaxX     = 639;
+    g.ResetMaxY     = 199;
+
+    if (VpcCfg.Adapter == AdapterHercMono && (mode == 6 || mode == 5)) {
+        g.ResetMaxX = 719;  // Hercules graphics: one unit a pixel both ways
+        g.ResetMaxY = 347;
+    } else if (mode < 4 || mode == 7) {
+        g.Graphics     = false;
+        g.UnitsPerCell = (mode == 0 || mode == 1) ? 16 : 8;
+        g.GrainX       = g.UnitsPerCell;
+        g.GrainY       = 8;
+        g.ResetMaxY    = (int16_t)(8 * rows - 1);
+    } else if (mode == 0x0F || mode == 0x10) {
+        g.ResetMaxY = 349;
+    } else if (mode == 0x11 || mode == 0x12) {
+        g.ResetMaxY = 479;
+    } else if (mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13) {
+        g.GrainX        = 2;  // 320 pixels across: two units a pixel
+        g.UnitsPerPixel = 2;
+    }
+    return g;
+}
+
+// [SECTION] Pointer placement
+static int16_t RoundToGrain(int16_t v, int16_t grain) { return (int16_t)(v & ~(grain - 1)); }          // down, also below 0
+static int16_t Clamp(int16_t v, int16_t lo, int16_t hi) { return v < lo ? lo : (v > hi ? hi : v); }    // signed
+static int16_t FloorDiv(int16_t v, int16_t d)          { return (int16_t)(v >= 0 ? v / d : -((-v + d - 1) / d)); }
+
+// Rounded down to the grain, then clamped to lo..hi. A limit that is not on
+// the grain would leave a clamped value off it: then the nearest multiple of
+// the grain inside the limits is taken, or the limit itself when the limits
+// hold no multiple at all.
+static int16_t PlaceOnAxis(int16_t v, int16_t lo, int16_t hi, int16_t grain)
+{
+    int16_t placed = Clamp(RoundToGrain(v, grain), lo, hi);
+    int16_t down   = RoundToGrain(placed, grain);
+    if (down == placed)
+        return placed;
+    if (down >= lo)
+        return down;
+    if ((int32_t)down + grain <= hi)
+        return (int16_t)(down + grain);
+    return placed;
+}
+
+static void PlacePointer(int16_t x, int16_t y)
+{
+    Driver.Saved.X = PlaceOnAxis(x, Driver.Saved.MinX, Driver.Saved.MaxX, Driver.Geometry.GrainX);
+    Driver.Saved.Y = PlaceOnAxis(y, Driver.Saved.MinY, Driver.Saved.MaxY, Driver.Geometry.GrainY);
+}
+
+// [SECTION] Call log
+struct DriverLog {
+    bool                       On;        // calls are being recorded
+    uint16_t                   Capacity;  // most calls kept
+    uint32_t                   Dropped;   // calls made while full
+    std::vector<VpcDriverCall> Calls;     // oldest first
+};
+static DriverLog Log;
+
+void VpcDriverLogStart(uint16_t capacity)
+{
+    Log.On       = true;
+    Log.Capacity = capacity;
+    Log.Dropped  = 0;
+    Log.Calls.clear();
+    Log.Calls.reserve(capacity);
+}
+
+void     VpcDriverLogStop()    { Log.On = false; }
+uint16_t VpcDriverLogCount()   { return (uint16_t)Log.Calls.size(); }
+uint32_t VpcDriverLogDropped() { return Log.Dropped; }
+
+const VpcDriverCall* VpcDriverLogEntry(uint16_t index)
+{
+    return index < Log.Calls.size() ? &Log.Calls[index] : nullptr;
+}
+
+static void LogCall(const MouseRegs& in, const MouseRegs& out)
+{
+    if (!Log.On)
+        return;
+    if (Log.Calls.size() >= Log.Capacity) {
+        Log.Dropped++;
+        return;
+    }
+    VpcDriverCall call;
+    call.In  = in;
+    call.Out = out;
+    Log.Calls.push_back(call);
+}
+
+// [SECTION] Driver functions
+static uint16_t ReadLittleWord(const uint8_t* p)        { return (uint16_t)(p[0] | (p[1] << 8)); }
+
+// 00h and power-on: everything but the buttons held down goes back to the
+// defaults of the current video mode.
+static void ResetState()
+{
+    Driver.Geometry = GeometryOfVideoMode();
+    DriverSaved& s  = Driver.Saved;
+    s.Signature      = DriverSignature;
+    s.ShowCounter    = -1;
+    s.MinX           = 0;
+    s.MaxX           = Driver.Geometry.ResetMaxX;
+    s.MinY           = 0;
+    s.MaxY           = Driver.Geometry.ResetMaxY;
+    s.HotX           = 0;
+    s.HotY           = 0;
+    memcpy(s.ScreenMask, ArrowScreenMask, sizeof s.ScreenMask);
+    memcpy(s.CursorMask, ArrowCursorMask, sizeof s.CursorMask);
+    s.TextKind       = 0;
+    s.TextScreenMask = DefaultTextScreenMask;
+    s.TextCursorMask = DefaultTextCursorMask;
+    s.AreaOn         = 0;
+    s.AreaLeft = s.AreaTop = s.AreaRight = s.AreaBottom = 0;
+    PlacePointer((int16_t)((s.MaxX + 1) / 2), (int16_t)((s.MaxY + 1) / 2));
+}
+
+static void FnReset(MouseRegs* r)
+{
+    ResetState();
+    r->AX = VpcCfg.Mouse == MouseKindStatus ? VpcCfg.ResetStatus : 0xFFFF;
+    r->BX = VpcCfg.Buttons;
+}
+
+static void FnShow()
+{
+    if (Driver.Saved.ShowCounter < 0)
+        Driver.Saved.ShowCounter++;
+    Driver.Saved.AreaOn = 0;
+}
+
+static void FnHide()
+{
+    if (Driver.Saved.ShowCounter > ShowCounterMin)
+        Driver.Saved.ShowCounter--;
+}
+
+static void FnReadState(MouseRegs* r)
+{
+    r->BX = Driver.Buttons;
+    r->CX = IntToWord(Driver.Saved.X);
+    r->DX = IntToWord(Driver.Saved.Y);
+}
+
+// 07h/08h: min and max in either order; the pointer moves inside at once.
+static void FnLimits(MouseRegs* r, int16_t* min, int16_t* max)
+{
+    int16_t a = WordToInt(r->CX);
+    int16_t b = WordToInt(r->DX);
+    *min = a <= b ? a : b;
+    *max = a <= b ? b : a;
+    PlacePointer(Driver.Saved.X, Driver.Saved.Y);
+}
+
+// 09h: a null buffer (no ES:DX given) keeps the masks and takes the hot spot.
+static void FnGraphicsCursor(MouseRegs* r, const void* buffer)
+{
+    Driver.Saved.HotX = WordToInt(r->BX);
+    Driver.Saved.HotY = WordToInt(r->CX);
+    if (buffer == nullptr)
+        return;
+    const uint8_t* p = (const uint8_t*)buffer;
+    for (int i = 0; i < 16; i++) {
+        Driver.Saved.ScreenMask[i] = ReadLittleWord(p + 2 * i);
+        Driver.Saved.CursorMask[i] = ReadLittleWord(p + 32 + 2 * i);
+    }
+}
+
+// 0Ah: kinds other than 0 and 1 are not cursors; they change nothing.
+static void FnTextCursor(MouseRegs* r)
+{
+    if (r->BX > 1)
+        return;
+    Driver.Saved.TextKind       = r->BX;
+    Driver.Saved.TextScreenMask = r->CX;
+    Driver.Saved.TextCursorMask = r->DX;
+}
+
+static void FnConditionalOff(MouseRegs* r)
+{
+    Driver.Saved.AreaOn     = 1;
+    Driver.Saved.AreaLeft   = WordToInt(r->CX);
+    Driver.Saved.AreaTop    = WordToInt(r->DX);
+    Driver.Saved.AreaRight  = WordToInt(r->SI);
+    Driver.Saved.AreaBottom = WordToInt(r->DI);
+}
+
+// 16h/17h: BX must cover the whole state, since the buffer is only as large
+// as the caller says; a shorter buffer (or none) is left alone rather than
+// overrun, and 17h takes only a buffer that 16h filled.
+static void FnSaveState(MouseRegs* r, void* buffer)
+{
+    if (buffer == nullptr || r->BX < VpcDriverStateSize)
+        return;
+    memcpy(buffer, &Driver.Saved, VpcDriverStateSize);
+}
+
+static void FnRestoreState(MouseRegs* r, const void* buffer)
+{
+    if (buffer == nullptr || r->BX < VpcDriverStateSize)
+        return;
+    DriverSaved s;
+    memcpy(&s, buffer, VpcDriverStateSize);
+    if (s.Signature != DriverSignature)
+        return;
+    Driver.Saved = s;
+    PlacePointer(s.X, s.Y);  // the granularity is the current mode's
+}
+
+static void RunDriver(MouseRegs* r, void* buffer)
+{
+    switch (r->AX) {
+    case 0x00: FnReset(r); break;
+    case 0x01: FnShow(); break;
+    case 0x02: FnHide(); break;
+    case 0x03: FnReadState(r); break;
+    case 0x04: PlacePointer(WordToInt(r->CX), WordToInt(r->DX)); break;
+    case 0x07: FnLimits(r, &Driver.Saved.MinX, &Driver.Saved.MaxX); break;
+    case 0x08: FnLimits(r, &Driver.Saved.MinY, &Driver.Saved.MaxY); break;
+    case 0x09: FnGraphicsCursor(r, buffer); break;
+    case 0x0A: FnTextCursor(r); break;
+    case 0x10: FnConditionalOff(r); break;
+    case 0x15: r->BX = VpcDriverStateSize; break;
+    case 0x16: FnSaveState(r, buffer); break;
+    case 0x17: FnRestoreState(r, buffer); break;
+    default: break;
+    }
+}
+
+// [SECTION] The INT 33h call
+// The vector decides, as the CPU would: the driver's entry runs the driver,
+// an IRET byte returns at once, 0000:0000 is a jump into the vector table
+// itself and any other address holds no code: both end in a memory fault.
+void CallMouseDriver(MouseRegs* regs, void* buffer)
+{
+    FarPtr vector = GetIntVec(MouseInterrupt);
+    if (FarIsNull(vector))
+        RunError(RunErrorMemory);
+    if (VpcMemory[VpcLinear(vector)] == IretOpcode)
+        return;
+    if (vector.Segment != VpcDriverSeg || vector.Offset != VpcDriverEntry)
+        RunError(RunErrorMemory);
+    MouseRegs in = *regs;
+    RunDriver(regs, buffer);
+    LogCall(in, *regs);
+}
+
+// [SECTION] Boot, pointing device, mode sets
+void VpcDriverBoot()
+{
+    Log.On      = false;
+    Log.Dropped = 0;
+    Log.Calls.clear();
+    Driver.Buttons = 0;
+    ResetState();
+
+    // The boot has already put the BIOS's CFh byte at VpcIretSeg:VpcIretOffset.
+    VpcMemory[VpcLinear(MakeFarPtr(VpcDriverSeg, VpcDriverEntry))] = FirstByteOfEntry;
+    switch (VpcCfg.Mouse) {
+    case MouseKindPresent:
+    case MouseKindStatus: SetIntVec(MouseInterrupt, MakeFarPtr(VpcDriverSeg, VpcDriverEntry)); break;
+    case MouseKindIret:   SetIntVec(MouseInterrupt, MakeFarPtr(VpcIretSeg, VpcIretOffset)); break;
+    case MouseKindNone:   SetIntVec(MouseInterrupt, MakeFarPtr(0, 0)); break;
+    }
+}
+
+void VpcPointerMoveTo(int16_t x, int16_t y) { PlacePointer(x, y); }
+
+// A two-button mouse has no middle button to press.
+void VpcPointerButton(uint8_t button, bool down)
+{
+    if (button > 2 || (button == 2 && VpcCfg.Buttons < 3))
+        return;
+    uint16_t bit   = (uint16_t)(1u << button);
+    Driver.Buttons = down ? (uint16_t)(Driver.Buttons | bit) : (uint16_t)(Driver.Buttons & ~bit);
+}
+
+void VpcDriverVideoModeSet()
+{
+    Driver.Geometry           = GeometryOfVideoMode();
+    Driver.Saved.ShowCounter  = -1;
+    Driver.Saved.AreaOn       = 0;
+}
+
+// [SECTION] Cursor state
+static bool InsideArea()
+{
+    const DriverSaved& s = Driver.Saved;
+    return s.AreaOn && s.X >= s.AreaLeft && s.X <= s.AreaRight && s.Y >= s.AreaTop && s.Y <= s.AreaBottom;
+}
+
+void VpcDriverCursorState(VpcDriverCursor* out)
+{
+    const DriverSaved&    s = Driver.Saved;
+    const DriverGeometry& g = Driver.Geometry;
+    out->Visible  = s.ShowCounter == 0 && !InsideArea();
+    out->Graphics = g.Graphics;
+    out->X        = s.X;
+    out->Y        = s.Y;
+    out->PixelX   = FloorDiv(s.X, g.UnitsPerPixel);
+    out->PixelY   = s.Y;
+    out->Column   = FloorDiv(s.X, g.UnitsPerCell);
+    out->Row      = FloorDiv(s.Y, 8);
+    out->HotX     = s.HotX;
+    out->HotY     = s.HotY;
+    memcpy(out->ScreenMask, s.ScreenMask, sizeof out->ScreenMask);
+    memcpy(out->CursorMask, s.CursorMask, sizeof out->CursorMask);
+    out->TextKind       = s.TextKind;
+    out->TextScreenMask = s.TextScreenMask;
+    out->TextCursorMask = s.TextCursorMask;
+}

@@ -1,0 +1,39 @@
+// driver_fixture.cpp - boots the virtual PC for each driver test.
+#include "driver_fixture.h"
+
+#include "platform/bios.h"
+
+void DriverTest::Boot(const MachineSetup& setup)
+{
+    VpcCfg.Display     = DisplayHeadless;
+    VpcCfg.ScriptPath  = nullptr;
+    VpcCfg.Adapter     = setup.Adapter;
+    VpcCfg.TextMode    = setup.TextMode;
+    VpcCfg.TextRows    = 25;
+    VpcCfg.Mouse       = setup.Mouse;
+    VpcCfg.ResetStatus = setup.Status;
+    VpcCfg.Buttons     = setup.Buttons;
+    VpcCfg.HeapSize    = 32768;
+    VpcBoot();
+}
+
+void DriverTest::SetBiosMode(uint8_t mode, uint8_t rows)
+{
+    FarWriteByte(BiosPtr(BiosVideoMode), mode);
+    FarWriteWord(BiosPtr(BiosColumns), (mode == 0 || mode == 1 || mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13) ? 40 : 80);
+    FarWriteByte(BiosPtr(BiosRowsMinusOne), (uint8_t)(rows - 1));
+}
+
+MouseRegs DriverTest::Call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t si, uint16_t di, void* buffer)
+{
+    MouseRegs r = { ax, bx, cx, dx, si, di };
+    CallMouseDriver(&r, buffer);
+    return r;
+}
+
+VpcDriverCursor DriverTest::Cursor()
+{
+    VpcDriverCursor c;
+    VpcDriverCursorState(&c);
+    return c;
+}
