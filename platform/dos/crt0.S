@@ -1,0 +1,81 @@
+// crt0.S - start-up code of a tiny-model .COM program.
+//
+// DOS loads the file at PSP:0100h with CS = DS = ES = SS = the PSP segment and
+// SP near the top of the 64 KB segment. This code, placed first in the file by
+// com.ld, makes the machine fit for the compiled C++ (which is 16-bit code
+// using 32-bit registers for addresses), then hands over to DosStart in
+// runtime.cpp, which never returns:
+//   1. the high half of ESP is zero, so ESP-based addresses stay in the segment;
+//   2. the direction flag is clear, as the compiler assumes;
+//   3. BSS is zero;
+//   4. the heap lies between the end of BSS and the bottom of the stack
+//      (DosHeapStart, DosHeapEnd; empty when the program has no room for one);
+//   5. the constructors listed in .init_array have run, first to last.
+//
+// The two interrupt handlers of the run time live here too, because they must
+// be entered with a known state: DosDivideHandler (INT 0) and DosBreakHandler
+// (INT 1Bh).
+
+#define STACK_BYTES 8192    /* reserved below the top of the segment for the stack */
+
+        .code16gcc
+        .section .startup, "ax"
+        .globl  _start
+_start:
+        cli
+        movzwl  %sp, %esp               // 1. high half of ESP zero
+        sti
+        cld                             // 2. string instructions go upwards
+
+        movl    $__bss_start, %edi      // 3. clear BSS (ES = DS = our segment)
+        movl    $__bss_end, %ecx
+        subl    %edi, %ecx
+        xorl    %eax, %eax
+        rep stosb
+
+        movl    $__heap_start, %eax     // 4. heap: [end of BSS, stack bottom)
+        movl    %esp, %edx
+        subl    $STACK_BYTES, %edx
+        jc      1f                      //    a segment too small leaves no heap
+        cmpl    %eax, %edx
+        jae     2f
+1:      movl    %eax, %edx
+2:      movl    %eax, DosHeapStart
+        movl    %edx, DosHeapEnd
+
+        movl    $__init_array_start, %esi  // 5. constructors, 4-byte entries
+3:      cmpl    $__init_array_end, %esi
+        jae     4f
+        pushl   %esi
+        calll   *(%esi)
+        popl    %esi
+        addl    $4, %esi
+        jmp     3b
+
+4:      calll   DosStart                // never returns
+        movw    $0x4CFF, %ax            // ... but end the program if it does
+        int     $0x21
+
+// INT 0: a divide error in the program. The 386 reports it with the return
+// address on the faulting instruction, so returning would fault again: the
+// handler never returns, it ends the program through the run time. The
+// divisions are the program's own (the BIOS and the driver do not fault), so
+// CS is the program's segment; DS, ES and SS are made the same.
+        .globl  DosDivideHandler
+DosDivideHandler:
+        movw    %cs, %ax
+        movw    %ax, %ds
+        movw    %ax, %es
+        movw    %ax, %ss
+        movzwl  %sp, %esp
+        cld
+        sti
+        calll   DosDivideError          // never returns
+
+// INT 1Bh: the BIOS calls it from its keyboard interrupt when Ctrl-Break is
+// pressed. Only a flag is set; the key-waiting test ends the program. DS is
+// unknown here, so the flag is reached through CS (= the program's segment).
+        .globl  DosBreakHandler
+DosBreakHandler:
+        movb    $1, %cs:DosBreakFlag
+        iretw
