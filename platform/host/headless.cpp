@@ -1,0 +1,329 @@
+// headless.cpp - the headless frontend: a script stands in for the user.
+//
+// Index
+//   [SECTION] Script commands
+//   [SECTION] Reading the script
+//   [SECTION] Key names
+//   [SECTION] Carrying out commands
+//   [SECTION] Text dump
+//   [SECTION] The frontend
+//
+// The whole script is read and checked when the frontend starts, so a line
+// that cannot be read stops the run before the program does anything. Each
+// key-waiting test is a pass: the runner carries out commands until one of
+// them asks for passes (passes, ticks) and then lets the test answer. A read
+// with no key queued is a pass too, so a program blocked on the keyboard
+// also moves the script on. A command that cannot be carried out stops the
+// run with its line number and exit code 2; running out of commands while
+// the program still runs stops it with exit code 3. Both end through the
+// exit chain.
+#include "platform/host/vpc.h"
+#include "platform/host/cp437.h"
+#include "platform/host/frontend_keys.h"
+#include "platform/host/mouse_driver.h"
+#include "platform/host/render.h"
+#include "platform/bios.h"
+#include "platform/runtime.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// [SECTION] Script commands
+enum ScriptOp { OpMouse, OpDown, OpUp, OpKey, OpPasses, OpTicks, OpSnap, OpText };
+
+// One command of the script.
+struct ScriptCommand {
+    ScriptOp    Op;
+    int         Line;   // 1-based line number in the script
+    int32_t     A, B;   // mouse: X, Y; down/up: button 0..2; key: BIOS word; passes/ticks: count
+    std::string File;   // snap, text: the file to write
+};
+
+// Where the run is in the script.
+struct ScriptRun {
+    const char*                Path;           // VPC_SCRIPT
+    std::vector<ScriptCommand> Commands;
+    size_t                     Next;           // index of the next command to carry out
+    uint32_t                   PassesLeft;     // passes a `passes` command still lets go by
+    uint32_t                   TicksLeft;      // ticks a `ticks` command has still to give
+    uint32_t                   TickPassesLeft; // passes still to go by after the last tick
+};
+static ScriptRun Script;
+
+[[noreturn]] static void StopAtLine(int line, const char* what, const char* detail)
+{
+    std::fprintf(stderr, "%s, line %d: %s%s\n", Script.Path, line, what, detail);
+    Halt(2);
+}
+
+// [SECTION] Key names
+struct KeyName {
+    const char* Name;
+    uint8_t     Char;  // the character the key types; 0: an extended key
+    int         Key;   // VpcExtendedKey when Char is 0
+};
+
+static bool SameName(const char* a, const char* b)
+{
+    for (; *a && *b; a++, b++) {
+        char x = *a >= 'A' && *a <= 'Z' ? (char)(*a + 32) : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? (char)(*b + 32) : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+// One UTF-8 encoded character making up the whole of text; its code point, or -1.
+static int32_t SingleCodePoint(const char* text)
+{
+    const uint8_t* s = (const uint8_t*)text;
+    int length = s[0] < 0x80 ? 1 : (s[0] & 0xE0) == 0xC0 ? 2 : (s[0] & 0xF0) == 0xE0 ? 3 : 0;
+    if (!length || std::strlen(text) != (size_t)length) return -1;
+    int32_t cp = length == 1 ? s[0] : length == 2 ? (s[0] & 0x1F) : (s[0] & 0x0F);
+    for (int i = 1; i < length; i++) {
+        if ((s[i] & 0xC0) != 0x80) return -1;
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    return cp;
+}
+
+// The BIOS word a key name types; 0 when it names no key.
+static uint16_t KeyWordOf(const char* name)
+{
+    static const KeyName names[] = {
+        {"Esc", CharEsc, 0},  {"Enter", CharEnter, 0}, {"Space", ' ', 0}, {"Tab", CharTab, 0},
+        {"Backspace", CharBackspace, 0},
+        {"Up", 0, KeyUp},     {"Down", 0, KeyDown}, {"Left", 0, KeyLeft}, {"Right", 0, KeyRight},
+        {"Home", 0, KeyHome}, {"End", 0, KeyEnd},   {"PgUp", 0, KeyPgUp}, {"PgDn", 0, KeyPgDn},
+        {"Ins", 0, KeyIns},   {"Del", 0, KeyDel},
+        {"F1", 0, KeyF1},     {"F2", 0, KeyF2},     {"F3", 0, KeyF3},     {"F4", 0, KeyF4},
+        {"F5", 0, KeyF5},     {"F6", 0, KeyF6},     {"F7", 0, KeyF7},     {"F8", 0, KeyF8},
+        {"F9", 0, KeyF9},     {"F10", 0, KeyF10},   {"F11", 0, KeyF11},   {"F12", 0, KeyF12},
+    };
+    int32_t single = SingleCodePoint(name);
+    if (single >= 0) {
+        uint8_t c = single < 0x80 ? (uint8_t)single : VpcUnicodeToCp437((uint32_t)single);
+        if (single >= 0x21 && single < 0x7F) return VpcCharKeyWord(c);
+        return c >= 0x80 ? VpcCharKeyWord(c) : 0;
+    }
+    for (const KeyName& k : names)
+        if (SameName(name, k.Name)) return k.Char ? VpcCharKeyWord(k.Char) : VpcExtendedKeyWord((VpcExtendedKey)k.Key, 0);
+    if (std::strlen(name) == 6 && SameName(std::string(name, 5).c_str(), "Ctrl+")) {
+        char letter = name[5];
+        if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))
+            return VpcCtrlKeyWord((uint8_t)letter);
+        return 0;
+    }
+    if (std::strlen(name) > 4 && SameName(std::string(name, 4).c_str(), "Alt+")) {
+        // Alt held while typing a code on the keypad: that character, scan code 0.
+        int code = 0;
+        const char* d = name + 4;
+        for (; *d >= '0' && *d <= '9' && code <= 255; d++) code = code * 10 + (*d - '0');
+        if (*d || code < 1 || code > 255) return 0;
+        return MakeWord(0, (uint8_t)code);
+    }
+    return 0;
+}
+
+// [SECTION] Reading the script
+static bool ParseInt(const std::string& text, int32_t lo, int32_t hi, int32_t* out)
+{
+    if (text.empty() || text.size() > 11) return false;
+    char* end;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (*end || errno || value < lo || value > hi) return false;
+    *out = (int32_t)value;
+    return true;
+}
+
+static void ParseLine(const std::string& raw, int line)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (true) {
+        at = raw.find_first_not_of(" \t", at);
+        if (at == std::string::npos) break;
+        size_t end = raw.find_first_of(" \t", at);
+        words.push_back(raw.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    if (words.empty() || words[0][0] == '#') return;
+
+    ScriptCommand c;
+    c.Line = line;
+    c.A = c.B = 0;
+    const std::string& op = words[0];
+    size_t args = words.size() - 1;
+    auto need = [&](size_t n, const char* form) {
+        if (args != n) StopAtLine(line, "expected ", form);
+    };
+    if (op == "mouse") {
+        need(2, "mouse X Y");
+        c.Op = OpMouse;
+        if (!ParseInt(words[1], -32768, 32767, &c.A) || !ParseInt(words[2], -32768, 32767, &c.B))
+            StopAtLine(line, "mouse: X and Y are whole numbers -32768..32767, not ", (words[1] + " " + words[2]).c_str());
+    } else if (op == "down" || op == "up") {
+        need(1, op == "down" ? "down left|right|middle" : "up left|right|middle");
+        c.Op = op == "down" ? OpDown : OpUp;
+        const std::string& b = words[1];
+        c.A = b == "left" ? 0 : b == "right" ? 1 : b == "middle" ? 2 : -1;
+        if (c.A < 0) StopAtLine(line, "button is left, right or middle, not ", b.c_str());
+    } else if (op == "key") {
+        need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
+        c.Op = OpKey;
+        c.A = KeyWordOf(words[1].c_str());
+        if (!c.A) StopAtLine(line, "unknown key ", words[1].c_str());
+    } else if (op == "passes" || op == "ticks") {
+        need(1, op == "passes" ? "passes N" : "ticks N");
+        c.Op = op == "passes" ? OpPasses : OpTicks;
+        if (!ParseInt(words[1], 0, 0x7FFFFFFF, &c.A))
+            StopAtLine(line, "the count is a whole number 0 or more, not ", words[1].c_str());
+    } else if (op == "snap" || op == "text") {
+        c.Op = op == "snap" ? OpSnap : OpText;
+        size_t start = raw.find_first_not_of(" \t", raw.find(op) + op.size());
+        if (start == std::string::npos) StopAtLine(line, "expected ", op == "snap" ? "snap FILE" : "text FILE");
+        size_t end = raw.find_last_not_of(" \t");
+        c.File = raw.substr(start, end + 1 - start);
+    } else {
+        StopAtLine(line, "unknown command ", op.c_str());
+    }
+    Script.Commands.push_back(c);
+}
+
+static void LoadScript(const char* path)
+{
+    Script.Path = path;
+    Script.Commands.clear();
+    Script.Next = 0;
+    Script.PassesLeft = Script.TicksLeft = Script.TickPassesLeft = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        std::fprintf(stderr, "VPC_SCRIPT=%s: cannot open it: %s\n", path, std::strerror(errno));
+        Halt(2);
+    }
+    std::string line;
+    int number = 1;
+    for (int ch; (ch = std::fgetc(f)) != EOF;) {
+        if (ch == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            ParseLine(line, number++);
+            line.clear();
+        } else if (ch == 0) {
+            std::fclose(f);
+            StopAtLine(number, "a zero byte: this is not a text file", "");
+        } else {
+            line += (char)ch;
+        }
+    }
+    std::fclose(f);
+    if (!line.empty()) {
+        if (line.back() == '\r') line.pop_back();
+        ParseLine(line, number);
+    }
+}
+
+// [SECTION] Text dump
+// The active text page as UTF-8 lines, each without its trailing blanks, with
+// the driver's software text cursor applied to the cell under the pointer.
+static bool WriteTextDump(const char* path)
+{
+    uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
+    uint16_t segment = mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg;
+    uint16_t start = FarReadWord(BiosPtr(BiosPageStart));
+    int columns = FarReadWord(BiosPtr(BiosColumns));
+    int rows = FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1;
+
+    VpcDriverCursor cursor;
+    VpcDriverCursorState(&cursor);
+    bool softCursor = cursor.Visible && !cursor.Graphics && cursor.TextKind == 0;
+
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    for (int r = 0; r < rows; r++) {
+        std::string text;
+        size_t kept = 0;
+        for (int c = 0; c < columns; c++) {
+            uint16_t word = FarReadWord(MakeFarPtr(segment, (uint16_t)(start + (r * columns + c) * 2)));
+            if (softCursor && cursor.Column == c && cursor.Row == r)
+                word = (uint16_t)((word & cursor.TextScreenMask) ^ cursor.TextCursorMask);
+            uint8_t ch = LowByte(word);
+            char utf8[4];
+            text.append(utf8, (size_t)Cp437ToUtf8(ch, utf8));
+            if (ch != 0x00 && ch != 0x20 && ch != 0xFF) kept = text.size();
+        }
+        text.resize(kept);
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), f);
+    }
+    return std::fclose(f) == 0;
+}
+
+// [SECTION] Carrying out commands
+static VpcImage Snapshot;   // too big for the stack
+
+static void Carry(const ScriptCommand& c)
+{
+    switch (c.Op) {
+    case OpMouse:  VpcPointerMoveTo((int16_t)c.A, (int16_t)c.B); break;
+    case OpDown:   VpcPointerButton((uint8_t)c.A, true); break;
+    case OpUp:     VpcPointerButton((uint8_t)c.A, false); break;
+    case OpKey:    VpcPushKey((uint16_t)c.A); break;
+    case OpPasses: Script.PassesLeft = (uint32_t)c.A; break;
+    case OpTicks:  Script.TicksLeft = (uint32_t)c.A; break;
+    case OpSnap:
+        VpcRenderScreen(&Snapshot);
+        if (!VpcWritePng(&Snapshot, c.File.c_str())) StopAtLine(c.Line, "snap: cannot write ", c.File.c_str());
+        break;
+    case OpText: {
+        uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
+        if (VpcScreen.Graphics || (mode > 3 && mode != 7))
+            StopAtLine(c.Line, "text: the screen is in a graphics mode, there is no text to write", "");
+        if (!WriteTextDump(c.File.c_str())) StopAtLine(c.Line, "text: cannot write ", c.File.c_str());
+        break;
+    }
+    }
+}
+
+// One pass: the passes and ticks still due come first; otherwise the next
+// commands run until one asks for passes. A pass that carried out the last
+// commands still answers; the next one finds nothing left and stops the run.
+static void RunPass(const char* endMessage)
+{
+    bool carried = false;
+    while (true) {
+        if (Script.TickPassesLeft) {
+            Script.TickPassesLeft--;
+            return;
+        }
+        if (Script.TicksLeft) {
+            Script.TicksLeft--;
+            VpcAdvanceTick();
+            Script.TickPassesLeft = 2;
+            continue;
+        }
+        if (Script.PassesLeft) {
+            Script.PassesLeft--;
+            return;
+        }
+        if (Script.Next == Script.Commands.size()) {
+            if (carried) return;
+            std::fprintf(stderr, "%s: the script ended %s\n", Script.Path, endMessage);
+            Halt(3);
+        }
+        Carry(Script.Commands[Script.Next++]);
+        carried = true;
+    }
+}
+
+// [SECTION] The frontend
+static void HeadlessStart()      { LoadScript(VpcCfg.ScriptPath); }
+static void HeadlessPass()       { RunPass("while the program was still running"); }
+static void HeadlessWaitForKey() { RunPass("while the program was waiting for a key"); }
+static void HeadlessStop()       {}
+
+const VpcFrontend VpcHeadlessFrontend = {HeadlessStart, HeadlessPass, HeadlessWaitForKey, HeadlessStop};
