@@ -4,7 +4,9 @@
 // the cursor position is the BIOS's (0040:0050h per page), kept up to date
 // through INT 10h so that the hardware cursor follows. Control characters act
 // as on a terminal: CR to the row's start, LF one row down, BS one column
-// back, BEL nothing; every other byte is shown as its glyph.
+// back, BEL nothing; every other byte is shown as its glyph. In a graphics
+// mode the text page is not on the screen, and output is dropped (in CGA and
+// Hercules graphics it would land in the picture).
 #ifndef PLATFORM_DOS
 #error "platform/dos/ is the dos target only"
 #endif
@@ -28,9 +30,12 @@ struct TextScreen {
     uint8_t  Row;
 };
 
-static TextScreen ReadScreen()
+// False in a graphics mode, where there is no text page to write.
+static bool ReadScreen(TextScreen& s)
 {
-    TextScreen s;
+    uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
+    if ((mode > 3 && mode != 7) || HerculesGraphicsOn())
+        return false;
     uint16_t crtc = FarReadWord(BiosPtr(BiosCrtcPort));
     s.Page = MakeFarPtr(crtc == 0x3B4 ? 0xB000 : 0xB800, FarReadWord(BiosPtr(BiosPageStart)));
     uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
@@ -43,7 +48,7 @@ static TextScreen ReadScreen()
     s.Row = HighByte(pos);
     if (s.Column >= s.Columns) s.Column = (uint8_t)(s.Columns - 1);
     if (s.Row >= s.Rows) s.Row = (uint8_t)(s.Rows - 1);
-    return s;
+    return true;
 }
 
 static void PlaceCursor(const TextScreen& s)
@@ -93,7 +98,9 @@ static void PutChar(TextScreen& s, char c)
 // [SECTION] Output
 void ClrScr()
 {
-    TextScreen s = ReadScreen();
+    TextScreen s;
+    if (!ReadScreen(s))
+        return;
     FarFillWord(s.Page, MakeWord(TextAttr, ' '), (uint16_t)(s.Rows * s.Columns));
     s.Column = 0;
     s.Row = 0;
@@ -102,7 +109,9 @@ void ClrScr()
 
 void GotoXY(uint8_t column, uint8_t row)
 {
-    TextScreen s = ReadScreen();
+    TextScreen s;
+    if (!ReadScreen(s))
+        return;
     if (column < 1 || column > s.Columns || row < 1 || row > s.Rows)
         return;
     s.Column = (uint8_t)(column - 1);
@@ -117,14 +126,18 @@ void TextColor(uint8_t color)
 
 void WriteChar(char c)
 {
-    TextScreen s = ReadScreen();
+    TextScreen s;
+    if (!ReadScreen(s))
+        return;
     PutChar(s, c);
     PlaceCursor(s);
 }
 
 void WriteString(const char* text)
 {
-    TextScreen s = ReadScreen();
+    TextScreen s;
+    if (!ReadScreen(s))
+        return;
     for (; *text != 0; text++)
         PutChar(s, *text);
     PlaceCursor(s);

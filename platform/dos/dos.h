@@ -45,4 +45,8 @@ void HeapSetUp(uint16_t start, uint16_t end); // heap.cpp: one free block [start
 [[noreturn]] void BreakExit();         // runtime.cpp: clear the flag, end with ExitCodeCtrlBreak
 bool HerculesGraphicsOn();             // video.cpp: SetHerculesGraphics(true) is in effect
 
+// [SECTION] For the test tools
+void DosRaiseBreak();                  // INT 1Bh, as the BIOS's keyboard interrupt raises it on Ctrl-Break
+FarPtr DosSavedVector(uint8_t number); // INT 0 or 1Bh as it was before start-up (else null)
+
 #endif

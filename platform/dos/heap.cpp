@@ -3,8 +3,9 @@
 //
 // Free blocks form one list in address order, each block holding its own
 // link; neighbours are merged when a block comes back, so HeapMaxAvail is the
-// real largest block. Sizes are kept in units of 4 bytes, the size of a free
-// block's header, so any remainder of a split can hold a header.
+// real largest block. Sizes are kept in units of 8 bytes (as the Turbo Pascal
+// heap does), at least the size of a free
+// block's header or more, so any remainder of a split can hold a header.
 #ifndef PLATFORM_DOS
 #error "platform/dos/ is the dos target only"
 #endif
@@ -16,11 +17,11 @@
 // A free block, at its own first bytes.
 struct FreeBlock {
     uint16_t Next;  // offset of the next free block (higher address); 0 ends the list
-    uint16_t Size;  // bytes in this block, a multiple of 4, at least 4
+    uint16_t Size;  // bytes in this block, a multiple of HeapGrain
 };
 
 enum {
-    HeapGrain = 4,            // allocation unit in bytes
+    HeapGrain = 8,            // allocation unit in bytes
     RunErrorBadPointer = 204  // a block given back that the heap never handed out
 };
 
@@ -35,7 +36,7 @@ static FreeBlock* BlockAt(uint16_t offset) { return (FreeBlock*)(uintptr_t)offse
 static uint16_t GrainSize(uint16_t size)
 {
     uint32_t bytes = ((uint32_t)size + HeapGrain - 1) & ~(uint32_t)(HeapGrain - 1);
-    return bytes > 0xFFFCu ? 0 : (uint16_t)bytes;
+    return bytes > 0xFFF8u ? 0 : (uint16_t)bytes;
 }
 
 void HeapSetUp(uint16_t start, uint16_t end)

@@ -129,6 +129,18 @@ extern "C" [[noreturn]] void DosDivideError()
     RunError(RunErrorDivision);
 }
 
+void DosRaiseBreak()
+{
+    asm volatile("int $0x1B" : : : "memory");
+}
+
+FarPtr DosSavedVector(uint8_t number)
+{
+    if (number == 0x00) return SavedDivideVector;
+    if (number == 0x1B) return SavedBreakVector;
+    return MakeFarPtr(0, 0);
+}
+
 void BreakExit()
 {
     DosBreakFlag = 0;
