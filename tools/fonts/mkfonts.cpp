@@ -445,8 +445,11 @@ static void WriteTable(FILE* out, const char* name, int height, const uint8_t* t
     for (int code = 0; code < 256; code++) {
         char utf8[4];
         Cp437ToUtf8((uint8_t)code, utf8);
-        std::fprintf(out, "    {   // %02Xh U+%04X%s%s\n", code, Cp437Unicode[code],
-                     code >= 0x20 ? " " : "", code >= 0x20 ? utf8 : "");
+        // The character itself after its codes, but for the controls and the
+        // backslash (which would continue the comment onto the next line).
+        bool shown = code >= 0x20 && code != '\\';
+        std::fprintf(out, "    {   // %02Xh U+%04X%s%s\n", code, Cp437Unicode[code], shown ? " " : "",
+                     shown ? utf8 : "");
         for (int row = 0; row < height; row++) {
             uint8_t bits = table[code * height + row];
             char picture[9];
