@@ -1,0 +1,432 @@
+// frontend_sdl.cpp - the window frontend (VPC_DISPLAY=sdl): the screen in an
+// SDL2 window, the host keyboard and pointer fed to the machine.
+//
+// Index
+//   [SECTION] State
+//   [SECTION] Presenting the screen
+//   [SECTION] The pointer
+//   [SECTION] The keyboard
+//   [SECTION] Events and passes
+//   [SECTION] Start and stop
+//
+// The screen is rendered at the mode's own resolution and shown at 4:3 in
+// the largest whole multiple of its 4:3 size that fits the window (nearest
+// neighbour below that size), letterboxed in black. A frame is rendered only
+// when something that shows on the screen changed, and presented only when
+// the image differs from the one on the window. The host pointer is hidden
+// over the window; its place maps to the driver's coordinates of the current
+// mode. Closing the window ends the program through the exit chain with code
+// 0; Alt+Enter switches full screen on and off.
+#include "platform/host/vpc.h"
+#include "platform/host/frontend_keys.h"
+#include "platform/host/frontend_pace.h"
+#include "platform/host/mouse_driver.h"
+#include "platform/host/render.h"
+#include "platform/bios.h"
+#include "platform/runtime.h"
+
+#include <SDL.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+// [SECTION] State
+enum {
+    SdlKeyWaitUs   = 5000,    // longest wait of one round while a key is being read
+    TextPageBytes  = 132 * 60 * 2  // the most text memory one page of a text mode shows
+};
+
+// Everything a frame shows besides the picture memory that Changes counts.
+struct ScreenSignature {
+    uint32_t        Changes;              // VpcScreen.Changes
+    bool            Graphics;             // VpcScreen.Graphics
+    VpcDriverCursor Cursor;               // the driver's cursor
+    uint8_t         VideoBios[0x1F];      // 0040:0049..0067: mode, columns, page, cursor places and shape
+    uint8_t         EgaBios[5];           // 0040:0084..0088: rows, character height, switches
+    uint16_t        Tick;                 // BIOS tick word (blinking) in text modes; 0 in graphics
+    uint32_t        Palette[16];          // the colours of the first sixteen pixel values
+    uint8_t         Text[TextPageBytes];  // the active text page (text modes)
+};
+
+struct SdlState {
+    SDL_Window*     Window;
+    SDL_Renderer*   Renderer;
+    SDL_Texture*    Texture;              // Width x Height of the last image; null before the first
+    int16_t         TextureWidth, TextureHeight;
+    SDL_Rect        Shown;                // where the image is on the window (output pixels)
+    bool            FullScreen;           // Alt+Enter state
+    bool            MustPresent;          // the window needs the image again (exposed, resized)
+    bool            SkipText;             // the text event of the key just handled is not typed again
+    uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
+    uint8_t         AltDigits;            // digits typed with Alt held
+    VpcPacing       Pace;                 // input, frame and idle timing
+    ScreenSignature Seen;                 // the screen as last rendered
+    VpcImage        Image;                // the last rendered image
+    VpcImage        OnWindow;             // the image the window shows
+};
+static SdlState Sdl;
+
+static const char* ProgramName() { return program_invocation_short_name; }
+
+// [SECTION] Presenting the screen
+static void TakeSignature(ScreenSignature* s)
+{
+    memset(s, 0, sizeof *s);
+    s->Changes = VpcScreen.Changes;
+    s->Graphics = VpcScreen.Graphics;
+    VpcDriverCursorState(&s->Cursor);
+    memcpy(s->VideoBios, VpcMemory + 0x449, sizeof s->VideoBios);
+    memcpy(s->EgaBios, VpcMemory + 0x484, sizeof s->EgaBios);
+    memcpy(s->Palette, VpcScreen.Palette, sizeof s->Palette);
+    if (!VpcScreen.Graphics) {
+        s->Tick = (uint16_t)(VpcMemory[0x46C] | (VpcMemory[0x46D] << 8));
+        uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
+        uint8_t lastRow = VpcMemory[0x484];
+        uint32_t bytes = (uint32_t)columns * (uint32_t)(lastRow ? lastRow + 1 : 25) * 2;
+        if (bytes > TextPageBytes) bytes = TextPageBytes;
+        uint8_t mode = VpcMemory[0x449];
+        uint32_t base = (uint32_t)(mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg) * 16 + FarReadWord(BiosPtr(BiosPageStart));
+        memcpy(s->Text, VpcMemory + base, bytes);
+    }
+}
+
+// The largest whole multiple of the image's 4:3 size that fits the output,
+// or the whole 4:3 area when even one does not; centred.
+static SDL_Rect PlaceImage(int outWidth, int outHeight, int width)
+{
+    int areaWidth = outWidth, areaHeight = outWidth * 3 / 4;
+    if (areaHeight > outHeight) { areaHeight = outHeight; areaWidth = outHeight * 4 / 3; }
+    int baseWidth = width, baseHeight = width * 3 / 4;
+    int scale = areaWidth / baseWidth < areaHeight / baseHeight ? areaWidth / baseWidth : areaHeight / baseHeight;
+    SDL_Rect r;
+    if (scale >= 1) { r.w = baseWidth * scale; r.h = baseHeight * scale; }
+    else { r.w = areaWidth; r.h = areaHeight; }
+    if (r.w < 1) r.w = 1;
+    if (r.h < 1) r.h = 1;
+    r.x = (outWidth - r.w) / 2;
+    r.y = (outHeight - r.h) / 2;
+    return r;
+}
+
+static void Present()
+{
+    const VpcImage& image = Sdl.OnWindow;
+    if (!Sdl.Texture || Sdl.TextureWidth != image.Width || Sdl.TextureHeight != image.Height) {
+        if (Sdl.Texture) SDL_DestroyTexture(Sdl.Texture);
+        Sdl.Texture = SDL_CreateTexture(Sdl.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                        image.Width, image.Height);
+        Sdl.TextureWidth = image.Width;
+        Sdl.TextureHeight = image.Height;
+    }
+    if (!Sdl.Texture) return;
+    SDL_UpdateTexture(Sdl.Texture, nullptr, image.Pixels, image.Width * 4);
+    int outWidth, outHeight;
+    SDL_GetRendererOutputSize(Sdl.Renderer, &outWidth, &outHeight);
+    Sdl.Shown = PlaceImage(outWidth, outHeight, image.Width);
+    SDL_SetRenderDrawColor(Sdl.Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Sdl.Renderer);
+    SDL_RenderCopy(Sdl.Renderer, Sdl.Texture, nullptr, &Sdl.Shown);
+    SDL_RenderPresent(Sdl.Renderer);
+    Sdl.MustPresent = false;
+}
+
+static bool SameImage(const VpcImage& a, const VpcImage& b)
+{
+    return a.Width == b.Width && a.Height == b.Height &&
+           memcmp(a.Pixels, b.Pixels, (size_t)a.Width * (size_t)a.Height * 4) == 0;
+}
+
+// Renders when anything on the screen may have changed, presents when the
+// picture did (or the window needs it again).
+static void Frame()
+{
+    VpcSyncClock();
+    static ScreenSignature now;
+    TakeSignature(&now);
+    bool changed = memcmp(&now, &Sdl.Seen, sizeof now) != 0;
+    if (!changed && !Sdl.MustPresent) return;
+    if (changed) {
+        Sdl.Seen = now;
+        VpcRenderScreen(&Sdl.Image);
+        if (SameImage(Sdl.Image, Sdl.OnWindow) && !Sdl.MustPresent) return;
+        Sdl.OnWindow.Width = Sdl.Image.Width;
+        Sdl.OnWindow.Height = Sdl.Image.Height;
+        memcpy(Sdl.OnWindow.Pixels, Sdl.Image.Pixels, (size_t)Sdl.Image.Width * (size_t)Sdl.Image.Height * 4);
+    }
+    Present();
+}
+
+// [SECTION] The pointer
+// Window pixel -> image pixel -> driver coordinates: 640 across (720 in
+// Hercules graphics) and 8 a text row or one a pixel row down; the driver
+// clamps and rounds to the mode's granularity.
+static void MovePointer(int windowX, int windowY)
+{
+    int windowWidth, windowHeight, outWidth, outHeight;
+    SDL_GetWindowSize(Sdl.Window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(Sdl.Renderer, &outWidth, &outHeight);
+    int x = windowWidth > 0 ? windowX * outWidth / windowWidth : windowX;   // high-density outputs
+    int y = windowHeight > 0 ? windowY * outHeight / windowHeight : windowY;
+    int width = Sdl.OnWindow.Width, height = Sdl.OnWindow.Height;
+    const SDL_Rect& r = Sdl.Shown;
+    if (width <= 0 || height <= 0 || r.w <= 0 || r.h <= 0) return;
+    int px = (x - r.x) * width / r.w;
+    int py = (y - r.y) * height / r.h;
+    if (x < r.x) px = 0;
+    if (y < r.y) py = 0;
+    if (px >= width) px = width - 1;
+    if (py >= height) py = height - 1;
+    int across = VpcScreen.Graphics && VpcScreen.Hercules ? 720 : 640;
+    int down;
+    if (VpcScreen.Graphics) {
+        down = VpcScreen.Height;
+    } else {
+        uint8_t lastRow = VpcMemory[0x484];
+        down = (lastRow ? lastRow + 1 : 25) * 8;
+    }
+    VpcPointerMoveTo((int16_t)(px * across / width), (int16_t)(py * down / height));
+}
+
+static void Button(uint8_t sdlButton, bool down)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:   VpcPointerButton(0, down); break;
+    case SDL_BUTTON_RIGHT:  VpcPointerButton(1, down); break;
+    case SDL_BUTTON_MIDDLE: VpcPointerButton(2, down); break;
+    default: break;
+    }
+}
+
+// [SECTION] The keyboard
+static void PushKey(uint16_t word)
+{
+    if (word) VpcPushKey(word);
+}
+
+// 0..9 for a keypad digit key, else -1.
+static int KeypadDigit(SDL_Scancode scan)
+{
+    if (scan == SDL_SCANCODE_KP_0) return 0;
+    if (scan >= SDL_SCANCODE_KP_1 && scan <= SDL_SCANCODE_KP_9) return 1 + (scan - SDL_SCANCODE_KP_1);
+    return -1;
+}
+
+// The extended key of an SDL key, or -1.
+static int ExtendedKeyOf(SDL_Keycode sym, SDL_Scancode scan, bool numLock)
+{
+    if (!numLock) {   // the keypad's second labels
+        static const int KeypadKeys[10] = {KeyIns, KeyEnd, KeyDown, KeyPgDn, KeyLeft, -1, KeyRight, KeyHome, KeyUp, KeyPgUp};
+        int digit = KeypadDigit(scan);
+        if (digit >= 0) return KeypadKeys[digit];
+        if (scan == SDL_SCANCODE_KP_PERIOD) return KeyDel;
+    }
+    switch (sym) {
+    case SDLK_UP:       return KeyUp;
+    case SDLK_DOWN:     return KeyDown;
+    case SDLK_LEFT:     return KeyLeft;
+    case SDLK_RIGHT:    return KeyRight;
+    case SDLK_HOME:     return KeyHome;
+    case SDLK_END:      return KeyEnd;
+    case SDLK_PAGEUP:   return KeyPgUp;
+    case SDLK_PAGEDOWN: return KeyPgDn;
+    case SDLK_INSERT:   return KeyIns;
+    case SDLK_DELETE:   return KeyDel;
+    default: break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return KeyF1 + (int)(sym - SDLK_F1);
+    return -1;
+}
+
+// The character of the keys that type a control character.
+static int ControlCharOf(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_ESCAPE:    return CharEsc;
+    case SDLK_RETURN:    return CharEnter;
+    case SDLK_KP_ENTER:  return CharEnter;
+    case SDLK_TAB:       return CharTab;
+    case SDLK_BACKSPACE: return CharBackspace;
+    default:             return -1;
+    }
+}
+
+static void HostKeyDown(const SDL_Keysym& key)
+{
+    Sdl.SkipText = false;
+    int mods = 0;
+    if (key.mod & KMOD_SHIFT) mods |= KeyModShift;
+    if (key.mod & KMOD_CTRL) mods |= KeyModCtrl;
+    if ((key.mod & KMOD_ALT) && !(key.mod & KMOD_MODE)) mods |= KeyModAlt;   // AltGr types characters
+
+    if ((mods & KeyModAlt) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+        Sdl.FullScreen = !Sdl.FullScreen;
+        SDL_SetWindowFullscreen(Sdl.Window, Sdl.FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        Sdl.MustPresent = true;
+        Sdl.SkipText = true;
+        return;
+    }
+    int digit = KeypadDigit(key.scancode);
+    if ((mods & KeyModAlt) && digit >= 0) {   // Alt + keypad digits: the code typed on Alt's release
+        Sdl.AltCode = (uint8_t)(Sdl.AltCode * 10 + digit);
+        Sdl.AltDigits++;
+        Sdl.SkipText = true;
+        return;
+    }
+    int extended = ExtendedKeyOf(key.sym, key.scancode, (key.mod & KMOD_NUM) != 0);
+    if (extended >= 0 || (digit == 5 && !(key.mod & KMOD_NUM))) {
+        if (extended >= 0) PushKey(VpcExtendedKeyWord((VpcExtendedKey)extended, mods));
+        Sdl.SkipText = true;
+        return;
+    }
+    int control = ControlCharOf(key.sym);
+    if (control >= 0) {
+        uint16_t word;
+        if (mods & KeyModAlt) word = VpcAltKeyWord((uint8_t)control);
+        else if (mods & KeyModCtrl) word = VpcCtrlKeyWord((uint8_t)control);
+        else if ((mods & KeyModShift) && control == CharTab) word = 0x0F00;
+        else word = VpcCharKeyWord((uint8_t)control);
+        PushKey(word);
+        Sdl.SkipText = true;
+        return;
+    }
+    if (key.sym >= 0x20 && key.sym < 0x7F && (mods & (KeyModCtrl | KeyModAlt))) {
+        PushKey((mods & KeyModAlt) ? VpcAltKeyWord((uint8_t)key.sym) : VpcCtrlKeyWord((uint8_t)key.sym));
+        Sdl.SkipText = true;
+    }
+    // Everything else types its character through the text event that follows.
+}
+
+static void HostKeyUp(const SDL_Keysym& key)
+{
+    if ((key.sym == SDLK_LALT || key.sym == SDLK_RALT) && Sdl.AltDigits) {
+        if (Sdl.AltCode) PushKey(Sdl.AltCode);   // scan code 0, as the BIOS gives it
+        Sdl.AltCode = 0;
+        Sdl.AltDigits = 0;
+    }
+}
+
+// The characters of a text event (UTF-8), each as the key that types it.
+static void TypeText(const char* text)
+{
+    if (Sdl.SkipText) {
+        Sdl.SkipText = false;
+        return;
+    }
+    const uint8_t* p = (const uint8_t*)text;
+    while (*p) {
+        uint32_t code = *p;
+        int need = code >= 0xF0 ? 4 : code >= 0xE0 ? 3 : code >= 0xC0 ? 2 : 1;
+        if (need > 1) {
+            code &= 0x3Fu >> (need - 1);
+            for (int i = 1; i < need; ++i) {
+                if ((p[i] & 0xC0) != 0x80) { need = i; code = 0; break; }
+                code = (code << 6) | (p[i] & 0x3F);
+            }
+        }
+        p += need;
+        if (code >= 0x20 && code < 0x7F) {
+            PushKey(VpcCharKeyWord((uint8_t)code));
+        } else if (code >= 0x80) {
+            uint8_t c = VpcUnicodeToCp437(code);
+            if (c) PushKey(c);   // a character no key types: scan code 0, as typed with Alt and the keypad
+        }
+    }
+}
+
+// [SECTION] Events and passes
+static void Handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        Halt(0);
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) Halt(0);
+        Sdl.MustPresent = true;
+        break;
+    case SDL_KEYDOWN:         HostKeyDown(e.key.keysym); break;
+    case SDL_KEYUP:           HostKeyUp(e.key.keysym); break;
+    case SDL_TEXTINPUT:       TypeText(e.text.text); break;
+    case SDL_MOUSEMOTION:     MovePointer(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN: MovePointer(e.button.x, e.button.y); Button(e.button.button, true); break;
+    case SDL_MOUSEBUTTONUP:   MovePointer(e.button.x, e.button.y); Button(e.button.button, false); break;
+    default: return;          // not input: no reason to stay awake
+    }
+    Sdl.Pace.LastInputUs = VpcClockUs();
+}
+
+// One round of the frontend; waitUs > 0: wait that long at most for an event.
+static void Round(int waitUs)
+{
+    if (!Sdl.Window) return;
+    uint64_t now = VpcClockUs();
+    SDL_Event e;
+    if (waitUs > 0) {
+        int ms = (waitUs + 999) / 1000;
+        if (SDL_WaitEventTimeout(&e, ms)) Handle(e);
+        now = VpcClockUs();
+    }
+    if (waitUs > 0 || VpcPaceShouldPoll(&Sdl.Pace, now)) {
+        Sdl.Pace.LastPollUs = now;
+        while (SDL_PollEvent(&e)) Handle(e);
+    }
+    if (VpcPaceFrameDue(&Sdl.Pace, now)) Frame();
+}
+
+static void SdlPass()
+{
+    Round(VpcPaceShouldWait(&Sdl.Pace, VpcClockUs()) ? WaitUs : 0);
+}
+
+static void SdlWaitForKey()
+{
+    while (!VpcKeyWaiting() && Sdl.Window) {
+        VpcCheckSignal();
+        Round(SdlKeyWaitUs);
+    }
+}
+
+// [SECTION] Start and stop
+static void SdlStart()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // SIGINT and SIGTERM stay the virtual PC's
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the first click counts
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "%s: cannot open a window (%s); use VPC_DISPLAY=term for text modes, "
+                        "or VPC_DISPLAY=headless with VPC_SCRIPT\n", ProgramName(), SDL_GetError());
+        exit(2);
+    }
+    Sdl.Window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                                  SDL_WINDOW_RESIZABLE);
+    if (Sdl.Window) Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, 0);
+    if (!Sdl.Renderer) {
+        fprintf(stderr, "%s: cannot open a window (%s); use VPC_DISPLAY=term for text modes, "
+                        "or VPC_DISPLAY=headless with VPC_SCRIPT\n", ProgramName(), SDL_GetError());
+        if (Sdl.Window) SDL_DestroyWindow(Sdl.Window);
+        Sdl.Window = nullptr;
+        SDL_Quit();
+        exit(2);
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    VpcPaceStart(&Sdl.Pace);
+    memset(&Sdl.Seen, 0xFF, sizeof Sdl.Seen);   // nothing seen yet: the first frame renders
+    Sdl.MustPresent = true;
+    Frame();
+}
+
+static void SdlStop()
+{
+    if (!Sdl.Window) return;
+    if (Sdl.Texture) SDL_DestroyTexture(Sdl.Texture);
+    SDL_DestroyRenderer(Sdl.Renderer);
+    SDL_DestroyWindow(Sdl.Window);
+    Sdl.Texture = nullptr;
+    Sdl.Renderer = nullptr;
+    Sdl.Window = nullptr;
+    SDL_Quit();
+}
+
+const VpcFrontend VpcSdlFrontend = {SdlStart, SdlPass, SdlWaitForKey, SdlStop};

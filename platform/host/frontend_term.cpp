@@ -1,0 +1,570 @@
+// frontend_term.cpp - the terminal frontend (VPC_DISPLAY=term): text modes
+// drawn in the terminal, keys and the xterm mouse read from it.
+//
+// Index
+//   [SECTION] State
+//   [SECTION] Terminal set-up and restore
+//   [SECTION] Stopping with a message
+//   [SECTION] Drawing the text screen
+//   [SECTION] Input: keys and the mouse
+//   [SECTION] Passes
+//
+// The terminal runs in raw mode on its alternate screen, so every key
+// (Ctrl+C included) reaches the program as a BIOS keyboard word, as on a PC.
+// The screen is kept as a shadow of what the terminal shows; a frame rewrites
+// only the cells whose character or attribute changed. The mouse comes as
+// xterm SGR reports (mode 1006) with motion tracking (mode 1003), one report
+// per cell, and goes to the driver as the driver coordinates of the cell.
+// Every way out ends in Stop (after the exit chain), which puts the terminal
+// back as it was; an atexit handler does the same for an exit that bypasses
+// the chain.
+#include "platform/host/vpc.h"
+#include "platform/host/cp437.h"
+#include "platform/host/frontend_keys.h"
+#include "platform/host/frontend_pace.h"
+#include "platform/host/mouse_driver.h"
+#include "platform/bios.h"
+#include "platform/runtime.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+// [SECTION] State
+enum {
+    TermMaxColumns = 132,     // widest text mode the shadow holds
+    TermMaxRows    = 60,      // most rows the shadow holds
+    TermOutSize    = 1 << 18, // output gathered before one write
+    TermInSize     = 4096,    // input bytes not yet decoded
+    EscWaitUs      = 30000,   // a lone ESC becomes the Esc key after this long
+    TermKeyWaitUs  = 5000     // longest wait of one round while a key is being read
+};
+
+struct TermState {
+    bool           Active;          // the terminal is in raw mode on the alternate screen
+    bool           Stopping;        // a stop with a message is on its way (no more drawing)
+    struct termios Saved;           // terminal modes as they were before Start
+    struct sigaction SavedWinch;    // SIGWINCH handler as it was before Start
+    char           Message[512];    // written to standard error after the terminal is back
+    VpcPacing      Pace;            // input, frame and idle timing
+    int16_t        Columns, Rows;   // text geometry the shadow was drawn for; 0 before the first frame
+    uint32_t       Shadow[TermMaxColumns * TermMaxRows]; // cell word on the terminal; FFFFFFFFh unknown
+    int            AtColumn, AtRow; // terminal cursor after the last output (0-based); -1 unknown
+    int            Sgr;             // attribute the terminal draws in now; -1 unknown
+    int            CursorColumn;    // where the terminal cursor is shown (0-based); -1 hidden
+    int            CursorRow;
+    uint8_t        In[TermInSize];  // input not yet decoded
+    int            InLength;        // bytes in In
+    uint64_t       EscSinceUs;      // when an incomplete escape sequence started; 0 none
+    int16_t        PointerX, PointerY; // driver coordinates last sent; -1 none yet
+    char           Out[TermOutSize];// output not yet written
+    int            OutLength;       // bytes in Out
+};
+static TermState Term;
+static volatile sig_atomic_t TermResized = 0;   // SIGWINCH arrived
+
+static const char* ProgramName() { return program_invocation_short_name; }
+
+// [SECTION] Terminal set-up and restore
+static void WriteAll(const char* data, int length)
+{
+    while (length > 0) {
+        ssize_t n = write(STDOUT_FILENO, data, (size_t)length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) { struct pollfd p = {STDOUT_FILENO, POLLOUT, 0}; poll(&p, 1, 100); continue; }
+            return;
+        }
+        data += n;
+        length -= (int)n;
+    }
+}
+
+static void Flush()
+{
+    WriteAll(Term.Out, Term.OutLength);
+    Term.OutLength = 0;
+}
+
+static void Emit(const char* text, int length)
+{
+    if (Term.OutLength + length > TermOutSize) Flush();
+    memcpy(Term.Out + Term.OutLength, text, (size_t)length);
+    Term.OutLength += length;
+}
+
+static void EmitText(const char* text) { Emit(text, (int)strlen(text)); }
+
+// Colours off, mouse reports off, cursor shown, alternate screen left, modes back.
+static const char RestoreSequence[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l";
+
+static void RestoreTerminal()
+{
+    if (!Term.Active) return;
+    Term.Active = false;
+    Term.OutLength = 0;
+    WriteAll(RestoreSequence, (int)sizeof RestoreSequence - 1);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &Term.Saved);
+    sigaction(SIGWINCH, &Term.SavedWinch, nullptr);
+}
+
+static void NoteResize(int) { TermResized = 1; }
+
+static bool TerminalSize(int* columns, int* rows)
+{
+    struct winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    *columns = size.ws_col;
+    *rows = size.ws_row;
+    return true;
+}
+
+// [SECTION] Stopping with a message
+// The message waits until the terminal is back, so it stays readable.
+[[noreturn]] static void StopWithMessage(uint8_t code)
+{
+    Term.Stopping = true;
+    Halt(code);
+}
+
+static void TextGeometry(int16_t* columns, int16_t* rows)
+{
+    *columns = (int16_t)FarReadWord(BiosPtr(BiosColumns));
+    uint8_t lastRow = FarReadByte(BiosPtr(BiosRowsMinusOne));
+    *rows = (int16_t)(lastRow ? lastRow + 1 : 25);
+}
+
+// True when the terminal can show the text mode; otherwise the message is set.
+static bool TerminalFits(int16_t columns, int16_t rows)
+{
+    int haveColumns, haveRows;
+    if (!TerminalSize(&haveColumns, &haveRows)) {
+        snprintf(Term.Message, sizeof Term.Message,
+                 "%s: cannot read the size of the terminal; use a window (VPC_DISPLAY=sdl)\n", ProgramName());
+        return false;
+    }
+    if (haveColumns >= columns && haveRows >= rows) return true;
+    snprintf(Term.Message, sizeof Term.Message,
+             "%s: the terminal has %d columns and %d rows; the %dx%d text screen needs at least %d columns "
+             "and %d rows. Enlarge the terminal or use a window (VPC_DISPLAY=sdl).\n",
+             ProgramName(), haveColumns, haveRows, columns, rows, columns, rows);
+    return false;
+}
+
+static void StopForGraphics()
+{
+    snprintf(Term.Message, sizeof Term.Message,
+             "%s: the program switched to a graphics mode, which the terminal cannot show; run it in a "
+             "window (VPC_DISPLAY=sdl, needs a display) or under a script (VPC_DISPLAY=headless with VPC_SCRIPT).\n",
+             ProgramName());
+    StopWithMessage(2);
+}
+
+// [SECTION] Drawing the text screen
+// CGA colour numbers (blue = 1, red = 4) as ANSI colour numbers (red = 1, blue = 4).
+static const uint8_t AnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The SGR parameters of a text attribute. Bit 7 blinks, as the BIOS sets up
+// the attribute controller; the monochrome adapter knows only normal, bright,
+// underlined, reverse and invisible.
+static int FormatSgr(uint8_t attribute, bool mono, char* out)
+{
+    bool blink = (attribute & 0x80) != 0;
+    if (mono) {
+        uint8_t fore = attribute & 0x07, back = (attribute >> 4) & 0x07;
+        bool bright = (attribute & 0x08) != 0;
+        if (fore == 0 && back == 0) return sprintf(out, "\x1b[0;30;40%sm", blink ? ";5" : "");
+        if (fore == 0 && back == 7) return sprintf(out, "\x1b[0;30;47%sm", blink ? ";5" : "");
+        return sprintf(out, "\x1b[0;%d;40%s%sm", bright ? 97 : 37, fore == 1 ? ";4" : "", blink ? ";5" : "");
+    }
+    uint8_t fore = attribute & 0x0F, back = (attribute >> 4) & 0x07;
+    int foreSgr = (fore & 8 ? 90 : 30) + AnsiOfCga[fore & 7];
+    return sprintf(out, "\x1b[0;%d;%d%sm", foreSgr, 40 + AnsiOfCga[back], blink ? ";5" : "");
+}
+
+static void MoveTo(int column, int row)
+{
+    if (Term.AtColumn == column && Term.AtRow == row) return;
+    char text[24];
+    Emit(text, sprintf(text, "\x1b[%d;%dH", row + 1, column + 1));
+    Term.AtColumn = column;
+    Term.AtRow = row;
+}
+
+static void InvalidateShadow()
+{
+    memset(Term.Shadow, 0xFF, sizeof Term.Shadow);
+    Term.AtColumn = Term.AtRow = -1;
+    Term.Sgr = -1;
+    Term.CursorColumn = Term.CursorRow = -2;   // neither hidden nor shown: set at the next frame
+}
+
+// Where the terminal cursor goes: the driver's hardware text cursor at the
+// pointer, else the BIOS cursor of the active page unless its shape hides it.
+static void WantedCursor(const VpcDriverCursor& driver, int16_t columns, int16_t rows, int* column, int* row)
+{
+    *column = *row = -1;
+    if (driver.Visible && !driver.Graphics && driver.TextKind == 1) {
+        *column = driver.Column;
+        *row = driver.Row;
+    } else {
+        uint16_t shape = FarReadWord(BiosPtr(BiosCursorType));
+        uint8_t start = HighByte(shape), end = LowByte(shape);
+        if ((start & 0x20) || (start & 0x1F) > (end & 0x1F)) return;
+        uint8_t page = FarReadByte(BiosPtr(BiosActivePage)) & 7;
+        uint16_t place = FarReadWord(BiosPtr((uint16_t)(BiosCursorPos + 2 * page)));
+        *column = LowByte(place);
+        *row = HighByte(place);
+    }
+    if (*column < 0 || *column >= columns || *row < 0 || *row >= rows) *column = *row = -1;
+}
+
+static void DrawFrame()
+{
+    if (VpcScreen.Graphics) StopForGraphics();
+    int16_t columns, rows;
+    TextGeometry(&columns, &rows);
+    if (columns < 1 || columns > TermMaxColumns || rows < 1 || rows > TermMaxRows) return;
+    if (TermResized || columns != Term.Columns || rows != Term.Rows) {
+        TermResized = 0;
+        if (!TerminalFits(columns, rows)) StopWithMessage(2);
+        Term.Columns = columns;
+        Term.Rows = rows;
+        InvalidateShadow();
+        EmitText("\x1b[0m\x1b[2J");
+    }
+
+    uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
+    bool mono = mode == 7;
+    uint32_t base = (uint32_t)(mono ? VpcMonoTextSeg : VpcColorTextSeg) * 16 + FarReadWord(BiosPtr(BiosPageStart));
+    VpcDriverCursor driver;
+    VpcDriverCursorState(&driver);
+    bool softCursor = driver.Visible && !driver.Graphics && driver.TextKind == 0;
+    int pointerCell = softCursor ? driver.Row * columns + driver.Column : -1;
+
+    bool drew = false;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            int cell = row * columns + column;
+            uint32_t at = base + 2u * (uint32_t)cell;
+            uint16_t word = (uint16_t)(VpcMemory[at] | (VpcMemory[at + 1] << 8));
+            if (cell == pointerCell) word = (uint16_t)((word & driver.TextScreenMask) ^ driver.TextCursorMask);
+            if (Term.Shadow[cell] == word) continue;
+            Term.Shadow[cell] = word;
+            if (!drew) {
+                EmitText("\x1b[?25l");   // no cursor flickering over the cells being drawn
+                Term.CursorColumn = Term.CursorRow = -2;
+                drew = true;
+            }
+            MoveTo(column, row);
+            if (Term.Sgr != HighByte(word)) {
+                char sgr[32];
+                Emit(sgr, FormatSgr(HighByte(word), mono, sgr));
+                Term.Sgr = HighByte(word);
+            }
+            char glyph[4];
+            Emit(glyph, Cp437ToUtf8(LowByte(word), glyph));
+            if (column + 1 < columns) Term.AtColumn = column + 1;
+            else Term.AtColumn = Term.AtRow = -1;   // the terminal's pending wrap: place again
+        }
+    }
+
+    int cursorColumn, cursorRow;
+    WantedCursor(driver, columns, rows, &cursorColumn, &cursorRow);
+    if (cursorColumn != Term.CursorColumn || cursorRow != Term.CursorRow) {
+        if (cursorColumn < 0) {
+            EmitText("\x1b[?25l");
+        } else {
+            MoveTo(cursorColumn, cursorRow);
+            EmitText("\x1b[?25h");
+        }
+        Term.CursorColumn = cursorColumn;
+        Term.CursorRow = cursorRow;
+    }
+    Flush();
+}
+
+// [SECTION] Input: keys and the mouse
+static void PushKey(uint16_t word)
+{
+    if (word) VpcPushKey(word);
+}
+
+// The mouse report of a cell (1-based column and row) with the SGR button code.
+static void MouseReport(int code, int column, int row, bool release)
+{
+    int16_t columns = Term.Columns > 0 ? Term.Columns : 80;
+    int16_t rows = Term.Rows > 0 ? Term.Rows : 25;
+    if (column < 1) column = 1;
+    if (row < 1) row = 1;
+    if (column > columns) column = columns;
+    if (row > rows) row = rows;
+    int16_t x = (int16_t)((column - 1) * (640 / columns));
+    int16_t y = (int16_t)((row - 1) * 8);
+    if (x != Term.PointerX || y != Term.PointerY) {
+        VpcPointerMoveTo(x, y);
+        Term.PointerX = x;
+        Term.PointerY = y;
+    }
+    if (code & 64) return;              // wheel: no such button on the driver
+    if (code & 32) return;              // motion, with or without a button held
+    static const uint8_t DriverButton[3] = {0, 2, 1};   // SGR: 0 left, 1 middle, 2 right
+    int button = code & 3;
+    if (button == 3) return;            // a release without a button number (not SGR)
+    VpcPointerButton(DriverButton[button], !release);
+}
+
+// Up to three numbers of a CSI sequence's parameters (missing ones stay 0).
+static int ParseParameters(const uint8_t* p, int length, int* values, int most)
+{
+    int count = 0, value = 0;
+    bool any = false;
+    for (int i = 0; i < length; ++i) {
+        if (p[i] >= '0' && p[i] <= '9') { value = value * 10 + (p[i] - '0'); any = true; if (value > 9999) value = 9999; }
+        else if (p[i] == ';') { if (count < most) values[count++] = value; value = 0; any = true; }
+    }
+    if (any && count < most) values[count++] = value;
+    return count;
+}
+
+// Modifiers of an xterm key parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
+static int KeyMods(int parameter)
+{
+    if (parameter < 2) return 0;
+    int bits = parameter - 1, mods = 0;
+    if (bits & 1) mods |= KeyModShift;
+    if (bits & 2) mods |= KeyModAlt;
+    if (bits & 4) mods |= KeyModCtrl;
+    return mods;
+}
+
+// A CSI sequence: p[0] = ESC, p[1] = '[', final byte at p[last].
+static void DecodeCsi(const uint8_t* p, int last)
+{
+    uint8_t final = p[last];
+    if (p[2] == '<') {                  // SGR mouse report: ESC [ < code ; column ; row (M press, m release)
+        int v[3] = {0, 0, 0};
+        if ((final == 'M' || final == 'm') && ParseParameters(p + 3, last - 3, v, 3) == 3)
+            MouseReport(v[0], v[1], v[2], final == 'm');
+        return;
+    }
+    int v[3] = {0, 0, 0};
+    int count = ParseParameters(p + 2, last - 2, v, 3);
+    int mods = count >= 2 ? KeyMods(v[1]) : 0;
+    switch (final) {
+    case 'A': PushKey(VpcExtendedKeyWord(KeyUp, mods)); return;
+    case 'B': PushKey(VpcExtendedKeyWord(KeyDown, mods)); return;
+    case 'C': PushKey(VpcExtendedKeyWord(KeyRight, mods)); return;
+    case 'D': PushKey(VpcExtendedKeyWord(KeyLeft, mods)); return;
+    case 'H': PushKey(VpcExtendedKeyWord(KeyHome, mods)); return;
+    case 'F': PushKey(VpcExtendedKeyWord(KeyEnd, mods)); return;
+    case 'P': case 'Q': case 'R': case 'S':
+        PushKey(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + final - 'P'), mods)); return;
+    case 'Z': PushKey(0x0F00); return;  // Shift+Tab
+    case '~': break;
+    default: return;
+    }
+    static const struct { int Number; VpcExtendedKey Key; } Tilde[] = {
+        {1, KeyHome}, {2, KeyIns}, {3, KeyDel}, {4, KeyEnd}, {5, KeyPgUp}, {6, KeyPgDn}, {7, KeyHome}, {8, KeyEnd},
+        {11, KeyF1}, {12, KeyF2}, {13, KeyF3}, {14, KeyF4}, {15, KeyF5}, {17, KeyF6}, {18, KeyF7}, {19, KeyF8},
+        {20, KeyF9}, {21, KeyF10}, {23, KeyF11}, {24, KeyF12},
+    };
+    for (const auto& entry : Tilde) {
+        if (entry.Number == v[0]) { PushKey(VpcExtendedKeyWord(entry.Key, mods)); return; }
+    }
+}
+
+// Decodes one key or report at the start of p; returns the bytes it took,
+// 0 when the bytes so far are only the start of one. flushEsc: no more bytes
+// will come for it, so a pending ESC is the Esc key.
+static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
+{
+    uint8_t c = p[0];
+    if (c != CharEsc) {
+        if (c < 0x80) {
+            PushKey(c == 0x7F ? VpcCharKeyWord(CharBackspace) : VpcCharKeyWord(c));
+            return 1;
+        }
+        int need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (need == 1) return 1;        // a stray continuation byte
+        if (length < need) return flushEsc ? length : 0;
+        uint32_t code = c & (0x3F >> (need - 1));
+        for (int i = 1; i < need; ++i) code = (code << 6) | (p[i] & 0x3F);
+        uint8_t typed = VpcUnicodeToCp437(code);
+        if (typed) PushKey(VpcCharKeyWord(typed));
+        return need;
+    }
+    if (length < 2) {
+        if (!flushEsc) return 0;
+        PushKey(VpcCharKeyWord(CharEsc));
+        return 1;
+    }
+    uint8_t next = p[1];
+    if (next == '[') {
+        if (length >= 4 && p[2] == '[') {   // Linux console F1..F5: ESC [ [ A..E
+            if (p[3] >= 'A' && p[3] <= 'E') PushKey(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[3] - 'A'), 0));
+            return 4;
+        }
+        for (int i = 2; i < length && !(i == 2 && p[2] == '['); ++i) {
+            if (p[i] >= 0x40 && p[i] <= 0x7E) {
+                DecodeCsi(p, i);
+                return i + 1;
+            }
+            if (i > 40) return i + 1;   // not a sequence of ours: drop it
+        }
+        if (!flushEsc) return 0;
+        PushKey(VpcCharKeyWord(CharEsc));
+        return 1;
+    }
+    if (next == 'O') {                  // SS3: cursor keys in application mode, F1..F4
+        if (length < 3) {
+            if (!flushEsc) return 0;
+            PushKey(VpcAltKeyWord('o'));
+            return 2;
+        }
+        switch (p[2]) {
+        case 'A': PushKey(VpcExtendedKeyWord(KeyUp, 0)); break;
+        case 'B': PushKey(VpcExtendedKeyWord(KeyDown, 0)); break;
+        case 'C': PushKey(VpcExtendedKeyWord(KeyRight, 0)); break;
+        case 'D': PushKey(VpcExtendedKeyWord(KeyLeft, 0)); break;
+        case 'H': PushKey(VpcExtendedKeyWord(KeyHome, 0)); break;
+        case 'F': PushKey(VpcExtendedKeyWord(KeyEnd, 0)); break;
+        case 'M': PushKey(VpcCharKeyWord(CharEnter)); break;
+        case 'P': case 'Q': case 'R': case 'S':
+            PushKey(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[2] - 'P'), 0)); break;
+        default: break;
+        }
+        return 3;
+    }
+    if (next == CharEsc || next >= 0x80) {   // Esc, then whatever follows on its own
+        PushKey(VpcCharKeyWord(CharEsc));
+        return 1;
+    }
+    // ESC and a character: that character's key with Alt.
+    uint8_t base = next == 0x7F ? (uint8_t)CharBackspace : next;
+    if (base < 0x20 && base != CharBackspace && base != CharTab && base != CharEnter) return 2;
+    PushKey(VpcAltKeyWord(base));
+    return 2;
+}
+
+static void DecodeInput(uint64_t now)
+{
+    int at = 0;
+    while (at < Term.InLength) {
+        bool flush = Term.EscSinceUs && now - Term.EscSinceUs >= EscWaitUs;
+        int used = DecodeOne(Term.In + at, Term.InLength - at, flush);
+        if (used == 0) {
+            if (!Term.EscSinceUs) Term.EscSinceUs = now;
+            break;
+        }
+        Term.EscSinceUs = 0;
+        at += used;
+    }
+    memmove(Term.In, Term.In + at, (size_t)(Term.InLength - at));
+    Term.InLength -= at;
+}
+
+// Reads what the terminal has sent; true when anything came.
+static bool ReadInput()
+{
+    bool any = false;
+    while (Term.InLength < TermInSize) {
+        ssize_t n = read(STDIN_FILENO, Term.In + Term.InLength, (size_t)(TermInSize - Term.InLength));
+        if (n <= 0) break;               // VMIN = 0, VTIME = 0: nothing more now (or an error)
+        Term.InLength += (int)n;
+        any = true;
+    }
+    return any;
+}
+
+// [SECTION] Passes
+static void LookAtInput(uint64_t now)
+{
+    Term.Pace.LastPollUs = now;
+    if (ReadInput()) Term.Pace.LastInputUs = now;
+    if (Term.InLength) DecodeInput(now);
+}
+
+// One round of the frontend; waitUs > 0: wait that long at most for input.
+static void Round(int waitUs)
+{
+    if (!Term.Active || Term.Stopping) return;
+    VpcSyncClock();
+    uint64_t now = VpcClockUs();
+    if (waitUs > 0) {
+        struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+        struct timespec wait = {0, (long)waitUs * 1000};
+        ppoll(&in, 1, &wait, nullptr);
+        now = VpcClockUs();
+        LookAtInput(now);
+    } else if (VpcPaceShouldPoll(&Term.Pace, now) || Term.EscSinceUs) {
+        LookAtInput(now);
+    }
+    if (VpcPaceFrameDue(&Term.Pace, now)) DrawFrame();
+}
+
+static void TermPass()
+{
+    uint64_t now = VpcClockUs();
+    Round(VpcPaceShouldWait(&Term.Pace, now) ? WaitUs : 0);
+}
+
+static void TermWaitForKey()
+{
+    while (!VpcKeyWaiting() && Term.Active && !Term.Stopping) {
+        VpcCheckSignal();
+        Round(TermKeyWaitUs);
+    }
+}
+
+static void TermStart()
+{
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        fprintf(stderr, "%s: VPC_DISPLAY=term needs a terminal on standard input and output\n", ProgramName());
+        exit(2);
+    }
+    int16_t columns, rows;
+    TextGeometry(&columns, &rows);
+    if (!TerminalFits(columns, rows)) {
+        fputs(Term.Message, stderr);
+        exit(2);
+    }
+    if (tcgetattr(STDIN_FILENO, &Term.Saved) != 0) {
+        fprintf(stderr, "%s: cannot read the terminal's modes: %s\n", ProgramName(), strerror(errno));
+        exit(2);
+    }
+    struct termios raw = Term.Saved;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    struct sigaction winch;
+    memset(&winch, 0, sizeof winch);
+    winch.sa_handler = NoteResize;
+    winch.sa_flags = SA_RESTART;
+    sigemptyset(&winch.sa_mask);
+    sigaction(SIGWINCH, &winch, &Term.SavedWinch);
+    Term.Active = true;
+    atexit(RestoreTerminal);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+
+    Term.Columns = Term.Rows = 0;
+    Term.PointerX = Term.PointerY = -1;
+    InvalidateShadow();
+    EmitText("\x1b[?1049h\x1b[?25l\x1b[?1003h\x1b[?1006h");
+    VpcPaceStart(&Term.Pace);
+    DrawFrame();
+}
+
+static void TermStop()
+{
+    RestoreTerminal();
+    if (Term.Message[0]) fputs(Term.Message, stderr);
+}
+
+const VpcFrontend VpcTermFrontend = {TermStart, TermPass, TermWaitForKey, TermStop};
