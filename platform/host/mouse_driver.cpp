@@ -314,7 +314,9 @@ static void FnGraphicsCursor(MouseRegs* r, const void* buffer)
     }
 }
 
-// 0Ah: kinds other than 0 and 1 are not cursors; they change nothing.
+// 0Ah: kinds other than 0 and 1 are not cursors; they change nothing. The
+// hardware cursor's scan lines stay the driver's own: the BIOS cursor type at
+// 0040:0060 belongs to the console cursor, and the library reads it there.
 static void FnTextCursor(MouseRegs* r)
 {
     if (r->BX > 1)
@@ -388,7 +390,7 @@ void CallMouseDriver(MouseRegs* regs, void* buffer)
         return;
     if (vector.Segment != VpcDriverSeg || vector.Offset != VpcDriverEntry)
         RunError(RunErrorMemory);
-    MouseRegs in = *regs;
+    MouseRegs in = *regs;  // DX stays the caller's: a host buffer has no offset to put there
     RunDriver(regs, buffer);
     LogCall(in, *regs);
 }
