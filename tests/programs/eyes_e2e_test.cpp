@@ -1,0 +1,182 @@
+// eyes_e2e_test.cpp - eyes run headless: where the pupils are, and the colours.
+#include "run_fixture.h"
+
+#include "eyes/eyepair.h"
+#include "eyes/tracking.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace {
+
+// One adapter's screen and the three pairs laid out on it.
+struct Screen {
+    const char* adapter;
+    int maxX, maxY;
+    bool twoColors;
+};
+
+const Screen Vga = {"vga", 639, 479, false};
+
+// Pair n: left-eye centre, size and mode, as the program lays them out.
+struct PairPlace { int x, y, size; int16_t mode; };
+
+PairPlace PlaceOf(const Screen& s, int n)
+{
+    int third = s.maxX / 3, row = s.maxY / 3;
+    switch (n) {
+    case 0: return {third, row, 10, Log2};
+    case 1: return {third * 2, row, 20, Scaled};
+    default: return {s.maxX / 2, row * 2, 30, Clipped};
+    }
+}
+
+// The vertical eye radius of each pair, measured in a snapshot whose target
+// is (0, 0), which moves every pupil off its eye's centre column: the first
+// pixel above the centre that differs from the eyeball is the outline.
+void MeasureRadiusY(const Snapshot& s, const Screen& screen, int radiusY[3])
+{
+    for (int n = 0; n < 3; ++n) {
+        PairPlace p = PlaceOf(screen, n);
+        uint32_t eye = s.At(p.x, p.y);
+        int y = p.y;
+        while (y > 0 && s.At(p.x, y) == eye) --y;
+        radiusY[n] = p.y - y;
+    }
+}
+
+// The centre of the pupil inside one eye: the box around the pixels, well
+// inside the eye's ellipse, that are not the eyeball's colour.
+EyePoint FindPupil(const Snapshot& s, int cx, int cy, int rx, int ry, uint32_t eye)
+{
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    for (int y = cy - ry; y <= cy + ry; ++y)
+        for (int x = cx - rx; x <= cx + rx; ++x) {
+            long dx = x - cx, dy = y - cy;
+            // Inside 0.85 of the radii: a pupil reaches 0.7 of them at most.
+            if (100 * (dx * dx * ry * ry + dy * dy * rx * rx) >= 72L * rx * rx * ry * ry) continue;
+            if (s.At(x, y) == eye) continue;
+            minX = std::min(minX, x); maxX = std::max(maxX, x);
+            minY = std::min(minY, y); maxY = std::max(maxY, y);
+        }
+    if (maxX < 0) return {-1, -1};
+    return {(int16_t)((minX + maxX) / 2), (int16_t)((minY + maxY) / 2)};
+}
+
+// Expects every pupil where MapPupil puts it for the target.
+void ExpectPupils(const Snapshot& snap, const Snapshot& origin, const Screen& screen, int tx, int ty)
+{
+    int radiusY[3];
+    MeasureRadiusY(origin, screen, radiusY);
+    for (int n = 0; n < 3; ++n) {
+        PairPlace p = PlaceOf(screen, n);
+        EyePair pair = {};
+        pair.Mode = p.mode;
+        // An aspect of radiusY : 2 * size gives exactly the measured radius.
+        LayOutEyePair(pair, (int16_t)p.x, (int16_t)p.y, (int16_t)p.size, (uint16_t)radiusY[n], (uint16_t)(2 * p.size));
+        ASSERT_EQ(radiusY[n], pair.RadiusY);
+        MapEyePair(pair, (int16_t)tx, (int16_t)ty, (int16_t)screen.maxX, (int16_t)screen.maxY);
+        for (int e = 0; e < 2; ++e) {
+            const EyeBox& box = pair.Eye[e];
+            uint32_t eye = origin.At(box.CentreX, box.CentreY);
+            EyePoint got = FindPupil(snap, box.CentreX, box.CentreY, pair.RadiusX, pair.RadiusY, eye);
+            EXPECT_TRUE(got.X == pair.NewPupil[e].X && got.Y == pair.NewPupil[e].Y)
+                << screen.adapter << ", pair " << n << (e ? " right" : " left") << " eye, target (" << tx << ", " << ty
+                << "): expected the pupil at (" << pair.NewPupil[e].X << ", " << pair.NewPupil[e].Y << "), got ("
+                << got.X << ", " << got.Y << ")";
+        }
+    }
+}
+
+class EyesRun : public ProgramRun {
+protected:
+    // Runs eyes with the pointer at (0, 0) and then at each target, three
+    // ticks each, so that every pair has followed it; snapshots o.png, t0.png...
+    RunResult RunTargets(const Screen& screen, const std::vector<std::pair<int, int>>& targets,
+                         const std::vector<std::string>& env = {})
+    {
+        std::string script = "passes 2\nmouse 0 0\nticks 3\nsnap o.png\n";
+        for (size_t i = 0; i < targets.size(); ++i)
+            script += "mouse " + std::to_string(targets[i].first) + " " + std::to_string(targets[i].second) +
+                      "\nticks 3\nsnap t" + std::to_string(i) + ".png\n";
+        script += "key Esc\n";
+        std::vector<std::string> settings = env;
+        settings.push_back(std::string("VPC_ADAPTER=") + screen.adapter);
+        return Run("eyes", script, settings);
+    }
+};
+
+TEST_F(EyesRun, PupilsFollowThePointerInEachMode)
+{
+    const std::vector<std::pair<int, int>> targets = {{639, 479}, {600, 40}, {40, 440}, {300, 100}};
+    RunResult run = RunTargets(Vga, targets);
+    ASSERT_EQ(0, run.exitCode) << "expected exit code 0, got " << run.exitCode << ": " << run.err;
+    Snapshot origin = Snap("o.png");
+    ExpectPupils(origin, origin, Vga, 0, 0);
+    for (size_t i = 0; i < targets.size(); ++i)
+        ExpectPupils(Snap("t" + std::to_string(i) + ".png"), origin, Vga, targets[i].first, targets[i].second);
+}
+
+TEST_F(EyesRun, ColourSchemeOnVga)
+{
+    RunResult run = RunTargets(Vga, {});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    Snapshot o = Snap("o.png");
+    int radiusY[3];
+    MeasureRadiusY(o, Vga, radiusY);
+    const struct { uint8_t eye, outline; } colors[3] = {{15, 6}, {0, 15}, {4, 2}};
+    for (int n = 0; n < 3; ++n) {
+        PairPlace p = PlaceOf(Vga, n);
+        EXPECT_EQ(StandardColors[colors[n].eye], o.At(p.x, p.y)) << "pair " << n << " eyeball";
+        EXPECT_EQ(StandardColors[colors[n].outline], o.At(p.x, p.y - radiusY[n])) << "pair " << n << " outline";
+    }
+    std::set<uint32_t> background;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) background.insert(o.At(x + 8, y + 8));
+    EXPECT_EQ((std::set<uint32_t>{StandardColors[0], StandardColors[1]}), background)
+        << "expected the close-dot background in blue";
+}
+
+TEST_F(EyesRun, TwoColourSchemeOnOtherAdapters)
+{
+    const Screen screens[] = {{"cga", 639, 199, true}, {"herc", 719, 347, true}, {"ega64", 639, 349, true}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.adapter);
+        const std::vector<std::pair<int, int>> targets = {{screen.maxX, screen.maxY}, {screen.maxX - 30, 10}};
+        RunResult run = RunTargets(screen, targets);
+        ASSERT_EQ(0, run.exitCode) << run.err;
+        Snapshot origin = Snap("o.png");
+        ASSERT_EQ(screen.maxX + 1, origin.width);
+        ASSERT_EQ(screen.maxY + 1, origin.height);
+        std::set<uint32_t> colors(origin.pixels.begin(), origin.pixels.end());
+        EXPECT_EQ(2u, colors.size()) << "expected two colours";
+        PairPlace first = PlaceOf(screen, 0), second = PlaceOf(screen, 1);
+        EXPECT_NE(origin.At(first.x, first.y), origin.At(second.x, second.y))
+            << "expected pair 0's eyeball lit and pair 1's dark";
+        for (size_t i = 0; i < targets.size(); ++i)
+            ExpectPupils(Snap("t" + std::to_string(i) + ".png"), origin, screen, targets[i].first, targets[i].second);
+    }
+}
+
+TEST_F(EyesRun, WithoutAMouseThePupilsLookAtTheCentre)
+{
+    ASSERT_EQ(0, RunTargets(Vga, {}).exitCode);
+    Snapshot origin = Snap("o.png");
+    for (const char* mouse : {"none", "iret", "status=0"}) {
+        SCOPED_TRACE(mouse);
+        RunResult run = Run("eyes", "passes 2\nticks 3\nsnap m.png\nkey Esc\n", {std::string("VPC_MOUSE=") + mouse});
+        ASSERT_EQ(0, run.exitCode) << run.err;
+        // The library's position without a mouse: half the window, (319, 239).
+        ExpectPupils(Snap("m.png"), origin, Vga, 319, 239);
+    }
+}
+
+TEST_F(EyesRun, MissingDriverFilePrintsTheGraphError)
+{
+    RunResult run = Run("eyes", "# eyes stops before its first key test\n", {}, dir_);
+    EXPECT_EQ(1, run.exitCode) << "expected exit code 1, got " << run.exitCode << ": " << run.err;
+    EXPECT_EQ("GraphError:-3\n", run.out);
+}
+
+}  // namespace
