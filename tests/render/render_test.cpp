@@ -6,9 +6,9 @@
 #include "platform/bios.h"
 #include "platform/video.h"
 #include "tools/fonts/fonts.h"
+#include "png_read.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -473,21 +473,14 @@ TEST_F(RenderTest, PngRoundTripKeepsEveryPixel)
         TempFile file;
         ASSERT_TRUE(VpcWritePng(Image, file.Path.c_str()));
 
-        png_image png;
-        std::memset(&png, 0, sizeof png);
-        png.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_file(&png, file.Path.c_str())) << png.message;
-        png.format = PNG_FORMAT_RGB;
-        ASSERT_EQ((int)png.width, Image->Width);
-        ASSERT_EQ((int)png.height, Image->Height);
-        std::string rgb(PNG_IMAGE_SIZE(png), '\0');
-        ASSERT_TRUE(png_image_finish_read(&png, nullptr, &rgb[0], 0, nullptr)) << png.message;
-        for (int i = 0; i < Image->Width * Image->Height; i++) {
-            uint32_t got = (uint32_t)(uint8_t)rgb[3 * i] << 16 | (uint32_t)(uint8_t)rgb[3 * i + 1] << 8 |
-                           (uint8_t)rgb[3 * i + 2];
-            ASSERT_EQ(got, Image->Pixels[i]) << "pixel " << i << ": expected " << std::hex << Image->Pixels[i]
-                                             << ", got " << got;
-        }
+        PngPicture png;
+        std::string error;
+        ASSERT_TRUE(ReadPng(file.Path, &png, &error)) << error;
+        ASSERT_EQ(png.Width, Image->Width);
+        ASSERT_EQ(png.Height, Image->Height);
+        for (int i = 0; i < Image->Width * Image->Height; i++)
+            ASSERT_EQ(png.Pixels[i], Image->Pixels[i]) << "pixel " << i << ": expected " << std::hex << Image->Pixels[i]
+                                                       << ", got " << png.Pixels[i];
     }
 }
 
