@@ -246,7 +246,9 @@ static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
     if (tick & CursorBit) return;
     bool driverHardware = cur.Visible && !cur.Graphics && cur.TextKind == 1;
     if (driverHardware) {
-        if (under)
+        // The driver writes its lines to the CRTC as they came: bit 5 of the
+        // start line turns the cursor off there too.
+        if (under && !(cur.TextScreenMask & 0x20))
             DrawCursorLines(out, t, cur.Column, cur.Row, cur.TextScreenMask & 0x1F, cur.TextCursorMask & 0x1F,
                             (uint8_t)(*under >> 8));
     } else {

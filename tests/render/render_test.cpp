@@ -298,18 +298,46 @@ TEST_F(RenderTest, HiddenTextCursorLeavesTheCellAlone)
     ExpectCell(10, 4, 16, Glyph16('A'), LightGray, Blue, "hidden cursor");
 }
 
-// The hardware kind: the driver's scan lines at the pointer cell, in place
-// of the console cursor.
+// The hardware kind: the driver's scan lines at the pointer cell (as given,
+// not stretched; start bit 5 turns it off), in place of the console cursor.
 TEST_F(RenderTest, HardwareTextCursorShowsTheDriversScanLinesAtThePointer)
 {
+    struct HardwareCase {
+        const char* Name;
+        uint16_t    First, Last;
+        uint32_t    Lit;   // expected rows at the pointer, bit y = row y
+    };
+    const HardwareCase cases[] = {
+        {"lines 2-5", 2, 5, 0x003C},
+        {"lines 6-7 not stretched", 6, 7, 0x00C0},
+        {"last line beyond the cell", 12, 31, 0xF000},
+        {"off by start bit 5", 0x22, 5, 0},
+        {"start after end", 9, 3, 0},
+    };
+    for (const HardwareCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Boot(AdapterVga, 3);
+        FarWriteWord(BiosPtr(BiosCursorPos), 0x0000);
+        PutCell(30, 12, ' ', 0x1E);
+        ShowPointerAt(30 * 8, 12 * 8);
+        Driver(0x0A, 1, c.First, c.Last);
+        VpcRenderScreen(Image);
+        uint32_t lit = CursorRows(Image, 30, 12, 16, Yellow);
+        EXPECT_EQ(lit, c.Lit) << "expected rows " << std::hex << c.Lit << ", got " << lit;
+        EXPECT_EQ(CursorRows(Image, 0, 0, 16, LightGray), 0u) << "expected no console cursor while the driver's is shown";
+    }
+}
+
+// Hidden, the driver's hardware cursor gives the cursor back to the console.
+TEST_F(RenderTest, HiddenHardwareTextCursorLeavesTheConsoleCursor)
+{
     FarWriteWord(BiosPtr(BiosCursorPos), 0x0000);
-    PutCell(30, 12, ' ', 0x1E);
     ShowPointerAt(30 * 8, 12 * 8);
-    Driver(0x0A, 1, 2, 5);
+    Driver(0x0A, 1, 0, 15);
+    Driver(0x02);
     VpcRenderScreen(Image);
-    uint32_t lit = CursorRows(Image, 30, 12, 16, Yellow);
-    EXPECT_EQ(lit, 0x003Cu) << "expected rows 2-5 lit, got " << std::hex << lit;
-    EXPECT_EQ(CursorRows(Image, 0, 0, 16, LightGray), 0u) << "expected no console cursor while the driver's is shown";
+    EXPECT_EQ(CursorRows(Image, 0, 0, 16, LightGray), 0xC000u) << "expected the console cursor";
+    EXPECT_EQ(CursorRows(Image, 30, 12, 16, LightGray), 0u) << "expected nothing at the pointer";
 }
 
 // [SECTION] Graphics
