@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -18,6 +19,9 @@ const FontCase Fonts[] = {
     {"8x8", 8, &Cp437Font8x8[0][0]},
     {"8x16", 16, &Cp437Font8x16[0][0]},
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const FontCase& f, std::ostream* os) { *os << f.Name; }
 
 const uint8_t* Glyph(const FontCase& f, int code) { return f.Rows + code * f.Height; }
 
