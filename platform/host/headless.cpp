@@ -291,7 +291,8 @@ static void Carry(const ScriptCommand& c)
 
 // One pass: the passes and ticks still due come first; otherwise the next
 // commands run until one asks for passes. A pass that carried out the last
-// commands still answers; the next one finds nothing left and stops the run.
+// commands still answers, and so does one with keys still queued; a pass
+// that finds nothing left to do and nothing to read stops the run.
 static void RunPass(const char* endMessage)
 {
     bool carried = false;
@@ -311,10 +312,13 @@ static void RunPass(const char* endMessage)
             return;
         }
         if (Script.Next == Script.Commands.size()) {
-            if (carried) return;
+            if (carried || VpcKeyWaiting()) return;   // the program has something still to take
             std::fprintf(stderr, "%s: the script ended %s\n", Script.Path, endMessage);
             Halt(3);
         }
+        // A key typed into a full buffer waits for the program to make room,
+        // rather than being lost, so a script may type any number of keys.
+        if (Script.Commands[Script.Next].Op == OpKey && VpcKeyQueueFull()) return;
         Carry(Script.Commands[Script.Next++]);
         carried = true;
     }

@@ -43,6 +43,11 @@ uint16_t VpcTakeKey()
     return key;
 }
 
+bool VpcKeyQueueFull()
+{
+    return NextSlot(FarReadWord(BiosPtr(BiosKeyTail))) == FarReadWord(BiosPtr(BiosKeyHead));
+}
+
 void VpcPushKey(uint16_t key)
 {
     uint16_t tail = FarReadWord(BiosPtr(BiosKeyTail));

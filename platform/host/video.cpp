@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+VpcVideo VpcScreen;
+
 // [SECTION] Mode table
 // One BIOS video mode: its text geometry as the BIOS data area keeps it and,
 // for graphics modes, the framebuffer.

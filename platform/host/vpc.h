@@ -87,6 +87,7 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows);
 // low byte (0 for an extended key).
 void     VpcKeyboardReset();         // empty queue (boot)
 bool     VpcKeyWaiting();
+bool     VpcKeyQueueFull();          // 15 keys are waiting: the next one would be lost
 uint16_t VpcTakeKey();               // the oldest key; 0 when none is waiting
 void     VpcPushKey(uint16_t key);   // a full queue (15 keys) drops the key, as the BIOS does
 

@@ -1,0 +1,142 @@
+// config_test.cpp - the VPC_ variables: every value, the defaults, every refusal.
+#include "platform/host/vpc.h"
+#include "platform/video.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const Variables[] = {"VPC_DISPLAY", "VPC_SCRIPT", "VPC_ADAPTER", "VPC_TEXT", "VPC_MOUSE",
+                                 "VPC_BUTTONS", "VPC_HEAP", "DISPLAY", "WAYLAND_DISPLAY"};
+
+// Reads the configuration from an environment of exactly the given settings.
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Saved = VpcCfg;
+        for (const char* v : Variables) {
+            if (const char* old = std::getenv(v)) Restore.push_back({v, old});
+            unsetenv(v);
+        }
+    }
+    void TearDown() override
+    {
+        for (const char* v : Variables) unsetenv(v);
+        for (auto& r : Restore) setenv(r.first.c_str(), r.second.c_str(), 1);
+        VpcCfg = Saved;
+    }
+    static void Set(const std::vector<std::pair<const char*, const char*>>& settings)
+    {
+        for (auto& s : settings) setenv(s.first, s.second, 1);
+    }
+    VpcConfig Saved;
+    std::vector<std::pair<std::string, std::string>> Restore;
+};
+
+struct AcceptedCase {
+    std::vector<std::pair<const char*, const char*>> Env;
+    VpcDisplayKind Display;
+    uint8_t        Adapter;
+    uint8_t        TextMode;
+    uint8_t        TextRows;
+    VpcMouseKind   Mouse;
+    uint16_t       ResetStatus;
+    uint8_t        Buttons;
+    uint32_t       HeapSize;
+};
+
+TEST_F(ConfigTest, AcceptedSettingsGiveTheirMachine)
+{
+    const uint32_t comHeap = 65536 - 256 - 32768 - 4096;
+    // clang-format off
+    const AcceptedCase cases[] = {
+        {{},                                          DisplayTerm,     AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"DISPLAY", ":0"}},                         DisplaySdl,      AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}},          DisplaySdl,      AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"DISPLAY", ":0"}, {"VPC_DISPLAY", "term"}}, DisplayTerm,    AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_DISPLAY", "sdl"}},                    DisplaySdl,      AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_DISPLAY", "headless"}, {"VPC_SCRIPT", "s.txt"}}, DisplayHeadless, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_SCRIPT", "s.txt"}, {"DISPLAY", ":0"}}, DisplayHeadless, AdapterVga,     3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_ADAPTER", "ega"}},                    DisplayTerm,     AdapterEga,      3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_ADAPTER", "ega64"}, {"VPC_TEXT", "80x43"}}, DisplayTerm, AdapterEga64,  3, 43, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_ADAPTER", "egamono"}},                DisplayTerm,     AdapterEgaMono,  7, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "40x25"}}, DisplayTerm, AdapterCga,      1, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_ADAPTER", "herc"}},                   DisplayTerm,     AdapterHercMono, 7, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_ADAPTER", "herc"}, {"VPC_TEXT", "mono"}}, DisplayTerm, AdapterHercMono, 7, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_TEXT", "80x50"}},                     DisplayTerm,     AdapterVga,      3, 50, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_TEXT", "mono"}},                      DisplayTerm,     AdapterVga,      7, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+        {{{"VPC_MOUSE", "none"}},                     DisplayTerm,     AdapterVga,      3, 25, MouseKindNone,    0xFFFF, 2, comHeap},
+        {{{"VPC_MOUSE", "iret"}},                     DisplayTerm,     AdapterVga,      3, 25, MouseKindIret,    0xFFFF, 2, comHeap},
+        {{{"VPC_MOUSE", "status=0"}},                 DisplayTerm,     AdapterVga,      3, 25, MouseKindStatus,  0x0000, 2, comHeap},
+        {{{"VPC_MOUSE", "status=65535"}},             DisplayTerm,     AdapterVga,      3, 25, MouseKindStatus,  0xFFFF, 2, comHeap},
+        {{{"VPC_BUTTONS", "3"}},                      DisplayTerm,     AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 3, comHeap},
+        {{{"VPC_HEAP", "0"}},                         DisplayTerm,     AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 2, 0},
+        {{{"VPC_HEAP", "16777216"}},                  DisplayTerm,     AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 2, 16777216},
+        {{{"VPC_ADAPTER", ""}, {"VPC_TEXT", ""}},     DisplayTerm,     AdapterVga,      3, 25, MouseKindPresent, 0xFFFF, 2, comHeap},
+    };
+    // clang-format on
+    for (const AcceptedCase& c : cases) {
+        std::string where;
+        for (auto& e : c.Env) where += std::string(e.first) + "=" + e.second + " ";
+        SCOPED_TRACE(where);
+        for (const char* v : Variables) unsetenv(v);
+        Set(c.Env);
+        VpcReadConfig();
+        EXPECT_EQ(c.Display, VpcCfg.Display) << "display: expected " << c.Display << ", got " << VpcCfg.Display;
+        EXPECT_EQ(c.Adapter, VpcCfg.Adapter) << "adapter";
+        EXPECT_EQ(c.TextMode, VpcCfg.TextMode) << "text mode";
+        EXPECT_EQ(c.TextRows, VpcCfg.TextRows) << "text rows";
+        EXPECT_EQ(c.Mouse, VpcCfg.Mouse) << "mouse";
+        EXPECT_EQ(c.ResetStatus, VpcCfg.ResetStatus) << "reset status";
+        EXPECT_EQ(c.Buttons, VpcCfg.Buttons) << "buttons";
+        EXPECT_EQ(c.HeapSize, VpcCfg.HeapSize) << "heap bytes";
+    }
+}
+
+struct RefusedCase {
+    std::vector<std::pair<const char*, const char*>> Env;
+    const char* Message;   // a regular expression the message matches
+};
+
+TEST_F(ConfigTest, UnknownValuesStopWithCode2AndNameTheVariable)
+{
+    const RefusedCase cases[] = {
+        {{{"VPC_DISPLAY", "x11"}},                      "VPC_DISPLAY=x11.*sdl, term or headless"},
+        {{{"VPC_DISPLAY", "headless"}},                 "VPC_DISPLAY=headless needs VPC_SCRIPT"},
+        {{{"VPC_ADAPTER", "VGA"}},                      "VPC_ADAPTER=VGA.*vga, ega, ega64, egamono, cga or herc"},
+        {{{"VPC_ADAPTER", "mda"}},                      "VPC_ADAPTER=mda"},
+        {{{"VPC_TEXT", "132x25"}},                      "VPC_TEXT=132x25.*80x25, 40x25, 80x43, 80x50 or mono"},
+        {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "80x43"}}, "VPC_TEXT=80x43: the cga adapter cannot show it.*80x25 or 40x25"},
+        {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "80x50"}}, "VPC_TEXT=80x50: the cga adapter"},
+        {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "mono"}},  "VPC_TEXT=mono: the cga adapter"},
+        {{{"VPC_ADAPTER", "herc"}, {"VPC_TEXT", "80x25"}}, "VPC_TEXT=80x25: the herc adapter.*takes mono"},
+        {{{"VPC_ADAPTER", "herc"}, {"VPC_TEXT", "40x25"}}, "VPC_TEXT=40x25: the herc adapter"},
+        {{{"VPC_ADAPTER", "egamono"}, {"VPC_TEXT", "80x25"}}, "VPC_TEXT=80x25: the egamono adapter.*takes mono"},
+        {{{"VPC_ADAPTER", "ega"}, {"VPC_TEXT", "80x50"}}, "VPC_TEXT=80x50: the ega adapter.*80x25, 40x25 or 80x43"},
+        {{{"VPC_ADAPTER", "ega"}, {"VPC_TEXT", "mono"}},  "VPC_TEXT=mono: the ega adapter"},
+        {{{"VPC_MOUSE", "yes"}},                        "VPC_MOUSE=yes.*present, none, iret or status=N"},
+        {{{"VPC_MOUSE", "status="}},                    "VPC_MOUSE=status=.*status=N"},
+        {{{"VPC_MOUSE", "status=65536"}},               "VPC_MOUSE=status=65536"},
+        {{{"VPC_MOUSE", "status=-1"}},                  "VPC_MOUSE=status=-1"},
+        {{{"VPC_BUTTONS", "1"}},                        "VPC_BUTTONS=1.*2 or 3"},
+        {{{"VPC_BUTTONS", "two"}},                      "VPC_BUTTONS=two"},
+        {{{"VPC_HEAP", "-5"}},                          "VPC_HEAP=-5.*number of bytes"},
+        {{{"VPC_HEAP", "64k"}},                         "VPC_HEAP=64k"},
+        {{{"VPC_HEAP", "16777217"}},                    "VPC_HEAP=16777217"},
+    };
+    for (const RefusedCase& c : cases) {
+        std::string where;
+        for (auto& e : c.Env) where += std::string(e.first) + "=" + e.second + " ";
+        SCOPED_TRACE(where);
+        for (const char* v : Variables) unsetenv(v);
+        Set(c.Env);
+        EXPECT_EXIT(VpcReadConfig(), ::testing::ExitedWithCode(2), c.Message);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// probe.cpp - a small program of the virtual PC for the platform tests.
+//
+// It takes no arguments, like every program here; PROBE_ACT says what it
+// does, PROBE_END how the "chain" act ends. Its two units each put an exit
+// procedure on the chain, which report on standard output when they run.
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/int33.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+#include "platform/bios.h"
+#include "platform/host/vpc.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char* Act()
+{
+    const char* act = std::getenv("PROBE_ACT");
+    return act ? act : "";
+}
+static bool ActIs(const char* name) { return std::strcmp(Act(), name) == 0; }
+
+// [SECTION] Units and their exit procedures
+static ExitProcType SavedByA, SavedByB;
+
+static void Report(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+static void ExitA()
+{
+    ExitProc = SavedByA;
+    Report("exit A");
+}
+
+static void ExitB()
+{
+    ExitProc = SavedByB;
+    Report("exit B");
+    // An exit procedure may end the program itself; the rest of the chain still runs.
+    if (const char* end = std::getenv("PROBE_END"))
+        if (std::strcmp(end, "halt-in-exit") == 0) Halt(9);
+}
+
+static void UnitA()
+{
+    SavedByA = ExitProc;
+    ExitProc = ExitA;
+}
+
+static void UnitB()
+{
+    SavedByB = ExitProc;
+    ExitProc = ExitB;
+}
+
+const UnitInitProc ProgramUnits[] = {UnitA, UnitB, nullptr};
+
+// [SECTION] Acts
+// chain: end the way PROBE_END says.
+static void ChainAct()
+{
+    Report("body");
+    const char* end = std::getenv("PROBE_END");
+    if (!end) return;
+    if (!std::strcmp(end, "halt")) Halt(7);
+    if (!std::strcmp(end, "heap")) HeapAlloc(65000);
+    if (!std::strcmp(end, "sigterm") || !std::strcmp(end, "sigint") || !std::strcmp(end, "sighup")) {
+        std::raise(!std::strcmp(end, "sigterm") ? SIGTERM : !std::strcmp(end, "sigint") ? SIGINT : SIGHUP);
+        Report("signal noted");
+        while (!KeyPressed()) {}
+        Report("key pressed");   // never: the key-waiting test ends the program
+    }
+    if (!std::strcmp(end, "sigterm-reading")) {
+        std::raise(SIGTERM);
+        ReadKey();
+        Report("key read");
+    }
+    if (!std::strcmp(end, "segv")) std::raise(SIGSEGV);
+    if (!std::strcmp(end, "fpe")) std::raise(SIGFPE);
+}
+
+// write: text on the screen, then wait for keys until q.
+static void WriteAct()
+{
+    ClrScr();
+    GotoXY(3, 2);
+    TextColor(14);
+    WriteString("Hello, probe");
+    GotoXY(1, 4);
+    WriteString("\x01 \xB0\xB1\xB2 \x10 done\r\n");
+    WriteStdoutLine("a line for standard output");
+    while (ReadKey() != 'q') {}
+}
+
+// keys: every byte ReadKey gives, in hex, until Esc.
+static void KeysAct()
+{
+    for (char c; (c = ReadKey()) != 27;) std::printf("%02X ", (uint8_t)c);
+    std::printf("\n");
+}
+
+// poll: for each key, the key-waiting tests before it came and the tick
+// count then, until Esc.
+static void PollAct()
+{
+    unsigned passes = 0;
+    while (true) {
+        passes++;
+        if (!KeyPressed()) continue;
+        uint16_t tick = FarReadWord(BiosPtr(BiosTickLow));
+        char c = ReadKey();
+        std::printf("key %02X after %u passes at tick %u\n", (uint8_t)c, passes, (unsigned)tick);
+        if (c == 27) return;
+        passes = 0;
+    }
+}
+
+// mouse: the driver's text cursor set to draw an arrow character, shown, then
+// keys until q, so a script can move the pointer and dump the screen.
+static void MouseAct()
+{
+    MouseRegs r = {0, 0, 0, 0, 0, 0};
+    CallMouseDriver(&r, nullptr);          // reset
+    r = {0x0A, 0, 0x0000, 0x0718, 0, 0};   // software cursor: AND 0000h, XOR 0718h (char 18h)
+    CallMouseDriver(&r, nullptr);
+    r = {0x01, 0, 0, 0, 0, 0};             // show
+    CallMouseDriver(&r, nullptr);
+    GotoXY(1, 1);
+    WriteString("pointer");
+    while (ReadKey() != 'q') {}
+}
+
+// graphics: mode 12h, then wait for a key.
+static void GraphicsAct()
+{
+    SetVideoMode(0x12);
+    ReadKey();
+}
+
+void ProgramBody()
+{
+    if (ActIs("chain")) ChainAct();
+    else if (ActIs("write")) WriteAct();
+    else if (ActIs("keys")) KeysAct();
+    else if (ActIs("poll")) PollAct();
+    else if (ActIs("mouse")) MouseAct();
+    else if (ActIs("graphics")) GraphicsAct();
+    else if (ActIs("wait")) ReadKey();
+}

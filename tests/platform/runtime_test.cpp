@@ -1,0 +1,52 @@
+// runtime_test.cpp - start-up and every way out through the exit chain, seen
+// from outside: the probe's two units report their exit procedures in order.
+#include "run_probe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EndCase {
+    const char* End;      // PROBE_END
+    int         Code;     // exit code
+    const char* Out;      // standard output, whole
+    const char* Err;      // standard error, whole
+};
+
+TEST(ExitChain, EveryWayOutRunsTheChainLastUnitFirst)
+{
+    // clang-format off
+    const EndCase cases[] = {
+        { "normal",          0,   "body\nexit B\nexit A\n",                "" },
+        { "halt",            7,   "body\nexit B\nexit A\n",                "" },
+        { "heap",            203, "body\nexit B\nexit A\n",                "Runtime error 203\n" },
+        { "fpe",             200, "body\nexit B\nexit A\n",                "Runtime error 200\n" },
+        { "segv",            216, "body\nexit B\nexit A\n",                "Runtime error 216\n" },
+        { "sigterm",         143, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigint",          130, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sighup",          129, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigterm-reading", 143, "body\nexit B\nexit A\n",                "" },
+        { "halt-in-exit",    9,   "body\nexit B\nexit A\n",                "" },
+    };
+    // clang-format on
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.End);
+        ProbeRun run = RunProbe({"PROBE_ACT=chain", std::string("PROBE_END=") + c.End}, "passes 100\n");
+        EXPECT_EQ(c.Code, run.ExitCode) << "expected exit code " << c.Code << ", got " << run.ExitCode;
+        EXPECT_EQ(c.Out, run.Out);
+        EXPECT_EQ(c.Err, run.Err);
+    }
+}
+
+TEST(ExitChain, RunTimeErrorMessageComesAfterTheChain)
+{
+    // Both streams into one file: the message must follow the exit procedures.
+    ProbeRun run = RunProbe({"PROBE_ACT=chain", "PROBE_END=heap"}, "passes 1\n");
+    ASSERT_EQ(203, run.ExitCode);
+    // stdout is flushed by each exit procedure; the message is written after the
+    // chain ends, so it cannot appear in stdout, and it appears exactly once.
+    EXPECT_EQ(std::string::npos, run.Out.find("Runtime error"));
+    EXPECT_EQ("Runtime error 203\n", run.Err);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// script_test.cpp - the headless runner: commands, when they run, key names,
+// text dumps, and the exit codes 2 and 3.
+#include "run_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct BadScriptCase {
+    const char* Script;
+    const char* Act;       // PROBE_ACT
+    const char* Message;   // part of the message, after "script.txt, line N: "
+    int         Line;
+    bool        Running;   // found while the program runs (else when the script is read, before it starts)
+};
+
+TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
+{
+    // clang-format off
+    const BadScriptCase cases[] = {
+        { "passes 1\njump 3\n",                   "wait",     "unknown command jump",                  2, false },
+        { "# comment\n\n  mouse 10\n",            "wait",     "expected mouse X Y",                    3, false },
+        { "mouse 10 20 30\n",                     "wait",     "expected mouse X Y",                    1, false },
+        { "mouse ten 20\n",                       "wait",     "mouse: X and Y are whole numbers",      1, false },
+        { "mouse 40000 0\n",                      "wait",     "mouse: X and Y are whole numbers",      1, false },
+        { "down left\nup both\n",                 "wait",     "button is left, right or middle, not both", 2, false },
+        { "key\n",                                "wait",     "expected key K",                        1, false },
+        { "key Escape\n",                         "wait",     "unknown key Escape",                    1, false },
+        { "key ab\n",                             "wait",     "unknown key ab",                        1, false },
+        { "key Ctrl+1\n",                         "wait",     "unknown key Ctrl+1",                    1, false },
+        { "key Alt+0\n",                          "wait",     "unknown key Alt+0",                     1, false },
+        { "key Alt+256\n",                        "wait",     "unknown key Alt+256",                   1, false },
+        { "key F13\n",                            "wait",     "unknown key F13",                       1, false },
+        { "passes -1\n",                          "wait",     "the count is a whole number 0 or more", 1, false },
+        { "ticks 1 2\n",                          "wait",     "expected ticks N",                      1, false },
+        { "passes\n",                             "wait",     "expected passes N",                     1, false },
+        { "snap\n",                               "wait",     "expected snap FILE",                    1, false },
+        { "text   \n",                            "wait",     "expected text FILE",                    1, false },
+        { "passes 1\r\nbogus\r\n",                "wait",     "unknown command bogus",                 2, false },
+        { "passes 2\ntext screen.txt\nkey q\n",   "graphics", "text: the screen is in a graphics mode", 2, true },
+        { "text no/such/folder/t.txt\n",          "wait",     "text: cannot write no/such/folder/t.txt", 1, true },
+    };
+    // clang-format on
+    for (const BadScriptCase& c : cases) {
+        SCOPED_TRACE(c.Script);
+        ProbeRun run = RunProbe({std::string("PROBE_ACT=") + c.Act}, c.Script);
+        EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
+        std::string expected = "script.txt, line " + std::to_string(c.Line) + ": " + c.Message;
+        EXPECT_NE(std::string::npos, run.Err.find(expected)) << "expected \"" << expected << "\" in: " << run.Err;
+        if (c.Running) EXPECT_NE(std::string::npos, run.Out.find("exit B\nexit A\n")) << "through the exit chain";
+        else EXPECT_EQ("", run.Out) << "the program never started";
+    }
+}
+
+TEST(Script, MissingScriptStopsWithCode2)
+{
+    ProbeRun run = RunProbe({"PROBE_ACT=wait", "VPC_DISPLAY=headless", "VPC_SCRIPT=absent.txt"});
+    EXPECT_EQ(2, run.ExitCode);
+    EXPECT_NE(std::string::npos, run.Err.find("VPC_SCRIPT=absent.txt: cannot open it")) << run.Err;
+}
+
+struct EndCase {
+    const char* Script;
+    const char* Act;
+    int         Code;
+    const char* Message;   // part of standard error; empty: nothing
+};
+
+TEST(Script, EndingWhileTheProgramRunsIsExitCode3)
+{
+    // clang-format off
+    const EndCase cases[] = {
+        { "",                        "poll",  3, "the script ended while the program was still running" },
+        { "# only a comment\n",      "wait",  3, "the script ended while the program was waiting for a key" },
+        { "passes 5\n",              "poll",  3, "the script ended while the program was still running" },
+        { "key a\n",                 "poll",  3, "the script ended while the program was still running" },
+        { "ticks 3\n",               "wait",  3, "the script ended while the program was waiting for a key" },
+        { "key Esc\n",               "poll",  0, "" },   // the last pass still answers: the program reads Esc and ends
+        { "key Esc\npasses 9\n",     "keys",  0, "" },   // ended before the script did: its own code
+    };
+    // clang-format on
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.Script);
+        ProbeRun run = RunProbe({std::string("PROBE_ACT=") + c.Act}, c.Script);
+        EXPECT_EQ(c.Code, run.ExitCode) << "expected exit code " << c.Code << ", got " << run.ExitCode << "; " << run.Err;
+        if (*c.Message) EXPECT_NE(std::string::npos, run.Err.find(c.Message)) << run.Err;
+        else EXPECT_EQ("", run.Err);
+        EXPECT_NE(std::string::npos, run.Out.find("exit B\nexit A\n")) << "through the exit chain";
+    }
+}
+
+TEST(Script, CommandsRunInsideKeyTestsUntilOneAsksForPasses)
+{
+    // The probe counts the key-waiting tests up to and including the one that
+    // answers yes, and reads the tick word then.
+    ProbeRun run = RunProbe({"PROBE_ACT=poll"},
+                            "key a\n"            // test 1 queues a and runs on to
+                            "passes 3\n"         // 3 passes: test 1 (answers a), 2, 3
+                            "key b\n"            // test 4 queues b and runs on to
+                            "ticks 2\n"          // tick 2, tests 4 (answers b) and 5, tick 3, tests 6 and 7
+                            "key c\n"            // test 8 queues c, d and Esc, as no command asks for passes
+                            "key d\n"
+                            "passes 0\n"
+                            "key Esc\n");        // the script is done, but the queued keys are still read
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    EXPECT_EQ("key 61 after 1 passes at tick 1\n"
+              "key 62 after 3 passes at tick 2\n"
+              "key 63 after 4 passes at tick 3\n"
+              "key 64 after 1 passes at tick 3\n"
+              "key 1B after 1 passes at tick 3\n"
+              "exit B\nexit A\n",
+              run.Out);
+}
+
+TEST(Script, KeyNamesTypeTheirBiosKeys)
+{
+    ProbeRun run = RunProbe({"PROBE_ACT=keys"},
+                            "key a\nkey A\nkey *\nkey #\nkey 1\n"
+                            "key Enter\nkey Space\nkey Tab\nkey Backspace\nkey esc\n");
+    // Esc ends the probe; the rest comes again after, read one by one.
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    EXPECT_EQ("61 41 2A 23 31 0D 20 09 08 \nexit B\nexit A\n", run.Out);
+
+    ProbeRun extended = RunProbe({"PROBE_ACT=keys"},
+                                 "key Up\nkey Down\nkey Left\nkey Right\nkey Home\nkey End\n"
+                                 "key PgUp\nkey PgDn\nkey Ins\nkey Del\nkey F1\nkey F10\n"
+                                 "key F11\nkey F12\nkey Ctrl+A\nkey ctrl+z\nkey Alt+1\nkey Alt+219\nkey Esc\n");
+    EXPECT_EQ(0, extended.ExitCode) << extended.Err;
+    EXPECT_EQ("00 48 00 50 00 4B 00 4D 00 47 00 4F 00 49 00 51 00 52 00 53 "
+              "00 3B 00 44 00 85 00 86 01 1A 01 DB \nexit B\nexit A\n",
+              extended.Out);
+}
+
+TEST(Script, TextDumpShowsWhatTheProgramWrote)
+{
+    ProbeRun run = RunProbe({"PROBE_ACT=write"}, "passes 1\ntext screen.txt\nkey q\n");
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    std::string expected = "\n  Hello, probe\n\n\u263A \u2591\u2592\u2593 \u25BA done\na line for standard output\n";
+    for (int row = 5; row < 25; row++) expected += "\n";
+    EXPECT_EQ(expected, run.File("screen.txt"));
+    EXPECT_NE(std::string::npos, run.Out.find("a line for standard output\n")) << "and on standard output";
+}
+
+TEST(Script, TextDumpShowsTheDriversTextCursor)
+{
+    // The probe's text cursor turns the cell under the pointer into 18h, an up arrow.
+    ProbeRun run = RunProbe({"PROBE_ACT=mouse"},
+                            "passes 1\nmouse 16 0\ntext a.txt\nmouse 80 16\ntext b.txt\nkey q\n");
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    std::string a = run.File("a.txt"), b = run.File("b.txt");
+    EXPECT_EQ("po\u2191nter\n", a.substr(0, a.find('\n') + 1)) << "pointer on column 2 of row 0";
+    EXPECT_EQ("pointer\n\n          \u2191\n", b.substr(0, 23)) << "pointer on column 10 of row 2";
+}
+
+}  // namespace
