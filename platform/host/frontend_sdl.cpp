@@ -44,7 +44,7 @@ struct ScreenSignature {
     VpcDriverCursor Cursor;               // the driver's cursor
     uint8_t         VideoBios[0x1F];      // 0040:0049..0067: mode, columns, page, cursor places and shape
     uint8_t         EgaBios[5];           // 0040:0084..0088: rows, character height, switches
-    uint16_t        Tick;                 // BIOS tick word (blinking) in text modes; 0 in graphics
+    uint16_t        BlinkPhase;           // text modes: the tick word's bits that blinking follows; 0 in graphics
     uint32_t        Palette[16];          // the colours of the first sixteen pixel values
     uint8_t         Text[TextPageBytes];  // the active text page (text modes)
 };
@@ -80,7 +80,9 @@ static void TakeSignature(ScreenSignature* s)
     memcpy(s->EgaBios, VpcMemory + 0x484, sizeof s->EgaBios);
     memcpy(s->Palette, VpcScreen.Palette, sizeof s->Palette);
     if (!VpcScreen.Graphics) {
-        s->Tick = (uint16_t)(VpcMemory[0x46C] | (VpcMemory[0x46D] << 8));
+        // The renderer blinks characters by bit 3 of the tick word and the
+        // hardware cursor by bit 2; other ticks change nothing on a text screen.
+        s->BlinkPhase = (uint16_t)(VpcMemory[0x46C] & 0x0C);
         uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
         uint8_t lastRow = VpcMemory[0x484];
         uint32_t bytes = (uint32_t)columns * (uint32_t)(lastRow ? lastRow + 1 : 25) * 2;
@@ -158,9 +160,29 @@ static void Frame()
 }
 
 // [SECTION] The pointer
-// Window pixel -> image pixel -> driver coordinates: 640 across (720 in
-// Hercules graphics) and 8 a text row or one a pixel row down; the driver
-// clamps and rounds to the mode's granularity.
+// Window pixel -> pixel of the current mode's image -> driver coordinates:
+// 640 across (720 in Hercules graphics), one a pixel row or 8 a text row
+// down; the driver clamps and rounds to the mode's granularity. The mode is
+// taken as it is now, not as the last frame showed it, so motion right after
+// a mode set maps by the new mode.
+static void ModeImageSize(int* width, int* height, int* across, int* down)
+{
+    if (VpcScreen.Graphics) {
+        *width = VpcScreen.Width;
+        *height = VpcScreen.Height;
+        *across = VpcScreen.Hercules ? 720 : 640;
+        *down = VpcScreen.Height;
+        return;
+    }
+    uint8_t lastRow = VpcMemory[0x484];
+    int rows = lastRow ? lastRow + 1 : 25;
+    int charHeight = FarReadWord(BiosPtr(BiosCharHeight));
+    *width = FarReadWord(BiosPtr(BiosColumns)) * 8;
+    *height = rows * (charHeight ? charHeight : 16);
+    *across = 640;
+    *down = rows * 8;
+}
+
 static void MovePointer(int windowX, int windowY)
 {
     int windowWidth, windowHeight, outWidth, outHeight;
@@ -168,23 +190,14 @@ static void MovePointer(int windowX, int windowY)
     SDL_GetRendererOutputSize(Sdl.Renderer, &outWidth, &outHeight);
     int x = windowWidth > 0 ? windowX * outWidth / windowWidth : windowX;   // high-density outputs
     int y = windowHeight > 0 ? windowY * outHeight / windowHeight : windowY;
-    int width = Sdl.OnWindow.Width, height = Sdl.OnWindow.Height;
-    const SDL_Rect& r = Sdl.Shown;
-    if (width <= 0 || height <= 0 || r.w <= 0 || r.h <= 0) return;
-    int px = (x - r.x) * width / r.w;
-    int py = (y - r.y) * height / r.h;
-    if (x < r.x) px = 0;
-    if (y < r.y) py = 0;
+    int width, height, across, down;
+    ModeImageSize(&width, &height, &across, &down);
+    SDL_Rect r = PlaceImage(outWidth, outHeight, width);
+    if (width <= 0 || height <= 0) return;
+    int px = x < r.x ? 0 : (x - r.x) * width / r.w;
+    int py = y < r.y ? 0 : (y - r.y) * height / r.h;
     if (px >= width) px = width - 1;
     if (py >= height) py = height - 1;
-    int across = VpcScreen.Graphics && VpcScreen.Hercules ? 720 : 640;
-    int down;
-    if (VpcScreen.Graphics) {
-        down = VpcScreen.Height;
-    } else {
-        uint8_t lastRow = VpcMemory[0x484];
-        down = (lastRow ? lastRow + 1 : 25) * 8;
-    }
     VpcPointerMoveTo((int16_t)(px * across / width), (int16_t)(py * down / height));
 }
 
@@ -335,8 +348,12 @@ static void TypeText(const char* text)
 }
 
 // [SECTION] Events and passes
-static void Handle(const SDL_Event& e)
+// Handles one event; true for a button change, after which the rest of the
+// events wait for the next round: a click whose press and release come in
+// one batch still shows as pressed to the passes in between.
+static bool Handle(const SDL_Event& e)
 {
+    bool button = false;
     switch (e.type) {
     case SDL_QUIT:
         Halt(0);
@@ -348,11 +365,16 @@ static void Handle(const SDL_Event& e)
     case SDL_KEYUP:           HostKeyUp(e.key.keysym); break;
     case SDL_TEXTINPUT:       TypeText(e.text.text); break;
     case SDL_MOUSEMOTION:     MovePointer(e.motion.x, e.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: MovePointer(e.button.x, e.button.y); Button(e.button.button, true); break;
-    case SDL_MOUSEBUTTONUP:   MovePointer(e.button.x, e.button.y); Button(e.button.button, false); break;
-    default: return;          // not input: no reason to stay awake
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        MovePointer(e.button.x, e.button.y);
+        Button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+        button = true;
+        break;
+    default: return false;    // not input: no reason to stay awake
     }
     Sdl.Pace.LastInputUs = VpcClockUs();
+    return button;
 }
 
 // One round of the frontend; waitUs > 0: wait that long at most for an event.
@@ -361,14 +383,17 @@ static void Round(int waitUs)
     if (!Sdl.Window) return;
     uint64_t now = VpcClockUs();
     SDL_Event e;
+    bool held = false;
     if (waitUs > 0) {
         int ms = (waitUs + 999) / 1000;
-        if (SDL_WaitEventTimeout(&e, ms)) Handle(e);
+        held = SDL_WaitEventTimeout(&e, ms) && Handle(e);
         now = VpcClockUs();
     }
-    if (waitUs > 0 || VpcPaceShouldPoll(&Sdl.Pace, now)) {
+    if (!held && (waitUs > 0 || VpcPaceShouldPoll(&Sdl.Pace, now))) {
         Sdl.Pace.LastPollUs = now;
-        while (SDL_PollEvent(&e)) Handle(e);
+        while (SDL_PollEvent(&e)) {
+            if (Handle(e)) break;
+        }
     }
     if (VpcPaceFrameDue(&Sdl.Pace, now)) Frame();
 }

@@ -63,6 +63,7 @@ struct TermState {
     int            InLength;        // bytes in In
     uint64_t       EscSinceUs;      // when an incomplete escape sequence started; 0 none
     int16_t        PointerX, PointerY; // driver coordinates last sent; -1 none yet
+    bool           ButtonChanged;   // a button went down or up: the rest of the input waits a round
     char           Out[TermOutSize];// output not yet written
     int            OutLength;       // bytes in Out
 };
@@ -318,6 +319,7 @@ static void MouseReport(int code, int column, int row, bool release)
     int button = code & 3;
     if (button == 3) return;            // a release without a button number (not SGR)
     VpcPointerButton(DriverButton[button], !release);
+    Term.ButtonChanged = true;
 }
 
 // Up to three numbers of a CSI sequence's parameters (missing ones stay 0).
@@ -453,10 +455,14 @@ static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
     return 2;
 }
 
+// Decodes what has come so far. A button change ends the round's decoding:
+// a click whose press and release came in one read still shows as pressed
+// to the passes in between.
 static void DecodeInput(uint64_t now)
 {
     int at = 0;
-    while (at < Term.InLength) {
+    Term.ButtonChanged = false;
+    while (at < Term.InLength && !Term.ButtonChanged) {
         bool flush = Term.EscSinceUs && now - Term.EscSinceUs >= EscWaitUs;
         int used = DecodeOne(Term.In + at, Term.InLength - at, flush);
         if (used == 0) {
