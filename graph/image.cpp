@@ -1,0 +1,97 @@
+// image.cpp - ImageSize, GetImage and PutImage.
+//
+// The image format, the same on both targets and for every adapter:
+//   word 0   width - 1  (little-endian)
+//   word 1   height - 1
+//   then     height rows of width bytes, top row first, one byte a pixel
+//            (the colour number; only the adapter's bits count)
+// So an image of w x h pixels takes 4 + w * h bytes, at most 65535: a
+// rectangle that needs more is refused with grError.
+#include "graph/graph.h"
+#include "graph/state.h"
+
+#include <string.h>
+
+enum { ImageHeader = 4, ImageMax = 0xFFFF };
+
+// Width and height of the rectangle between two corners given in any order.
+static void RectSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t* w, int32_t* h)
+{
+    *w = (x2 > x1 ? (int32_t)x2 - x1 : (int32_t)x1 - x2) + 1;
+    *h = (y2 > y1 ? (int32_t)y2 - y1 : (int32_t)y1 - y2) + 1;
+}
+
+// Bytes of an image of w x h pixels, or 0 when that is over the limit.
+static uint16_t BytesFor(int32_t w, int32_t h)
+{
+    // w and h are at most 65536, so test before multiplying past 32 bits.
+    if (w > ImageMax || h > ImageMax || w * h > ImageMax - ImageHeader) return 0;
+    return (uint16_t)(ImageHeader + w * h);
+}
+
+uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+{
+    GraphRequire();
+    int32_t w, h;
+    RectSize(x1, y1, x2, y2, &w, &h);
+    uint16_t bytes = BytesFor(w, h);
+    if (bytes == 0) GraphSetError(grError);
+    return bytes;
+}
+
+void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
+{
+    GraphRequire();
+    int32_t w, h;
+    RectSize(x1, y1, x2, y2, &w, &h);
+    if (BytesFor(w, h) == 0) {
+        GraphSetError(grError);
+        return;
+    }
+    int32_t left = x1 < x2 ? x1 : x2, top = y1 < y2 ? y1 : y2;
+    uint8_t* out = (uint8_t*)bitmap;
+    out[0] = (uint8_t)(w - 1);
+    out[1] = (uint8_t)((w - 1) >> 8);
+    out[2] = (uint8_t)(h - 1);
+    out[3] = (uint8_t)((h - 1) >> 8);
+    out += ImageHeader;
+
+    // Pixels outside the screen are stored as 0, so that the image keeps
+    // its size and puts the on-screen part back where it came from.
+    int32_t from = left < 0 ? 0 : left;
+    int32_t to = left + w - 1 > Graph.MaxX ? Graph.MaxX : left + w - 1;
+    for (int32_t row = 0; row < h; row++, out += w) {
+        int32_t y = top + row;
+        if (y < 0 || y > Graph.MaxY || from > to) {
+            memset(out, 0, (size_t)w);
+            continue;
+        }
+        if (from > left) memset(out, 0, (size_t)(from - left));
+        Graph.Screen->ReadRow((int16_t)y, (int16_t)from, (int16_t)(to - from + 1), out + (from - left));
+        if (to < left + w - 1) memset(out + (to - left + 1), 0, (size_t)(left + w - 1 - to));
+    }
+}
+
+void PutImage(int16_t x, int16_t y, const void* bitmap, uint16_t op)
+{
+    GraphRequire();
+    if (op > NotPut) {
+        GraphSetError(grError);
+        return;
+    }
+    const uint8_t* in = (const uint8_t*)bitmap;
+    int32_t w = (int32_t)(in[0] | (in[1] << 8)) + 1;
+    int32_t h = (int32_t)(in[2] | (in[3] << 8)) + 1;
+    in += ImageHeader;
+
+    // The part of the image on the screen.
+    int32_t from = x < 0 ? 0 : x;
+    int32_t to = (int32_t)x + w - 1 > Graph.MaxX ? Graph.MaxX : (int32_t)x + w - 1;
+    if (from > to) return;
+    for (int32_t row = 0; row < h; row++, in += w) {
+        int32_t sy = (int32_t)y + row;
+        if (sy < 0) continue;
+        if (sy > Graph.MaxY) break;
+        Graph.Screen->WriteRow((int16_t)sy, (int16_t)from, (int16_t)(to - from + 1), in + (from - x), (uint8_t)op);
+    }
+}

@@ -1,0 +1,57 @@
+// surface.h - the screen of a graphics mode as rows of pixels (spans).
+//
+// The drawing code of graph/ is written once over this interface; each target
+// supplies the surfaces of its adapters: the host one framebuffer for every
+// adapter (surface_host.cpp), the dos target the adapters' video memory
+// (surface_*_dos.cpp). Every operation works inside one pixel row, so a
+// surface over planar EGA/VGA memory, CGA or Hercules memory can handle a
+// whole byte of pixels at a time (8 pixels a byte at 1 bit per pixel, with
+// bit 7 the leftmost pixel of the byte, as the adapters store them).
+//
+// The drawing code clips before it calls a surface: every row y is in
+// 0..Height-1, every column in 0..Width-1, x1 <= x2, counts are positive, and
+// every colour handed in is already reduced to the adapter's bits (the
+// ColorMask of the mode). Only WriteRow takes bytes that the caller did not
+// check (an image's pixels): it keeps the mode's bits of each.
+//
+// Pixels in rows are one byte a pixel, the colour number in the low bits.
+#ifndef GRAPH_SURFACE_H
+#define GRAPH_SURFACE_H
+
+#include "platform/types.h"
+
+// What a surface learns of the mode at start, from the driver file.
+struct SurfaceMode {
+    uint8_t        Adapter;    // BGI driver number (AdapterVga ...)
+    bool           Hercules;   // Hercules 720x348 graphics, page 0
+    int16_t        Width;      // pixels across
+    int16_t        Height;     // pixel rows
+    uint8_t        ColorMask;  // the bits a pixel keeps: 15, 3 or 1
+    const uint8_t* Palette;    // 16 entries of red, green, blue (0..255 each): the mode's colours
+};
+
+struct Surface {
+    // After the mode set: takes the geometry, shows the mode's colours.
+    void (*Start)(const SurfaceMode* mode);
+    // Columns x1..x2 of row y from an 8-pixel pattern byte: pixel x gets fg
+    // where bit 7 - (x & 7) of pattern is 1, bg where it is 0 (FFh: solid fg).
+    void (*FillSpan)(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg);
+    // Scans row y from column x towards column limit (rightwards when limit >=
+    // x, else leftwards), both included, for the first pixel whose test
+    // "pixel == color" gives equal; returns its column, or limit + 1 (right) /
+    // limit - 1 (left) when there is none. Ends colour runs for the flood fill.
+    int16_t (*FindColor)(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal);
+    // Copies count pixels of row y from column x into pixels[0..count-1].
+    void (*ReadRow)(int16_t y, int16_t x, int16_t count, uint8_t* pixels);
+    // Combines pixels[0..count-1] into row y from column x with a PutImage
+    // operation: CopyPut, XorPut, OrPut, AndPut, or NotPut (copy inverted).
+    void (*WriteRow)(int16_t y, int16_t x, int16_t count, const uint8_t* pixels, uint8_t op);
+    void    (*PutPixel)(int16_t x, int16_t y, uint8_t color);
+    uint8_t (*GetPixel)(int16_t x, int16_t y);
+};
+
+// The surface that draws on the given adapter's screen (a BGI driver number
+// the target supports); each target defines it once.
+const Surface* SurfaceForAdapter(uint8_t adapter);
+
+#endif

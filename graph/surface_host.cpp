@@ -1,0 +1,90 @@
+// surface_host.cpp - the surface of every adapter on the virtual PC: its
+// framebuffer VpcScreen, one byte a pixel, Width bytes a row.
+//
+// Each operation that changes pixels counts one change in VpcScreen.Changes,
+// so that a frontend knows to redraw.
+#ifndef PLATFORM_HOST
+#error "surface_host.cpp is the host target's surface"
+#endif
+
+#include "graph/graph.h"
+#include "graph/surface.h"
+#include "platform/host/vpc.h"
+
+#include <string.h>
+
+static uint8_t* RowAt(int16_t y) { return VpcScreen.Pixels + (int32_t)y * VpcScreen.Width; }
+
+static void HostStart(const SurfaceMode* mode)
+{
+    // The mode set has described the screen; the driver file gives its colours.
+    for (int i = 0; i < 16; i++) {
+        const uint8_t* rgb = mode->Palette + 3 * i;
+        VpcScreen.Palette[i] = ((uint32_t)rgb[0] << 16) | ((uint32_t)rgb[1] << 8) | rgb[2];
+    }
+    VpcScreen.Changes++;
+}
+
+static void HostFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
+{
+    uint8_t* p = RowAt(y);
+    if (pattern == 0xFF || pattern == 0x00 || fg == bg) {
+        memset(p + x1, pattern ? fg : bg, (size_t)(x2 - x1 + 1));
+    } else {
+        for (int16_t x = x1; x <= x2; x++) p[x] = (pattern << (x & 7)) & 0x80 ? fg : bg;
+    }
+    VpcScreen.Changes++;
+}
+
+static int16_t HostFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal)
+{
+    const uint8_t* p = RowAt(y);
+    if (limit >= x) {
+        if (equal) {
+            const void* hit = memchr(p + x, color, (size_t)(limit - x + 1));
+            return hit ? (int16_t)((const uint8_t*)hit - p) : (int16_t)(limit + 1);
+        }
+        while (x <= limit && p[x] == color) x++;
+        return x;
+    }
+    if (equal) while (x >= limit && p[x] != color) x--;
+    else while (x >= limit && p[x] == color) x--;
+    return x;
+}
+
+static void HostReadRow(int16_t y, int16_t x, int16_t count, uint8_t* pixels)
+{
+    memcpy(pixels, RowAt(y) + x, (size_t)count);
+}
+
+static void HostWriteRow(int16_t y, int16_t x, int16_t count, const uint8_t* pixels, uint8_t op)
+{
+    uint8_t* p = RowAt(y) + x;
+    const uint8_t mask = VpcScreen.ColorMask;
+    switch (op) {
+    case CopyPut: for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)(pixels[i] & mask); break;
+    case XorPut:  for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)((p[i] ^ pixels[i]) & mask); break;
+    case OrPut:   for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)((p[i] | pixels[i]) & mask); break;
+    case AndPut:  for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)(p[i] & pixels[i] & mask); break;
+    default:      for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)(~pixels[i] & mask); break;
+    }
+    VpcScreen.Changes++;
+}
+
+static void HostPutPixel(int16_t x, int16_t y, uint8_t color)
+{
+    RowAt(y)[x] = color;
+    VpcScreen.Changes++;
+}
+
+static uint8_t HostGetPixel(int16_t x, int16_t y) { return RowAt(y)[x]; }
+
+static const Surface HostSurface = {
+    HostStart, HostFillSpan, HostFindColor, HostReadRow, HostWriteRow, HostPutPixel, HostGetPixel,
+};
+
+const Surface* SurfaceForAdapter(uint8_t adapter)
+{
+    (void)adapter;
+    return &HostSurface;
+}
