@@ -18,6 +18,8 @@ struct VectorCase {
     bool         Driver;           // it points at the driver's entry
 };
 
+static void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.Name; }
+
 static const VectorCase VectorCases[] = {
     { "Present", MouseKindPresent, VpcDriverSeg, VpcDriverEntry, true  },
     { "Status",  MouseKindStatus,  VpcDriverSeg, VpcDriverEntry, true  },
@@ -138,6 +140,8 @@ struct ButtonCase {
     uint8_t     Pressed[3];    // 1: press that button (left, right, middle)
     uint16_t    Mask;          // what 03h reports
 };
+
+static void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.Name; }
 
 static const ButtonCase ButtonCases[] = {
     { "Left",              2, { 1, 0, 0 }, 1 },

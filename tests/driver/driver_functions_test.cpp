@@ -27,6 +27,8 @@ struct ResetCase {
     bool        Graphics;
 };
 
+static void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.Name; }
+
 // The centre is (max + 1) / 2 rounded down to the mode's granularity.
 static const ResetCase ResetCases[] = {
     { "Text40x25",        AdapterVga,      0x01, 25, 639, 199, 320,  96, false },
@@ -131,6 +133,8 @@ struct GrainCase {
     int16_t     OutX, OutY;
 };
 
+static void PrintTo(const GrainCase& c, std::ostream* os) { *os << c.Name; }
+
 static const GrainCase GrainCases[] = {
     { "Text80Cell",       AdapterVga,      0x03,  13,  21,  8,  16 },
     { "Text80Last",       AdapterVga,      0x03, 639, 199, 632, 192 },
@@ -180,6 +184,8 @@ struct ClampCase {
     int16_t     OutX, OutY;
 };
 
+static void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.Name; }
+
 static const ClampCase ClampCases[] = {
     { "Inside",          0x12, 100,    200,    100, 200 },
     { "Negative",        0x12, 0xFFFB, 0xFFFF,   0,   0 },  // -5, -1
@@ -226,6 +232,8 @@ struct LimitsCase {
     int16_t     Least, Greatest; // the limits the driver keeps, as the pointer reaches them
     int16_t     AtOnce;          // where the pointer at (0, 0) is moved by the new limits
 };
+
+static void PrintTo(const LimitsCase& c, std::ostream* os) { *os << c.Name; }
 
 static const LimitsCase LimitsCases[] = {
     { "InOrder",        0x12, 100, 300, 100, 300, 100 },
@@ -400,6 +408,8 @@ struct PlaceCase {
     int16_t     Column, Row;     // text
     int16_t     PixelX, PixelY;  // graphics
 };
+
+static void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.Name; }
 
 static const PlaceCase PlaceCases[] = {
     { "Text80",  0x03, 632, 192, 79, 24,   0,   0 },
