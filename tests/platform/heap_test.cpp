@@ -128,3 +128,20 @@ TEST_F(HeapTest, BootGivesBackEveryBlock)
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// Under AddressSanitizer the heap poisons what no block owns, so a program
+// that writes past its block or uses a released one is stopped.
+TEST_F(HeapTest, SanitizerCatchesUseOfBytesNoBlockOwns)
+{
+    uint8_t* a = (uint8_t*)HeapAlloc(20);
+    a[19] = 1;
+    EXPECT_DEATH(a[20] = 1, "use-after-poison") << "one past the block's 20 bytes";
+    HeapFree(a, 20);
+    EXPECT_DEATH(a[0] = 1, "use-after-poison") << "a released block";
+}
+
+}  // namespace
+#endif
