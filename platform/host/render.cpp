@@ -38,20 +38,14 @@
 
 // [SECTION] Colours and timing
 
-// The 16 text colours of CGA, EGA and VGA, 0xRRGGBB.
-// clang-format off
-static const uint32_t TextColors[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-// clang-format on
-
+// Text colours come from the palette the mode set left in VpcScreen (the
+// 16 standard colours); mode 7 shows its attributes in three of them.
 enum {
-    MonoBlack  = 0x000000,   // mode 7: off
-    MonoNormal = 0xAAAAAA,   // mode 7: normal intensity
-    MonoBright = 0xFFFFFF,   // mode 7: high intensity
-    BlinkBit   = 0x08,       // tick word bit: blinking characters hidden while set
-    CursorBit  = 0x04        // tick word bit: hardware cursor hidden while set
+    MonoBlack  = 0,      // palette entry: mode 7 off
+    MonoNormal = 7,      // palette entry: mode 7 normal intensity
+    MonoBright = 15,     // palette entry: mode 7 high intensity
+    BlinkBit   = 0x08,   // tick word bit: blinking characters hidden while set
+    CursorBit  = 0x04    // tick word bit: hardware cursor hidden while set
 };
 
 static uint16_t BiosWord(uint16_t offset) { return FarReadWord(BiosPtr(offset)); }
@@ -63,7 +57,7 @@ static uint8_t  BiosByte(uint16_t offset) { return FarReadByte(BiosPtr(offset));
 struct TextLayout {
     bool     Mono;        // mode 7: monochrome attributes, text at B000h
     int16_t  Columns;     // cells across (0040:004A), 1..VpcMaxWidth / 8
-    int16_t  Rows;        // cells down (0040:0084 + 1)
+    int16_t  Rows;        // cells down (0040:0084 + 1, 25 when that byte is 0)
     int16_t  CellHeight;  // pixel rows a cell: 8 with 8-line characters, else 16
     uint32_t Base;        // linear address of the text memory (B0000h or B8000h)
     uint16_t PageStart;   // offset of the shown page in it (0040:004E)
@@ -76,7 +70,8 @@ static TextLayout ReadTextLayout()
     t.Columns = (int16_t)BiosWord(BiosColumns);
     if (t.Columns < 1) t.Columns = 80;
     if (t.Columns > VpcMaxWidth / 8) t.Columns = VpcMaxWidth / 8;
-    t.Rows = (int16_t)(BiosByte(BiosRowsMinusOne) + 1);
+    uint8_t rowsLow = BiosByte(BiosRowsMinusOne);   // 0 where a BIOS keeps no row count: 25 rows
+    t.Rows = rowsLow == 0 ? 25 : (int16_t)(rowsLow + 1);
     t.CellHeight = BiosWord(BiosCharHeight) <= 8 ? 8 : 16;
     if (t.Rows > VpcMaxHeight / t.CellHeight) t.Rows = (int16_t)(VpcMaxHeight / t.CellHeight);
     t.Base = t.Mono ? (uint32_t)VpcMonoTextSeg << 4 : (uint32_t)VpcColorTextSeg << 4;
@@ -101,25 +96,28 @@ struct CellColors {
 
 static CellColors AttributeColors(uint8_t attr, bool mono, bool blinkOn)
 {
+    uint8_t fore, back;
     CellColors c;
     c.Underline = false;
     if (!mono) {
-        c.Fore = TextColors[attr & 0x0F];
-        c.Back = TextColors[(attr >> 4) & 0x07];
+        fore = attr & 0x0F;
+        back = (attr >> 4) & 0x07;
     } else if ((attr & 0x77) == 0x00) {          // invisible: 00h, 08h, 80h, 88h
-        c.Fore = c.Back = MonoBlack;
+        fore = back = MonoBlack;
     } else if ((attr & 0x77) == 0x70) {          // reverse video
-        c.Fore = MonoBlack;
-        c.Back = MonoNormal;
+        fore = MonoBlack;
+        back = MonoNormal;
     } else {
-        c.Fore = (attr & 0x08) ? MonoBright : MonoNormal;
-        c.Back = MonoBlack;
+        fore = (attr & 0x08) ? MonoBright : MonoNormal;
+        back = MonoBlack;
         c.Underline = (attr & 0x07) == 0x01;
     }
     if ((attr & 0x80) && !blinkOn) {             // the blink phase off: only the background shows
-        c.Fore = c.Back;
+        fore = back;
         c.Underline = false;
     }
+    c.Fore = VpcScreen.Palette[fore];
+    c.Back = VpcScreen.Palette[back];
     return c;
 }
 
@@ -148,7 +146,7 @@ static void DrawCursorLines(VpcImage* out, const TextLayout& t, int column, int 
     if (column < 0 || column >= t.Columns || row < 0 || row >= t.Rows) return;
     if (last > t.CellHeight - 1) last = t.CellHeight - 1;
     if (first < 0) first = 0;
-    uint32_t color = t.Mono ? (uint32_t)MonoNormal : TextColors[attr & 0x0F];
+    uint32_t color = VpcScreen.Palette[t.Mono ? (uint8_t)MonoNormal : attr & 0x0F];
     for (int y = first; y <= last; y++) {
         uint32_t* p = out->Pixels + (row * t.CellHeight + y) * out->Width + column * 8;
         for (int x = 0; x < 8; x++) p[x] = color;
