@@ -124,7 +124,8 @@ TEST_F(GmouseRun, ExclusionAreaHidesTheCursorUntilShowOrHide)
     EXPECT_FALSE(SameBlock(outside, inside, 400, 300)) << "expected the cursor at (400, 300) before entering";
     EXPECT_TRUE(SameBlock(outside, inside, 250, 180)) << "expected no cursor inside the area";
     EXPECT_TRUE(SameBlock(inside, left, 450, 350)) << "expected the cursor still hidden after leaving the area";
-    EXPECT_EQ(StatusAt(450, 350, 18, 2, 0), ReadGraphText(left, 4, StatusTextY, 38, White))
+    std::string status = StatusAt(450, 350, 18, 2, 0);
+    EXPECT_EQ(status, ReadGraphText(left, 4, StatusTextY, (int)status.size(), White))
         << "expected the status refresh to go on while the area is on";
     EXPECT_FALSE(SameBlock(left, shown, 450, 350)) << "expected G to show the cursor again";
 }

@@ -42,8 +42,15 @@ void ProgramRun::TearDown()
 RunResult ProgramRun::Run(const std::string& program, const std::string& script,
                           const std::vector<std::string>& env, const std::string& workDir)
 {
+    // The files that snap and text write go to the test's folder.
     std::string scriptPath = Path(program + ".script");
-    std::ofstream(scriptPath) << script;
+    std::ofstream file(scriptPath);
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        bool names = line.rfind("snap ", 0) == 0 || line.rfind("text ", 0) == 0;
+        file << (names ? line.substr(0, 5) + Path(line.substr(5)) : line) << "\n";
+    }
+    file.close();
     std::string command = "cd '" + (workDir.empty() ? std::string(PROGRAMS_BIN_DIR) : workDir) + "' && env -u DISPLAY VPC_DISPLAY=headless VPC_SCRIPT='" + scriptPath + "'";
     for (const std::string& setting : env) command += " '" + setting + "'";
     command += " '" PROGRAMS_BIN_DIR "/" + program + "' >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
@@ -129,7 +136,7 @@ std::string CellText(const std::vector<std::string>& rows, int column, int row)
     const std::string& line = rows[row - 1];
     size_t i = 0;
     for (int c = 1; c < column && i < line.size(); ++c) i += Utf8Length((unsigned char)line[i]);
-    if (i >= line.size()) return "";
+    if (i >= line.size()) return " ";  // dumps leave out the blanks that end a row
     return line.substr(i, Utf8Length((unsigned char)line[i]));
 }
 

@@ -35,7 +35,8 @@ protected:
     // The path of a file in the test's folder.
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
     // Runs PROGRAM headless under SCRIPT with extra VAR=value settings; the
-    // working directory is the bin folder unless workDir is given.
+    // working directory is the bin folder unless workDir is given. The file
+    // names of snap and text commands are taken inside the test's folder.
     RunResult Run(const std::string& program, const std::string& script,
                   const std::vector<std::string>& env = {}, const std::string& workDir = "");
     // A snapshot the script wrote (fails the test if it cannot be read).
@@ -53,7 +54,8 @@ protected:
 std::string ReadGraphText(const Snapshot& s, int x, int y, int count, uint32_t color);
 // True if the 16 x 16 blocks at (x, y) of two snapshots hold the same pixels.
 bool SameBlock(const Snapshot& a, const Snapshot& b, int x, int y, int size = 16);
-// The character (code page 437 as UTF-8) at a 1-based cell of a text dump.
+// The character (code page 437 as UTF-8) at a 1-based cell of a text dump;
+// a blank past the end of a row, "" outside the rows.
 std::string CellText(const std::vector<std::string>& rows, int column, int row);
 // The UTF-8 of a code page 437 character.
 std::string Cp437(uint8_t c);
