@@ -220,6 +220,11 @@ static void LoadScript(const char* path)
             line += (char)ch;
         }
     }
+    if (std::ferror(f)) {
+        std::fprintf(stderr, "VPC_SCRIPT=%s: cannot read it: %s\n", path, std::strerror(errno));
+        std::fclose(f);
+        Halt(2);
+    }
     std::fclose(f);
     if (!line.empty()) {
         if (line.back() == '\r') line.pop_back();

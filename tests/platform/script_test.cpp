@@ -41,6 +41,7 @@ TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
         { "passes 1\r\nbogus\r\n",                "wait",     "unknown command bogus",                 2, false },
         { "passes 2\ntext screen.txt\nkey q\n",   "graphics", "text: the screen is in a graphics mode", 2, true },
         { "text no/such/folder/t.txt\n",          "wait",     "text: cannot write no/such/folder/t.txt", 1, true },
+        { "passes 1\nsnap no/such/folder/s.png\n", "wait",   "snap: cannot write no/such/folder/s.png", 2, true },
     };
     // clang-format on
     for (const BadScriptCase& c : cases) {
@@ -59,6 +60,9 @@ TEST(Script, MissingScriptStopsWithCode2)
     ProbeRun run = RunProbe({"PROBE_ACT=wait", "VPC_DISPLAY=headless", "VPC_SCRIPT=absent.txt"});
     EXPECT_EQ(2, run.ExitCode);
     EXPECT_NE(std::string::npos, run.Err.find("VPC_SCRIPT=absent.txt: cannot open it")) << run.Err;
+    ProbeRun folder = RunProbe({"PROBE_ACT=wait", "VPC_DISPLAY=headless", "VPC_SCRIPT=."});
+    EXPECT_EQ(2, folder.ExitCode) << "a folder is no script";
+    EXPECT_NE(std::string::npos, folder.Err.find("VPC_SCRIPT=.: cannot read it")) << folder.Err;
 }
 
 struct EndCase {
@@ -152,6 +156,43 @@ TEST(Script, TextDumpShowsTheDriversTextCursor)
     std::string a = run.File("a.txt"), b = run.File("b.txt");
     EXPECT_EQ("po\u2191nter\n", a.substr(0, a.find('\n') + 1)) << "pointer on column 2 of row 0";
     EXPECT_EQ("pointer\n\n          \u2191\n", b.substr(0, 23)) << "pointer on column 10 of row 2";
+}
+
+// Width and height from a PNG's header; 0, 0 when it is not a PNG.
+void PngSize(const std::string& png, uint32_t* width, uint32_t* height)
+{
+    *width = *height = 0;
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0) return;
+    auto be32 = [&](size_t at) {
+        return (uint32_t)(uint8_t)png[at] << 24 | (uint32_t)(uint8_t)png[at + 1] << 16 |
+               (uint32_t)(uint8_t)png[at + 2] << 8 | (uint32_t)(uint8_t)png[at + 3];
+    };
+    *width = be32(16);
+    *height = be32(20);
+}
+
+TEST(Script, SnapWritesTheScreenAtTheModesResolution)
+{
+    struct SnapCase {
+        const char* Act;
+        const char* Env;
+        uint32_t    Width, Height;
+    };
+    const SnapCase cases[] = {
+        {"write",    "VPC_TEXT=80x25", 640, 400},   // cells of 8 by 16
+        {"write",    "VPC_TEXT=80x50", 640, 400},   // cells of 8 by 8
+        {"write",    "VPC_TEXT=40x25", 320, 400},
+        {"graphics", "VPC_TEXT=80x25", 640, 480},
+    };
+    for (const SnapCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Act) + " " + c.Env);
+        ProbeRun run = RunProbe({std::string("PROBE_ACT=") + c.Act, c.Env}, "passes 1\nsnap s.png\nkey q\n");
+        EXPECT_EQ(0, run.ExitCode) << run.Err;
+        uint32_t width, height;
+        PngSize(run.File("s.png"), &width, &height);
+        EXPECT_EQ(c.Width, width) << "expected a PNG " << c.Width << " wide, got " << width;
+        EXPECT_EQ(c.Height, height) << "expected a PNG " << c.Height << " high, got " << height;
+    }
 }
 
 }  // namespace
