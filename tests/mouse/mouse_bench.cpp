@@ -1,0 +1,97 @@
+// mouse_bench.cpp - the costs that programs rely on:
+//   PollMouse with a still pointer and the software cursor shown, against
+//   the one driver call 03h it makes (goal: at most 2x);
+//   a software cursor move on the screen, against one 16 x 16 GetImage and
+//   two PutImage (goal: at most 1.5x), with no allocation on that path.
+#include "mouse_fixture.h"
+
+#include "platform/heap.h"
+
+#include <benchmark/benchmark.h>
+
+static uint8_t Image[4][1024];
+
+static void StartSoftCursor()
+{
+    StartMachine(MachineSetup());
+    if (!StartGraphics()) std::abort();
+    MouseState.SoftCursorOn = 1;
+    MouseState.CursorColor = 15;
+    ResetMouse();
+    PaintPattern(7);
+    SetMouseWindow(0, 0, 639, 479);
+    VpcDriverLogStop();
+    MovePointer(300, 200);
+    ShowMouse();
+}
+
+static void DriverRead(benchmark::State& state)
+{
+    StartSoftCursor();
+    for (auto _ : state) {
+        MouseRegs r = {0x03, 0, 0, 0, 0, 0};
+        CallMouseDriver(&r, nullptr);
+        benchmark::DoNotOptimize(r);
+    }
+    RunExitChain();
+}
+BENCHMARK(DriverRead);
+
+static void PollStill(benchmark::State& state)
+{
+    StartSoftCursor();
+    for (auto _ : state) PollMouse();
+    RunExitChain();
+}
+BENCHMARK(PollStill);
+
+static void ImageCopies(benchmark::State& state)
+{
+    StartSoftCursor();
+    GetImage(100, 100, 115, 115, Image[1]);
+    GetImage(120, 100, 135, 115, Image[2]);
+    int16_t x = 300;
+    for (auto _ : state) {
+        x = (int16_t)(x == 300 ? 301 : 300);
+        GetImage(x, 200, (int16_t)(x + 15), 215, Image[0]);
+        PutImage(x, 200, Image[1], AndPut);
+        PutImage(x, 200, Image[2], OrPut);
+    }
+    RunExitChain();
+}
+BENCHMARK(ImageCopies);
+
+static void SoftCursorMove(benchmark::State& state)
+{
+    StartSoftCursor();
+    MovePointer(301, 200);
+    PollMouse();  // builds the images once, inside the screen
+    uint32_t freeBefore = HeapMemAvail();
+    int16_t x = 300;
+    for (auto _ : state) {
+        x = (int16_t)(x == 300 ? 301 : 300);
+        MovePointer(x, 200);
+        PollMouse();
+    }
+    if (HeapMemAvail() != freeBefore) state.SkipWithError("the move path allocated heap memory");
+    RunExitChain();
+}
+BENCHMARK(SoftCursorMove);
+
+// The draw alone, without the two driver reads of the poll and its show.
+static void DrawSoftCursorMove(benchmark::State& state)
+{
+    StartSoftCursor();
+    MovePointer(301, 200);
+    PollMouse();
+    uint32_t freeBefore = HeapMemAvail();
+    for (auto _ : state) {
+        MouseState.MouseX = (int16_t)(MouseState.MouseX == 300 ? 301 : 300);
+        DrawSoftCursor();
+    }
+    if (HeapMemAvail() != freeBefore) state.SkipWithError("the draw allocated heap memory");
+    RunExitChain();
+}
+BENCHMARK(DrawSoftCursorMove);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,83 @@
+// mouse_fixture.h - a booted virtual PC with the mouse library started, the
+// driver's call log, the screen, and a spy on the library's graphics calls.
+#ifndef TESTS_MOUSE_MOUSE_FIXTURE_H
+#define TESTS_MOUSE_MOUSE_FIXTURE_H
+
+#include "mouse/mouse.h"
+#include "graph/graph.h"
+#include "platform/bios.h"
+#include "platform/host/mouse_driver.h"
+#include "platform/video.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// [SECTION] The machine a test boots
+// VGA in 80x25 text with a two-button mouse unless the test says otherwise.
+struct MachineSetup {
+    uint8_t      Adapter  = AdapterVga;
+    uint8_t      TextMode = 3;
+    uint8_t      TextRows = 25;
+    VpcMouseKind Mouse    = MouseKindPresent;
+    uint16_t     Status   = 0xFFFF;
+    uint8_t      Buttons  = 2;
+    uint32_t     HeapSize = 28416;   // what a .COM of this size has left
+};
+
+// The record as it was loaded, before any test touched it.
+extern const MouseStateRecord LoadTimeState;
+
+// Boots the machine, puts MouseState back to its load-time values, and runs
+// the units' start-up as a program does: GraphUnitInit, then MouseInit.
+void StartMachine(const MachineSetup& setup);
+// Runs the exit chain as the platform does at the end of a program.
+void RunExitChain();
+// InitGraph with autodetection and the driver files of the build; true on grOk.
+bool StartGraphics();
+
+// [SECTION] Driver call log
+void                   StartDriverLog();                     // clear and record
+std::vector<MouseRegs> DriverCalls();                        // registers passed, oldest first
+std::string            DriverFunctions();                    // "01 03 02", the AX of each call
+void                   MovePointer(int16_t x, int16_t y);    // the pointing device, driver units
+void                   SetButtons(uint16_t mask);            // press/release to this mask
+
+// [SECTION] Screen
+std::vector<uint8_t> ScreenPixels();                   // the graphics screen, row by row
+uint8_t              PixelAt(int16_t x, int16_t y);
+void                 PaintPattern(uint32_t seed);      // a pseudo-random picture, every pixel
+// Pixels that differ between two screens outside the box x1..x2, y1..y2
+// (inclusive; an empty box when x1 > x2).
+int32_t DiffOutside(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                    int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+// [SECTION] Graphics call spy (the link wraps GetImage, PutImage, PutPixel, HeapAlloc)
+struct GraphSpyRecord {
+    bool     On;             // calls are counted and checked
+    uint32_t GetImages;      // calls since the last reset
+    uint32_t PutImages;
+    uint32_t PutPixels;
+    uint32_t HeapAllocs;
+    uint32_t Outside;        // calls that reached a pixel outside the screen
+    std::string FirstOutside;// the first such call, for the failure message
+};
+extern GraphSpyRecord GraphSpy;
+void ResetGraphSpy();       // zero the counts and switch the spy on
+
+// [SECTION] Fixture
+class MouseTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartMachine(MachineSetup()); }
+    void TearDown() override { RunExitChain(); }
+};
+
+// Graphics (VGA mode 12h, 640 x 480, 16 colours) with the software cursor
+// on, reset for the mode and a pattern on the screen; cursor still hidden.
+class SoftCursorTest : public MouseTest {
+protected:
+    void SetUp() override;
+};
+
+#endif

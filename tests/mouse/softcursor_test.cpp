@@ -1,0 +1,209 @@
+// softcursor_test.cpp - the software cursor at every edge and off the
+// screen, its pixel rule, the background it restores, and the switch
+// between rebuilding (slow path) and reusing its images (fast path).
+#include "mouse_fixture.h"
+
+#include "platform/heap.h"
+
+// A shape with all four mask combinations in every row: screen/cursor bits
+// 1/1, 1/0, 0/1 and 0/0 across, shifted by four columns from row to row.
+static CursorShape MixedShape(int16_t hotX, int16_t hotY)
+{
+    CursorShape s;
+    for (int r = 0; r < 16; r++) {
+        s.ScreenMask[r] = (r & 1) ? 0x0F0F : 0xF0F0;
+        s.CursorMask[r] = 0xCCCC;
+    }
+    s.HotX = hotX;
+    s.HotY = hotY;
+    return s;
+}
+
+// The pixel the software cursor makes of a background pixel.
+static uint8_t CursorPixel(const CursorShape& s, int r, int c, uint8_t back, uint8_t color)
+{
+    bool screen = (s.ScreenMask[r] >> (15 - c)) & 1, cursor = (s.CursorMask[r] >> (15 - c)) & 1;
+    if (screen && !cursor) return back;
+    if (!screen && !cursor) return 0;
+    if (!screen) return color;
+    return (uint8_t)(back | color);  // ORed, not inverted
+}
+
+// Checks the whole screen against the background with the shape drawn at
+// block corner (left, top), clipped. Returns the number of wrong pixels.
+static int32_t WrongPixels(const std::vector<uint8_t>& back, const CursorShape& s, int32_t left, int32_t top)
+{
+    std::vector<uint8_t> now = ScreenPixels();
+    int32_t width = VpcScreen.Width, wrong = 0;
+    for (size_t i = 0; i < now.size(); i++) {
+        int32_t x = (int32_t)(i % width), y = (int32_t)(i / width);
+        int32_t c = x - left, r = y - top;
+        uint8_t expected = back[i];
+        if (0 <= c && c < 16 && 0 <= r && r < 16) expected = CursorPixel(s, r, c, back[i], 9);
+        if (now[i] != expected) wrong++;
+    }
+    return wrong;
+}
+
+// [SECTION] Every edge and off the screen
+struct EdgeCase {
+    const char* Name;
+    int16_t HotX, HotY;   // hot spot of the shape
+    int16_t X, Y;         // pointer, pixels (mode 12h: driver units are pixels)
+};
+
+class SoftCursorEdge : public SoftCursorTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(SoftCursorEdge, DrawsTheOnScreenPartOnlyAndRestoresTheBackgroundExactly)
+{
+    const EdgeCase& c = GetParam();
+    MouseState.CursorColor = 9;
+    SetMouseWindow(0, 0, 639, 479);
+    CursorShape shape = MixedShape(c.HotX, c.HotY);
+    SetGraphicsCursor(&shape);
+    MovePointer(c.X, c.Y);
+    std::vector<uint8_t> back = ScreenPixels();
+    ResetGraphSpy();
+    for (int draw = 0; draw < 3; draw++) {  // the first build, then redraws in place
+        if (draw == 0) ShowMouse();
+        else { MouseState.RedrawPending = 1; PollMouse(); }
+        int32_t left = (int32_t)c.X - c.HotX, top = (int32_t)c.Y - c.HotY;
+        EXPECT_EQ(0, WrongPixels(back, shape, left, top)) << "draw " << draw << ": wrong pixels";
+        EXPECT_EQ(1, MouseState.CursorShown);
+    }
+    HideMouse();
+    EXPECT_EQ(back, ScreenPixels()) << "expected the background restored exactly";
+    EXPECT_EQ(0u, GraphSpy.Outside) << "expected no call outside the screen, got " << GraphSpy.FirstOutside;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, SoftCursorEdge, ::testing::Values(
+    EdgeCase{"Inside", 7, 7, 320, 240},
+    EdgeCase{"TouchingLeft", 0, 0, 0, 200},
+    EdgeCase{"OutLeft", 8, 0, 0, 200},
+    EdgeCase{"TouchingRight", 0, 0, 624, 200},
+    EdgeCase{"OutRight", 0, 0, 630, 200},
+    EdgeCase{"TouchingTop", 0, 0, 300, 0},
+    EdgeCase{"OutTop", 0, 8, 300, 0},
+    EdgeCase{"TouchingBottom", 0, 0, 300, 464},
+    EdgeCase{"OutBottom", 0, 0, 300, 470},
+    EdgeCase{"OutTopLeft", 8, 8, 0, 0},
+    EdgeCase{"OutTopRight", 0, 8, 635, 0},
+    EdgeCase{"OutBottomLeft", 8, 0, 0, 475},
+    EdgeCase{"OutBottomRight", 0, 0, 635, 475},
+    EdgeCase{"OffLeft", 40, 0, 0, 200},
+    EdgeCase{"OffRight", -700, 0, 0, 200},
+    EdgeCase{"OffTop", 0, 100, 300, 50},
+    EdgeCase{"OffBottom", 0, -600, 300, 0},
+    EdgeCase{"OffFarLeft", 32000, 0, 300, 200},
+    EdgeCase{"WrapsPastTheRight", -32460, 0, 300, 200},   // corner 32760: the far side wraps
+    EdgeCase{"WrapsPastTheBottom", 0, -32567, 300, 200}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(SoftCursorTest, HotSpotOneAtTheCornerCutsTheFirstColumn)
+{
+    MouseState.CursorColor = 9;
+    CursorShape shape = MixedShape(1, 0);
+    SetGraphicsCursor(&shape);
+    MovePointer(0, 0);
+    std::vector<uint8_t> back = ScreenPixels();
+    ShowMouse();
+    EXPECT_EQ(0, MouseState.DrawnX);
+    EXPECT_EQ(0, MouseState.DrawnY);
+    EXPECT_EQ(0, MouseState.SoftLeft) << "expected the corner clipped to the screen";
+    EXPECT_EQ(14, MouseState.SoftRight) << "expected the unclipped right side, -1 + 15";
+    EXPECT_EQ(1, MouseState.SoftRebuild) << "expected a rebuild at the next draw too";
+    EXPECT_EQ(0, WrongPixels(back, shape, -1, 0)) << "expected shape columns 1..15 on screen columns 0..14";
+    EXPECT_EQ(0, DiffOutside(back, ScreenPixels(), 0, 0, 14, 15)) << "expected column 15 untouched";
+}
+
+// [SECTION] Slow and fast path
+struct DrawCount { uint32_t PutPixels, GetImages, PutImages, HeapAllocs; };
+
+static DrawCount MoveAndCount(int16_t x, int16_t y)
+{
+    ResetGraphSpy();
+    MovePointer(x, y);
+    PollMouse();
+    return DrawCount{GraphSpy.PutPixels, GraphSpy.GetImages, GraphSpy.PutImages, GraphSpy.HeapAllocs};
+}
+
+TEST_F(SoftCursorTest, RebuildsNearTheEdgeUntilABuildFindsTheBlockInside)
+{
+    SetMouseWindow(0, 0, 639, 479);
+    SelectGraphicsCursor(0);   // hot spot (1, 0)
+    MovePointer(0, 200);
+    ShowMouse();
+    EXPECT_EQ(1, MouseState.SoftRebuild);
+
+    DrawCount mid = MoveAndCount(300, 200);   // SoftRebuild still set: builds, and clears it
+    EXPECT_GT(mid.PutPixels, 0u) << "expected a rebuild";
+    EXPECT_EQ(0, MouseState.SoftRebuild);
+
+    DrawCount fast = MoveAndCount(310, 210);
+    EXPECT_EQ(0u, fast.PutPixels) << "expected the fast path";
+    EXPECT_EQ(1u, fast.GetImages) << "expected one capture";
+    EXPECT_EQ(3u, fast.PutImages) << "expected the old place restored and two image draws";
+    EXPECT_EQ(0u, fast.HeapAllocs) << "expected no allocation on the fast path";
+
+    // Touching the left edge: on the screen, so still the fast path.
+    DrawCount touching = MoveAndCount(1, 210);
+    EXPECT_EQ(0, MouseState.DrawnX);
+    EXPECT_EQ(0u, touching.PutPixels) << "expected the fast path for a block touching the edge";
+    EXPECT_EQ(0, MouseState.SoftRebuild);
+
+    // Once set, the flag stays set there: a build at the edge does not clear it.
+    MouseState.SoftRebuild = 1;
+    for (int i = 0; i < 2; i++) {
+        DrawCount again = MoveAndCount(1, (int16_t)(220 + i));
+        EXPECT_GT(again.PutPixels, 0u) << "expected a rebuild at the edge, draw " << i;
+        EXPECT_EQ(1, MouseState.SoftRebuild);
+    }
+}
+
+TEST_F(SoftCursorTest, ASecondHideDoesNotTouchTheScreen)
+{
+    SetMouseWindow(0, 0, 639, 479);
+    std::vector<uint8_t> back = ScreenPixels();
+    ShowMouse();
+    ResetGraphSpy();
+    HideMouse();
+    EXPECT_EQ(1u, GraphSpy.PutImages) << "expected the background put back once";
+    EXPECT_EQ(back, ScreenPixels());
+    HideMouse();
+    EXPECT_EQ(1u, GraphSpy.PutImages) << "expected nothing drawn by the second hide";
+}
+
+TEST_F(SoftCursorTest, ImagesAreSizedForTheModeAndReleasedByReset)
+{
+    uint32_t freeBefore = HeapMemAvail();
+    ShowMouse();
+    uint16_t size = ImageSize(0, 0, 15, 15);
+    EXPECT_EQ(size, MouseState.ImgSize);
+    EXPECT_TRUE(MouseState.ImgBack && MouseState.ImgScreen && MouseState.ImgCursor);
+    EXPECT_GE(freeBefore - HeapMemAvail(), 3u * size) << "expected three buffers of ImgSize";
+    ResetMouse();
+    EXPECT_EQ(0, MouseState.ImgSize);
+    EXPECT_TRUE(!MouseState.ImgBack && !MouseState.ImgScreen && !MouseState.ImgCursor);
+    EXPECT_EQ(freeBefore, HeapMemAvail()) << "expected the buffers released";
+    FreeCursorImages();  // with none held
+    EXPECT_EQ(0, MouseState.ImgSize);
+    EXPECT_TRUE(!MouseState.ImgBack && !MouseState.ImgScreen && !MouseState.ImgCursor);
+    EXPECT_EQ(freeBefore, HeapMemAvail());
+}
+
+TEST(SoftCursorNoDriver, NothingIsBuiltOrDrawn)
+{
+    MachineSetup setup;
+    setup.Mouse = MouseKindNone;
+    StartMachine(setup);
+    ASSERT_TRUE(StartGraphics());
+    MouseState.SoftCursorOn = 1;
+    ResetMouse();
+    std::vector<uint8_t> back = ScreenPixels();
+    ShowMouse();
+    EXPECT_EQ(1, MouseState.CursorShown);
+    EXPECT_EQ(0, MouseState.ImgSize);
+    HideMouse();
+    EXPECT_EQ(back, ScreenPixels());
+    RunExitChain();
+}
