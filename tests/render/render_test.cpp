@@ -275,18 +275,21 @@ TEST_F(RenderTest, SoftwareTextCursorChangesTheCellUnderThePointer)
         {"character and colour replaced", true, 0x0000, 0x0E2A, '*', Yellow, Black},
         {"character kept, colour replaced", true, 0x00FF, 0x4F00, 'A', White, Red},
     };
-    for (const SoftCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Boot(AdapterVga, 3);
-        PutCell(10, 4, 'A', 0x17);                       // light grey on blue
-        ShowPointerAt(10 * 8, 4 * 8);
-        if (c.SetMasks) Driver(0x0A, 0, c.And, c.Xor);
-        VpcRenderScreen(Image);
-        ExpectCell(10, 4, 16, Glyph16(c.Ch), c.Fore, c.Back, "pointer cell");
-        ExpectCell(11, 4, 16, Glyph16(' '), LightGray, Black, "next cell");
-        EXPECT_EQ(FarReadWord(MakeFarPtr(VpcColorTextSeg, 2 * (4 * 80 + 10))), 0x1741)
-            << "expected the text memory unchanged";
-    }
+    // 80 columns: 8 driver units a cell across; 40 columns: 16.
+    struct { uint8_t Mode; int Columns, UnitsPerCell; } modes[] = {{3, 80, 8}, {1, 40, 16}};
+    for (auto m : modes)
+        for (const SoftCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + ", mode " + std::to_string(m.Mode));
+            Boot(AdapterVga, m.Mode);
+            PutCell(10, 4, 'A', 0x17);                   // light grey on blue
+            ShowPointerAt((int16_t)(10 * m.UnitsPerCell), 4 * 8);
+            if (c.SetMasks) Driver(0x0A, 0, c.And, c.Xor);
+            VpcRenderScreen(Image);
+            ExpectCell(10, 4, 16, Glyph16(c.Ch), c.Fore, c.Back, "pointer cell");
+            ExpectCell(11, 4, 16, Glyph16(' '), LightGray, Black, "next cell");
+            EXPECT_EQ(FarReadWord(MakeFarPtr(VpcColorTextSeg, (uint16_t)(2 * (4 * m.Columns + 10)))), 0x1741)
+                << "expected the text memory unchanged";
+        }
 }
 
 TEST_F(RenderTest, HiddenTextCursorLeavesTheCellAlone)
