@@ -1,5 +1,9 @@
 // config.cpp - the machine's configuration from the VPC_ environment variables.
 //
+// Index
+//   [SECTION] Messages
+//   [SECTION] The variables
+//
 // Every variable is optional; an empty value counts as not set. A value that
 // is not one of those a variable takes stops the process before anything
 // runs, with a message naming the variable and its values, and exit code 2.
