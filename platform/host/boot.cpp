@@ -25,6 +25,7 @@ static const double TicksPerSecond = 1193182.0 / 65536.0;
 static bool     RealTimeClock;   // the tick word follows the real clock
 static uint32_t BootTick;        // the count at boot
 static timespec BootTime;        // CLOCK_MONOTONIC at boot
+static uint32_t DaysGone;        // midnights passed since boot
 
 static uint32_t ReadTickCount()
 {
@@ -57,7 +58,11 @@ void VpcSyncClock()
     clock_gettime(CLOCK_MONOTONIC, &now);
     double seconds = (double)(now.tv_sec - BootTime.tv_sec) + (double)(now.tv_nsec - BootTime.tv_nsec) / 1e9;
     uint64_t count = BootTick + (uint64_t)(seconds * TicksPerSecond);
-    if (count >= TicksPerDay) VpcMemory[BiosSegment * 16 + BiosMidnight] = 1;
+    uint32_t days = (uint32_t)(count / TicksPerDay);
+    if (days != DaysGone) {   // once a midnight, as the timer interrupt does
+        DaysGone = days;
+        VpcMemory[BiosSegment * 16 + BiosMidnight] = 1;
+    }
     WriteTickCount((uint32_t)(count % TicksPerDay));
 }
 
@@ -74,6 +79,7 @@ static void StartClock()
     uint32_t sinceMidnight = (uint32_t)(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
     BootTick = (uint32_t)(sinceMidnight * TicksPerSecond) % TicksPerDay;
     clock_gettime(CLOCK_MONOTONIC, &BootTime);
+    DaysGone = 0;
     WriteTickCount(BootTick);
 }
 
