@@ -15,5 +15,6 @@ if(NOT dos_flags_text MATCHES "DOS_CXXFLAGS=\\(([^)]*)\\)")
 endif()
 string(REGEX REPLACE "[ \t\r\n]+" " " dos_flags "${CMAKE_MATCH_1}")
 string(STRIP "${dos_flags}" dos_flags)
-set(CMAKE_CXX_FLAGS_INIT "${dos_flags}")
+# A plain variable, not the cache: a change of dos-flags reaches an existing tree.
+set(CMAKE_CXX_FLAGS "${dos_flags}")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386 -ffreestanding -DPLATFORM_DOS")

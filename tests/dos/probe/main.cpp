@@ -97,6 +97,8 @@ static void TakeWayOut()
         FarPtr v0 = DosSavedVector(0x00), v1b = DosSavedVector(0x1B);
         Report("vectors.int00.ours", v0.Segment == DosSegment());
         Report("vectors.int1b.ours", v1b.Segment == DosSegment());
+        ReportHex("vectors.int00.segment", v0.Segment);
+        ReportHex("vectors.int1b.segment", v1b.Segment);
         Report("vectors.bios_mode", FarReadByte(BiosPtr(BiosVideoMode)));
         Halt(0);
     }
