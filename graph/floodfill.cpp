@@ -21,9 +21,11 @@
 
 #include <string.h>
 
+// gmouse's screen of fifty circles, filled around them in a colour other
+// than the border's, records about 2000 runs and keeps at most 25 seeds.
 enum {
-    FloodRunMax  = 2048,   // runs the fill can record (4 bytes each)
-    FloodSeedMax = 512,    // seeds waiting to be scanned (8 bytes each)
+    FloodRunMax  = 2560,   // runs the fill can record (4 bytes each)
+    FloodSeedMax = 192,    // seeds waiting to be scanned (8 bytes each)
     NoRun        = -1      // end of a row's list of runs
 };
 
@@ -89,6 +91,14 @@ static bool FillMakesBorder(uint8_t pattern)
     return (!ones || Graph.FillColor == Flood.Border) && (!zeros || Flood.Border == 0);
 }
 
+// The first column of the run that holds column x of row y (x is not a
+// border pixel).
+static int16_t RunStart(int16_t y, int16_t x)
+{
+    if (x == 0) return 0;   // a scan from column 0 to 0 would go rightwards
+    return (int16_t)(Graph.Screen->FindColor(y, x, 0, Flood.Border, true) + 1);
+}
+
 // Fills the run a..b of row y unless it was filled before, and queues its
 // neighbours: the next row in the direction dir, and the parts of the row it
 // came from that lie outside left..right, the seed's own range.
@@ -118,7 +128,7 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
     memset(Flood.RowHead, 0xFF, sizeof Flood.RowHead);   // every row: NoRun
 
     // The first run, and both rows next to it.
-    int16_t a = (int16_t)(screen->FindColor(y, x, 0, Flood.Border, true) + 1);
+    int16_t a = RunStart(y, x);
     int16_t b = (int16_t)(screen->FindColor(y, x, Graph.MaxX, Flood.Border, true) - 1);
     FillRun(y, a, b, a, b, 1);
     PushSeed((int32_t)y - 1, a, b, -1);
@@ -130,7 +140,7 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
             col = screen->FindColor(seed.Y, col, seed.Right, Flood.Border, false);
             if (col > seed.Right) break;
             // A run found at the seed's first column may begin further left.
-            int16_t start = col == seed.Left ? (int16_t)(screen->FindColor(seed.Y, col, 0, Flood.Border, true) + 1) : col;
+            int16_t start = col == seed.Left ? RunStart(seed.Y, col) : col;
             int16_t end = (int16_t)(screen->FindColor(seed.Y, col, Graph.MaxX, Flood.Border, true) - 1);
             FillRun(seed.Y, start, end, seed.Left, seed.Right, seed.Dir);
             col = (int16_t)(end + 2);   // end + 1 is a border pixel or past the screen

@@ -40,6 +40,7 @@ struct Surface {
     // x, else leftwards), both included, for the first pixel whose test
     // "pixel == color" gives equal; returns its column, or limit + 1 (right) /
     // limit - 1 (left) when there is none. Ends colour runs for the flood fill.
+    // x == limit is a rightward scan: callers scan leftwards only from x > limit.
     int16_t (*FindColor)(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal);
     // Copies count pixels of row y from column x into pixels[0..count-1].
     void (*ReadRow)(int16_t y, int16_t x, int16_t count, uint8_t* pixels);
