@@ -92,6 +92,27 @@ TEST_F(GmouseRun, RightClicksStepCursorNumberAndColour)
     }
 }
 
+TEST_F(GmouseRun, AnimatedCursorNumberShowsAtTheNextMovement)
+{
+    RunResult run = Run("gmouse", "passes 3\nkey c\nticks 2\nsnap still.png\nmouse 330 239\nticks 1\nsnap moved.png\nkey Esc\n");
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    std::string still = StatusAt(319, 239, 18, 2, 0), moved = StatusAt(330, 239, 18, 2, 32767);
+    EXPECT_EQ(still, ReadGraphText(Snap("still.png"), 4, StatusTextY, (int)still.size(), White))
+        << "expected no refresh while the pointer is still";
+    EXPECT_EQ(moved, ReadGraphText(Snap("moved.png"), 4, StatusTextY, (int)moved.size(), White));
+}
+
+TEST_F(GmouseRun, EveryRunDrawsTheSameCircles)
+{
+    ASSERT_EQ(0, Run("gmouse", "passes 3\nsnap first.png\nkey Esc\n").exitCode);
+    ASSERT_EQ(0, Run("gmouse", "passes 3\nsnap second.png\nkey Esc\n").exitCode);
+    Snapshot first = Snap("first.png"), second = Snap("second.png");
+    EXPECT_TRUE(first.pixels == second.pixels) << "expected the same picture on every run";
+    size_t lit = 0;
+    for (uint32_t p : first.pixels) lit += p == White;
+    EXPECT_GT(lit, 5000u) << "expected fifty circles in white";
+}
+
 // The area around the pointer at the centre, wide enough for any cursor shape.
 const int PointerX = 319 - 16, PointerY = 239 - 16, PointerArea = 48;
 

@@ -36,8 +36,9 @@ TEST(Log2Milli, KnownValues)
 
 TEST(Log2Milli, StaysWithinAFewUnitsOfTheLogarithm)
 {
-    // Powers of two, their neighbours and a spread of values in between.
-    for (int32_t v = 2; v > 0 && v < 2000000000; v = v + 1 + v / 7) {
+    // A geometric spread of values from 2 up to 2^31 - 1.
+    for (int64_t step = 2; step <= 2147483647; step = step + 1 + step / 7) {
+        int32_t v = (int32_t)step;
         // The bits below the first eight of the fraction are dropped, which
         // costs at most 1000 * log2(1 + 1/256), under 6 units; the table's
         // rounding adds at most one unit either way.
