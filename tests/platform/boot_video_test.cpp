@@ -1,5 +1,7 @@
 // boot_video_test.cpp - the machine after boot, video mode sets, the clock.
 #include "platform/host/vpc.h"
+#include "platform/host/mouse_driver.h"
+#include "platform/int33.h"
 #include "platform/bios.h"
 #include "platform/vectors.h"
 #include "platform/video.h"
@@ -174,6 +176,20 @@ TEST_F(MachineTest, GraphicsModeSetClearsTheFramebufferAndTextModeSetTheText)
     FarWriteWord(MakeFarPtr(0xB800, 0), 0x1E41);
     SetVideoMode(3);
     EXPECT_EQ(0x0720, FarReadWord(MakeFarPtr(0xB800, 0)));
+}
+
+TEST_F(MachineTest, ModeSetHidesTheDriversCursor)
+{
+    VpcBoot();
+    MouseRegs reset = {0, 0, 0, 0, 0, 0}, show = {1, 0, 0, 0, 0, 0};
+    CallMouseDriver(&reset, nullptr);
+    CallMouseDriver(&show, nullptr);
+    VpcDriverCursor cursor;
+    VpcDriverCursorState(&cursor);
+    ASSERT_TRUE(cursor.Visible);
+    SetVideoMode(0x12);
+    VpcDriverCursorState(&cursor);
+    EXPECT_FALSE(cursor.Visible) << "a BIOS mode set hides the driver's cursor";
 }
 
 struct RowsCase {
