@@ -43,6 +43,7 @@ struct Run {
 
 static std::vector<uint8_t> Background;
 static uint64_t Checked;
+static uint64_t Captures, Builds;   // GetImage and PutPixel calls of the library, all runs
 
 static bool Fail(const Run& run, uint32_t step, const char* op, const std::string& what)
 {
@@ -163,6 +164,8 @@ static bool FuzzRun(const Run& run, uint32_t operations, uint32_t seed)
         }
         if (!CheckInvariants(run, step, op)) return false;
     }
+    Captures += GraphSpy.GetImages;
+    Builds += GraphSpy.PutPixels;
     MouseDone();
     if (HeapMemAvail() != heapAtStart)
         return Fail(run, operations, "MouseDone", "heap not back at its starting free size");
@@ -194,7 +197,8 @@ int main(int argc, char** argv)
         if (!FuzzRun(runs[i], n, seed + (uint32_t)i)) return 1;
         total += n;
     }
-    std::printf("mouse_fuzz: %llu operations, %llu invariant checks, seed %u: all passed\n",
-                (unsigned long long)total, (unsigned long long)Checked, seed);
+    std::printf("mouse_fuzz: %llu operations, %llu invariant checks, %llu captures, %llu mask pixels, "
+                "seed %u: all passed\n", (unsigned long long)total, (unsigned long long)Checked,
+                (unsigned long long)Captures, (unsigned long long)Builds, seed);
     return 0;
 }

@@ -191,6 +191,38 @@ TEST_F(SoftCursorTest, ImagesAreSizedForTheModeAndReleasedByReset)
     EXPECT_EQ(freeBefore, HeapMemAvail());
 }
 
+TEST(SoftCursorHercules, CornersOfThe720By348ScreenStayOnIt)
+{
+    MachineSetup setup;
+    setup.Adapter = AdapterHercMono;
+    setup.TextMode = 7;
+    StartMachine(setup);
+    ASSERT_TRUE(StartGraphics());
+    ASSERT_EQ(719, GetMaxX());
+    SetHercules(0);
+    MouseState.SoftCursorOn = 1;
+    MouseState.CursorColor = 1;
+    ResetMouse();
+    ASSERT_EQ(719, MouseState.WinRight);
+    PaintPattern(99);
+    std::vector<uint8_t> back = ScreenPixels();
+    ResetGraphSpy();
+    ShowMouse();
+    const int16_t corners[][2] = {{719, 347}, {0, 0}, {719, 0}, {0, 347}, {360, 174}};
+    for (const auto& c : corners) {
+        MovePointer(c[0], c[1]);
+        PollMouse();
+        EXPECT_EQ(c[0], MouseState.MouseX) << "expected X to pass unchanged in Hercules graphics";
+        EXPECT_EQ(0, DiffOutside(back, ScreenPixels(), MouseState.DrawnX, MouseState.DrawnY,
+                                 MouseState.DrawnX + 15, MouseState.DrawnY + 15)) << "at " << c[0] << ", " << c[1];
+    }
+    HideMouse();
+    EXPECT_EQ(back, ScreenPixels()) << "expected the background restored exactly";
+    EXPECT_EQ(0u, GraphSpy.Outside) << "expected no call outside the screen, got " << GraphSpy.FirstOutside;
+    RunExitChain();
+    EXPECT_EQ(7, FarReadByte(BiosPtr(BiosVideoMode)));
+}
+
 TEST(SoftCursorNoDriver, NothingIsBuiltOrDrawn)
 {
     MachineSetup setup;
