@@ -7,7 +7,7 @@
 // and only look for host input every PollEveryUs; once the machine has been
 // left alone, each pass waits for host input for at most WaitUs, so an idle
 // program costs the host next to nothing and input is still seen within
-// about a millisecond. Frames are presented at most every FrameEveryUs and
+// two milliseconds. Frames are presented at most every FrameEveryUs and
 // only when the screen changed.
 #ifndef PLATFORM_HOST_FRONTEND_PACE_H
 #define PLATFORM_HOST_FRONTEND_PACE_H
@@ -22,7 +22,7 @@ enum {
     PollEveryUs  = 1000,    // host input is looked at at least this often
     FrameEveryUs = 16667,   // at most 60 frames a second
     IdleAfterUs  = 100000,  // no input for this long: passes start to wait
-    WaitUs       = 1000     // the longest wait of one pass
+    WaitUs       = 2000     // the longest wait of one pass
 };
 
 struct VpcPacing {

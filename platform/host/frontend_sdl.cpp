@@ -26,7 +26,10 @@
 #include "platform/runtime.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <errno.h>
+#include <poll.h>
+#include <time.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -51,13 +54,11 @@ struct ScreenSignature {
 
 struct SdlState {
     SDL_Window*     Window;
-    SDL_Renderer*   Renderer;
-    SDL_Texture*    Texture;              // Width x Height of the last image; null before the first
-    int16_t         TextureWidth, TextureHeight;
     SDL_Rect        Shown;                // where the image is on the window (output pixels)
     bool            FullScreen;           // Alt+Enter state
     bool            MustPresent;          // the window needs the image again (exposed, resized)
     bool            SkipText;             // the text event of the key just handled is not typed again
+    int             EventFd;              // the window system's connection, to wait on; -1 unknown
     uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
     uint8_t         AltDigits;            // digits typed with Alt held
     VpcPacing       Pace;                 // input, frame and idle timing
@@ -111,25 +112,25 @@ static SDL_Rect PlaceImage(int outWidth, int outHeight, int width)
     return r;
 }
 
+// The image is copied to the window's own surface (shared memory with the
+// X server where it has it) and stretched there by whole pixels: no GPU
+// context, so an idle window costs nothing and a software-only display
+// (Xvfb, remote X) is not slowed by a software OpenGL.
 static void Present()
 {
-    const VpcImage& image = Sdl.OnWindow;
-    if (!Sdl.Texture || Sdl.TextureWidth != image.Width || Sdl.TextureHeight != image.Height) {
-        if (Sdl.Texture) SDL_DestroyTexture(Sdl.Texture);
-        Sdl.Texture = SDL_CreateTexture(Sdl.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                        image.Width, image.Height);
-        Sdl.TextureWidth = image.Width;
-        Sdl.TextureHeight = image.Height;
-    }
-    if (!Sdl.Texture) return;
-    SDL_UpdateTexture(Sdl.Texture, nullptr, image.Pixels, image.Width * 4);
-    int outWidth, outHeight;
-    SDL_GetRendererOutputSize(Sdl.Renderer, &outWidth, &outHeight);
-    Sdl.Shown = PlaceImage(outWidth, outHeight, image.Width);
-    SDL_SetRenderDrawColor(Sdl.Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Sdl.Renderer);
-    SDL_RenderCopy(Sdl.Renderer, Sdl.Texture, nullptr, &Sdl.Shown);
-    SDL_RenderPresent(Sdl.Renderer);
+    VpcImage& image = Sdl.OnWindow;
+    SDL_Surface* window = SDL_GetWindowSurface(Sdl.Window);
+    if (!window || image.Width <= 0 || image.Height <= 0) return;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(image.Pixels, image.Width, image.Height, 32,
+                                                              image.Width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!picture) return;
+    Sdl.Shown = PlaceImage(window->w, window->h, image.Width);
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    SDL_Rect to = Sdl.Shown;
+    if (to.w == image.Width && to.h == image.Height) SDL_BlitSurface(picture, nullptr, window, &to);
+    else SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
+    SDL_FreeSurface(picture);
+    SDL_UpdateWindowSurface(Sdl.Window);
     Sdl.MustPresent = false;
 }
 
@@ -183,17 +184,14 @@ static void ModeImageSize(int* width, int* height, int* across, int* down)
     *down = rows * 8;
 }
 
-static void MovePointer(int windowX, int windowY)
+static void MovePointer(int x, int y)
 {
-    int windowWidth, windowHeight, outWidth, outHeight;
-    SDL_GetWindowSize(Sdl.Window, &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(Sdl.Renderer, &outWidth, &outHeight);
-    int x = windowWidth > 0 ? windowX * outWidth / windowWidth : windowX;   // high-density outputs
-    int y = windowHeight > 0 ? windowY * outHeight / windowHeight : windowY;
+    int outWidth, outHeight;
+    SDL_GetWindowSize(Sdl.Window, &outWidth, &outHeight);
     int width, height, across, down;
     ModeImageSize(&width, &height, &across, &down);
-    SDL_Rect r = PlaceImage(outWidth, outHeight, width);
     if (width <= 0 || height <= 0) return;
+    SDL_Rect r = PlaceImage(outWidth, outHeight, width);
     int px = x < r.x ? 0 : (x - r.x) * width / r.w;
     int py = y < r.y ? 0 : (y - r.y) * height / r.h;
     if (px >= width) px = width - 1;
@@ -377,21 +375,37 @@ static bool Handle(const SDL_Event& e)
     return button;
 }
 
+// Waits at most waitUs for the window system to send something; true when
+// it did (or when there is no way to tell, so the caller looks).
+static bool WaitForWindowSystem(int waitUs)
+{
+    if (Sdl.EventFd < 0) {
+        struct timespec wait = {0, (long)waitUs * 1000};
+        nanosleep(&wait, nullptr);
+        return true;
+    }
+    struct pollfd in = {Sdl.EventFd, POLLIN, 0};
+    struct timespec wait = {0, (long)waitUs * 1000};
+    return ppoll(&in, 1, &wait, nullptr) > 0;
+}
+
 // One round of the frontend; waitUs > 0: wait that long at most for an event.
+// Events are fetched from the window system (a pump, which costs system
+// calls) only when it sent something, at most every PollEveryUs while the
+// user acts, and every frame in any case, since a present can leave events
+// read from the connection and queued unseen.
 static void Round(int waitUs)
 {
     if (!Sdl.Window) return;
+    bool arrived = waitUs > 0 && WaitForWindowSystem(waitUs);
     uint64_t now = VpcClockUs();
-    SDL_Event e;
-    bool held = false;
-    if (waitUs > 0) {
-        int ms = (waitUs + 999) / 1000;
-        held = SDL_WaitEventTimeout(&e, ms) && Handle(e);
-        now = VpcClockUs();
-    }
-    if (!held && (waitUs > 0 || VpcPaceShouldPoll(&Sdl.Pace, now))) {
+    bool due = arrived || now - Sdl.Pace.LastPollUs >= FrameEveryUs ||
+               (waitUs == 0 && VpcPaceShouldPoll(&Sdl.Pace, now));
+    if (due) {
         Sdl.Pace.LastPollUs = now;
-        while (SDL_PollEvent(&e)) {
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (Handle(e)) break;
         }
     }
@@ -415,8 +429,8 @@ static void SdlWaitForKey()
 static void SdlStart()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // SIGINT and SIGTERM stay the virtual PC's
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the first click counts
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // the window system's own surface, no 3D context
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "%s: cannot open a window (%s); use VPC_DISPLAY=term for text modes, "
@@ -425,8 +439,7 @@ static void SdlStart()
     }
     Sdl.Window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                   SDL_WINDOW_RESIZABLE);
-    if (Sdl.Window) Sdl.Renderer = SDL_CreateRenderer(Sdl.Window, -1, 0);
-    if (!Sdl.Renderer) {
+    if (!Sdl.Window || !SDL_GetWindowSurface(Sdl.Window)) {
         fprintf(stderr, "%s: cannot open a window (%s); use VPC_DISPLAY=term for text modes, "
                         "or VPC_DISPLAY=headless with VPC_SCRIPT\n", ProgramName(), SDL_GetError());
         if (Sdl.Window) SDL_DestroyWindow(Sdl.Window);
@@ -434,6 +447,13 @@ static void SdlStart()
         SDL_Quit();
         exit(2);
     }
+    Sdl.EventFd = -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(Sdl.Window, &info) && info.subsystem == SDL_SYSWM_X11)
+        Sdl.EventFd = ConnectionNumber(info.info.x11.display);
+#endif
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     VpcPaceStart(&Sdl.Pace);
@@ -445,11 +465,7 @@ static void SdlStart()
 static void SdlStop()
 {
     if (!Sdl.Window) return;
-    if (Sdl.Texture) SDL_DestroyTexture(Sdl.Texture);
-    SDL_DestroyRenderer(Sdl.Renderer);
     SDL_DestroyWindow(Sdl.Window);
-    Sdl.Texture = nullptr;
-    Sdl.Renderer = nullptr;
     Sdl.Window = nullptr;
     SDL_Quit();
 }

@@ -192,7 +192,7 @@ static int FormatSgr(uint8_t attribute, bool mono, char* out)
 static void MoveTo(int column, int row)
 {
     if (Term.AtColumn == column && Term.AtRow == row) return;
-    char text[24];
+    char text[32];
     Emit(text, sprintf(text, "\x1b[%d;%dH", row + 1, column + 1));
     Term.AtColumn = column;
     Term.AtRow = row;
@@ -506,9 +506,9 @@ static void Round(int waitUs)
     if (waitUs > 0) {
         struct pollfd in = {STDIN_FILENO, POLLIN, 0};
         struct timespec wait = {0, (long)waitUs * 1000};
-        ppoll(&in, 1, &wait, nullptr);
+        bool arrived = ppoll(&in, 1, &wait, nullptr) > 0;
         now = VpcClockUs();
-        LookAtInput(now);
+        if (arrived || Term.InLength) LookAtInput(now);
     } else if (VpcPaceShouldPoll(&Term.Pace, now) || Term.EscSinceUs) {
         LookAtInput(now);
     }
