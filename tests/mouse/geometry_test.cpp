@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Mouse, ScreenGeometry, ::testing::Values(
         {'x', 0, 1}, {'y', 0, 1}, {'x', 632, 80}, {'y', 192, 25}, {'x', 639, 80}, {'x', 7, 1}, {'x', 8, 2},
         {'x', -7, 1}, {'x', -8, 0},             // signed division truncating toward zero, then + 1
         {'X', 80, 632}, {'X', 1, 0}, {'X', 0, 0}, {'X', -3, 0}, {'Y', 25, 192}, {'Y', 1, 0}, {'Y', 0, 0},
-        {'X', 5000, -25544}}},                  // 4999 * 8 = 39992, low 16 bits
+        {'X', 5000, -25544},                    // 4999 * 8 = 39992, low 16 bits
+        {'X', -32768, -8}}},                    // -32768 - 1 wraps to 32767 in 16 bits; 32767 * 8 = 7FFF8h
     ScreenCase{"Text80x50", AdapterVga, 3, 50, -1, -2, 0, 640, 400, {
         {'y', 392, 50}, {'Y', 50, 392}}},
     ScreenCase{"Mono", AdapterHercMono, 7, 25, -1, -2, 0, 640, 200, {
