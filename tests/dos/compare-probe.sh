@@ -5,7 +5,8 @@
 # the known-differences file must show exactly the listed value on each side;
 # every other finding must be equal on both.
 # Usage: compare-probe.sh MACHINE ADAPTER HOST_PROBE KNOWN_DIFFERENCES
-# Environment (set by CTest): DOSBOX_RUN, DOS_BIN, RESULTS.
+# Environment (set by CTest): DOSBOX_RUN, DOS_BIN, RESULTS, and HOST_BIN (the
+# host programs' folder, where the driver files are).
 set -euo pipefail
 machine=$1; adapter=$2; probe=$3; known=$4
 out=$RESULTS/probe-$machine
@@ -18,8 +19,8 @@ if [ $status != 0 ]; then
   echo "PROBE.COM on DOSBox machine $machine: expected exit code 0, got $status (results in $out/dosbox)"; exit 1
 fi
 printf 'key a\nkey Up\nkey Esc\npasses 5\n' > "$out/keys.script"
-VPC_ADAPTER=$adapter VPC_BUTTONS=3 VPC_DISPLAY=headless VPC_SCRIPT="$out/keys.script" \
-  "$probe" > "$out/host.txt" 2> "$out/host.err" || status=$?
+(cd "$HOST_BIN" && VPC_ADAPTER=$adapter VPC_BUTTONS=3 VPC_DISPLAY=headless VPC_SCRIPT="$out/keys.script" \
+  "$probe" > "$out/host.txt" 2> "$out/host.err") || status=$?
 if [ $status != 0 ]; then
   echo "probe on the virtual PC (adapter $adapter): expected exit code 0, got $status"; cat "$out/host.err"; exit 1
 fi

@@ -1,7 +1,120 @@
 // graphics_checks.cpp - a fixed picture in the adapter's highest mode, read
-// back with GetPixel as one checksum a row.
+// back with GetPixel as one checksum a row: the same drawing code on both
+// targets, so only the surfaces (video memory on dos, a framebuffer on the
+// virtual PC) can make the sums differ.
 #include "probe.h"
+#include "graph/graph.h"
+#include "mouse/mouse.h"
+#include "platform/heap.h"
+
+// Everything lies inside 640x200, the smallest screen (CGA).
+static void DrawPicture(uint16_t maxColor, int16_t maxX, int16_t maxY)
+{
+    SetColor(maxColor);
+    Rectangle(0, 0, maxX, maxY);
+    Line(0, 0, maxX, maxY);
+    Line(maxX, 0, 0, maxY);
+    Line(3, 190, 636, 150);
+    for (uint16_t pattern = EmptyFill; pattern < UserFill; pattern++) {
+        SetFillStyle(pattern, (uint16_t)(1 + pattern % maxColor));
+        Bar((int16_t)(4 + pattern * 52), 4, (int16_t)(48 + pattern * 52), 24);
+    }
+    SetColor((uint16_t)(2 & maxColor ? 2 : 1));
+    Circle(60, 70, 30);
+    Ellipse(160, 70, 50, 25);
+    SetFillStyle(SlashFill, (uint16_t)(3 & maxColor));
+    FillEllipse(280, 70, 45, 28);
+    SetColor(maxColor);
+    Rectangle(350, 40, 450, 100);
+    Line(350, 40, 450, 100);
+    SetFillStyle(HatchFill, maxColor);
+    FloodFill(420, 50, maxColor);
+    OutTextXY(470, 50, "Probe \x01\x02 \xB0\xB1\xDB");
+    MoveTo(470, 62);
+    OutText("0123 xyz");
+    OutText("!");
+
+    // Images: the bars, put back with each raster operation over a pattern.
+    SetFillStyle(XHatchFill, 1);
+    Bar(0, 115, 639, 146);
+    uint16_t size = ImageSize(4, 4, 100, 24);
+    void* image = HeapAlloc(size);
+    GetImage(4, 4, 100, 24, image);
+    for (uint16_t op = CopyPut; op <= NotPut; op++)
+        PutImage((int16_t)(4 + op * 110), (int16_t)(120 + op), image, op);
+    PutImage(600, 170, image, CopyPut);          // clipped at the right edge
+    HeapFree(image, size);
+}
+
+static uint16_t RowChecksum(int16_t y, int16_t maxX)
+{
+    uint16_t sum = 0;
+    for (int16_t x = 0; x <= maxX; x++) {
+        sum = (uint16_t)((sum >> 1) | (sum << 15));
+        sum = (uint16_t)(sum + GetPixel(x, y));
+    }
+    return sum;
+}
 
 void ProbeGraphics()
 {
+    int16_t driver = Detect, mode = 0;
+    InitGraph(&driver, &mode, "");
+    int16_t result = GraphResult();
+    Report("gfx.driver", driver);
+    Report("gfx.mode", mode);
+    Report("gfx.init_result", result);
+    if (result != grOk)
+        return;
+    int16_t maxX = GetMaxX(), maxY = GetMaxY();
+    uint16_t maxColor = GetMaxColor();
+    DrawPicture(maxColor, maxX, maxY);
+    int16_t fillResult = GraphResult();
+
+    // The software cursor, drawn at the four corners, left at the last.
+    if (driver == HercMono)
+        SetHercules(0);
+    MouseState.SoftCursorOn = 1;
+    MouseState.CursorColor = maxColor;
+    ResetMouse();
+    SetMouseWindow(0, 0, ToMouseX(maxX), ToMouseY(maxY));
+    SetMousePos(ToMouseX(maxX), ToMouseY(0));
+    ShowMouse();
+    PollMouse();
+    SetMousePos(0, ToMouseY(maxY));
+    PollMouse();
+    SetMousePos(0, 0);
+    PollMouse();
+    SetMousePos(ToMouseX(maxX), ToMouseY(maxY));
+    PollMouse();
+    int16_t cursorX = ToScreenX(MouseState.MouseX), cursorY = ToScreenY(MouseState.MouseY);
+
+    uint16_t sums[480];
+    for (int16_t y = 0; y <= maxY && y < 480; y++)
+        sums[y] = RowChecksum(y, maxX);
+    HideMouse();
+    CloseGraph();
+
+    Report("gfx.max_x", maxX);
+    Report("gfx.max_y", maxY);
+    Report("gfx.max_color", maxColor);
+    Report("gfx.fill_result", fillResult);
+    Report("gfx.cursor_x", cursorX);
+    Report("gfx.cursor_y", cursorY);
+    // Eight rows a line: "gfx.rows.0040 1A2B ...".
+    for (int16_t y = 0; y <= maxY && y < 480; y += 8) {
+        char name[16] = "gfx.rows.";
+        char text[48];
+        for (int i = 0; i < 4; i++)
+            name[9 + i] = (char)('0' + (y / (i == 0 ? 1000 : i == 1 ? 100 : i == 2 ? 10 : 1)) % 10);
+        name[13] = 0;
+        char* at = text;
+        for (int16_t r = y; r < y + 8 && r <= maxY; r++) {
+            for (int i = 0; i < 4; i++)
+                *at++ = "0123456789ABCDEF"[(sums[r] >> (12 - 4 * i)) & 15];
+            *at++ = ' ';
+        }
+        at[-1] = 0;
+        ReportText(name, text);
+    }
 }
