@@ -38,8 +38,9 @@ static bool ReadScreen(TextScreen& s)
         return false;
     uint16_t crtc = FarReadWord(BiosPtr(BiosCrtcPort));
     s.Page = MakeFarPtr(crtc == 0x3B4 ? 0xB000 : 0xB800, FarReadWord(BiosPtr(BiosPageStart)));
-    uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
-    s.Columns = (uint8_t)(columns == 0 || columns > 255 ? 80 : columns);
+    s.Columns = (uint8_t)FarReadWord(BiosPtr(BiosColumns));
+    if (s.Columns == 0)
+        return false;
     uint8_t lastRow = FarReadByte(BiosPtr(BiosRowsMinusOne));
     s.Rows = (uint8_t)(lastRow == 0 ? 25 : lastRow + 1);   // CGA and MDA BIOSes leave 0084h at 0
     s.PageNo = (uint8_t)(FarReadByte(BiosPtr(BiosActivePage)) & 7);
