@@ -122,6 +122,24 @@ TEST_F(FloodFillTest, EveryPatternFillsTheRegion)
     }
 }
 
+TEST_F(FloodFillTest, PatternsWhoseClearBitsAreTheBorderColour)
+{
+    // Border 0: the pattern's clear bits paint border pixels into the region
+    // as the fill goes; the region is still the one the picture had before.
+    for (uint16_t pattern = EmptyFill; pattern <= CloseDotFill; pattern++) {
+        BootMachine();
+        ASSERT_EQ(VGA, StartGraphics());
+        SetFillStyle(SolidFill, 7);
+        Bar(0, 0, 200, 150);
+        SetColor(0);
+        Rectangle(20, 20, 60, 50);
+        Circle(120, 80, 25);
+        Line(0, 100, 200, 140);
+        std::string what = "pattern " + std::to_string(pattern) + " on border 0";
+        ExpectFillLikeReference(100, 30, 0, pattern, 3, what.c_str());
+    }
+}
+
 TEST_F(FloodFillTest, TheFillColourAlreadyInsideDoesNotStopTheFill)
 {
     // Lines of the fill colour cut the box into parts; they are not border.

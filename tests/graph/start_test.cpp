@@ -135,7 +135,13 @@ TEST_P(AdapterTest, DetectTakesTheHighestModeAndCloseGraphGoesBack)
     EXPECT_EQ(0x1F7 & c.MaxColor, VpcScreen.Pixels[5 * VpcScreen.Width + 5]);
     // The drawing colour starts as the largest colour; white on two-colour screens.
     EXPECT_EQ(c.MaxColor, GetColor());
-    if (c.MaxColor == 1) EXPECT_EQ(0xFFFFFFu, VpcScreen.Palette[1]);
+    // The adapters' standard colours: white on two-colour screens, brown as 6.
+    if (c.MaxColor == 1) {
+        EXPECT_EQ(0xFFFFFFu, VpcScreen.Palette[1]);
+    } else {
+        EXPECT_EQ(0x0000AAu, VpcScreen.Palette[1]);
+        EXPECT_EQ(0xAA5500u, VpcScreen.Palette[6]);
+    }
 
     CloseGraph();
     EXPECT_EQ(c.TextMode, BiosMode()) << "BIOS mode byte after CloseGraph";
