@@ -1,6 +1,11 @@
 // draw_test.cpp - pixels, lines, rectangles, bars, fill patterns, circles
 // and ellipses, pixel by pixel against small pictures; shapes cut by the
 // screen's edges against the same shapes drawn whole.
+//
+// Index
+//   [SECTION] Rectangles, bars, lines
+//   [SECTION] Fill patterns
+//   [SECTION] Circles and ellipses
 #include "graph_fixture.h"
 
 #include <functional>

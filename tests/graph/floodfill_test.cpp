@@ -113,13 +113,16 @@ TEST_F(FloodFillTest, RegionWithHolesLeavesTheHolesAndTheOutside)
 
 TEST_F(FloodFillTest, EveryPatternFillsTheRegion)
 {
-    for (uint16_t pattern = EmptyFill; pattern <= CloseDotFill; pattern++) {
-        BootMachine();
-        ASSERT_EQ(VGA, StartGraphics());
-        DrawBoxWithHoles();
-        std::string what = "pattern " + std::to_string(pattern);
-        ExpectFillLikeReference(30, 60, 15, pattern, 3, what.c_str());
-    }
+    // In colour 3, and in the border colour: then the set bits turn into
+    // border pixels as the fill goes.
+    for (uint16_t color : { 3, 15 })
+        for (uint16_t pattern = EmptyFill; pattern <= CloseDotFill; pattern++) {
+            BootMachine();
+            ASSERT_EQ(VGA, StartGraphics());
+            DrawBoxWithHoles();
+            std::string what = "pattern " + std::to_string(pattern) + " colour " + std::to_string(color);
+            ExpectFillLikeReference(30, 60, 15, pattern, color, what.c_str());
+        }
 }
 
 TEST_F(FloodFillTest, PatternsWhoseClearBitsAreTheBorderColour)

@@ -1,5 +1,12 @@
 // start_test.cpp - InitGraph on every adapter, CloseGraph, driver files,
 // GraphResult, the exit procedure and the stop when graphics is not started.
+//
+// Index
+//   [SECTION] Helpers
+//   [SECTION] Adapters
+//   [SECTION] Explicit drivers
+//   [SECTION] Driver files
+//   [SECTION] Errors and the stop
 #include "graph_fixture.h"
 
 #include "platform/bios.h"
