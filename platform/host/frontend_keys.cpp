@@ -1,6 +1,8 @@
 // frontend_keys.cpp - BIOS keyboard words of a US PC keyboard.
 #include "platform/host/frontend_keys.h"
 #include "platform/host/cp437.h"
+#include "platform/host/vpc.h"
+#include "platform/bios.h"
 
 // The US layout, one keyboard row a line: the row's first scan code, its
 // characters unshifted and shifted.
@@ -139,4 +141,16 @@ uint8_t VpcUnicodeToCp437(uint32_t codePoint)
         if (Cp437Unicode[c] == codePoint) return (uint8_t)c;
     }
     return 0;
+}
+
+// The buffer as the BIOS keeps it: head (next key) at 0040:001A, tail (next
+// free slot) at 0040:001C, the buffer's bounds at 0040:0080 and 0040:0082;
+// one slot stays free, so the buffer is full when the tail's next slot is
+// the head.
+bool VpcKeyBufferFull()
+{
+    uint16_t head = FarReadWord(BiosPtr(0x001A));
+    uint16_t next = (uint16_t)(FarReadWord(BiosPtr(0x001C)) + 2);
+    if (next >= FarReadWord(BiosPtr(0x0082))) next = FarReadWord(BiosPtr(0x0080));
+    return next == head;
 }

@@ -46,4 +46,9 @@ uint16_t VpcAltKeyWord(uint8_t base);                        // Alt + the key wh
 uint16_t VpcExtendedKeyWord(VpcExtendedKey key, int mods);   // an extended key with modifiers KeyMod*
 uint8_t  VpcUnicodeToCp437(uint32_t codePoint);              // the CP437 character showing codePoint; 0 if none
 
+// The BIOS keyboard buffer has no room for another key. The frontends then
+// keep host input back instead of typing it into a full buffer, where the
+// BIOS would drop it: a paste or a burst of keys arrives whole.
+bool     VpcKeyBufferFull();
+
 #endif

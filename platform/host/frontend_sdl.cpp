@@ -375,6 +375,16 @@ static bool Handle(const SDL_Event& e)
     return button;
 }
 
+// The next event to handle. While the keyboard buffer is full, key events
+// wait in SDL's queue and only window and pointer events go on, so closing
+// the window still ends a program that reads no keys.
+static bool TakeEvent(SDL_Event* e)
+{
+    if (!VpcKeyBufferFull()) return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0 ||
+           SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
+}
+
 // Waits at most waitUs for the window system to send something; true when
 // it did (or when there is no way to tell, so the caller looks).
 static bool WaitForWindowSystem(int waitUs)
@@ -405,7 +415,7 @@ static void Round(int waitUs)
         Sdl.Pace.LastPollUs = now;
         SDL_PumpEvents();
         SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        while (TakeEvent(&e)) {
             if (Handle(e)) break;
         }
     }

@@ -457,12 +457,13 @@ static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
 
 // Decodes what has come so far. A button change ends the round's decoding:
 // a click whose press and release came in one read still shows as pressed
-// to the passes in between.
+// to the passes in between. A full keyboard buffer ends it too; the rest
+// waits until the program has read keys.
 static void DecodeInput(uint64_t now)
 {
     int at = 0;
     Term.ButtonChanged = false;
-    while (at < Term.InLength && !Term.ButtonChanged) {
+    while (at < Term.InLength && !Term.ButtonChanged && !VpcKeyBufferFull()) {
         bool flush = Term.EscSinceUs && now - Term.EscSinceUs >= EscWaitUs;
         int used = DecodeOne(Term.In + at, Term.InLength - at, flush);
         if (used == 0) {

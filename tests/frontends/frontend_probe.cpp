@@ -1,0 +1,60 @@
+// frontend_probe.cpp - a program of the virtual PC for the frontend tests.
+//
+// It writes to the file PROBE_LOG "ready" once it runs, then a line for
+// every key the frontend types ("key SSCC": the BIOS word in hex) and for
+// every change of the driver's pointer ("mouse X Y BUTTONS", function 03h).
+// PROBE_MODE picks the video mode first: a BIOS mode number in hex, or
+// "herc" for Hercules graphics (with VPC_ADAPTER=herc). It runs until it is
+// ended from outside: a closed window, a signal.
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/farptr.h"
+#include "platform/int33.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+#include "platform/host/vpc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const UnitInitProc ProgramUnits[] = {nullptr};
+
+void ProgramBody()
+{
+    const char* path = std::getenv("PROBE_LOG");
+    std::FILE* log = path ? std::fopen(path, "w") : nullptr;
+    if (!log) {
+        std::fprintf(stderr, "frontend_probe: PROBE_LOG must name a file to write\n");
+        Halt(2);
+    }
+    if (const char* mode = std::getenv("PROBE_MODE")) {
+        if (std::strcmp(mode, "herc") == 0) {
+            SetHerculesGraphics(true);
+            FarWriteByte(BiosPtr(BiosVideoMode), 6);   // as SetHercules(0) does: the driver sees page 0 graphics
+        } else {
+            SetVideoMode((uint8_t)std::strtoul(mode, nullptr, 16));
+        }
+    }
+    MouseRegs regs = {};
+    CallMouseDriver(&regs, nullptr);   // reset: the limits of the mode
+    std::fprintf(log, "ready\n");
+    std::fflush(log);
+    uint16_t lastX = 0xFFFF, lastY = 0xFFFF, lastButtons = 0xFFFF;
+    for (;;) {
+        if (KeyPressed()) {
+            std::fprintf(log, "key %04X\n", VpcTakeKey());
+            std::fflush(log);
+        }
+        std::memset(&regs, 0, sizeof regs);
+        regs.AX = 3;
+        CallMouseDriver(&regs, nullptr);
+        if (regs.CX != lastX || regs.DX != lastY || regs.BX != lastButtons) {
+            lastX = regs.CX;
+            lastY = regs.DX;
+            lastButtons = regs.BX;
+            std::fprintf(log, "mouse %u %u %u\n", lastX, lastY, lastButtons);
+            std::fflush(log);
+        }
+    }
+}
