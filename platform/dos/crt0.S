@@ -12,9 +12,9 @@
 //      (DosHeapStart, DosHeapEnd; empty when the program has no room for one);
 //   5. the constructors listed in .init_array have run, first to last.
 //
-// The two interrupt handlers of the run time live here too, because they must
+// The interrupt handlers of the run time live here too, because they must
 // be entered with a known state: DosDivideHandler (INT 0) and DosBreakHandler
-// (INT 1Bh).
+// (INT 1Bh and INT 23h).
 
 #define STACK_BYTES 8192    /* reserved below the top of the segment for the stack */
 
@@ -75,6 +75,9 @@ DosDivideHandler:
 // INT 1Bh: the BIOS calls it from its keyboard interrupt when Ctrl-Break is
 // pressed. Only a flag is set; the key-waiting test ends the program. DS is
 // unknown here, so the flag is reached through CS (= the program's segment).
+// The same code serves as INT 23h, which DOS calls when it sees Ctrl-C during
+// one of its own calls: returning with IRET lets the call go on, and the
+// program ends through its exit chain instead of being cut off by DOS.
         .globl  DosBreakHandler
 DosBreakHandler:
         movb    $1, %cs:DosBreakFlag

@@ -8,7 +8,8 @@
 //
 // Every way out (the body's return, Halt, RunError, a divide error, Ctrl-Break)
 // runs the exit chain, then puts back what the run time changed in the
-// machine: the INT 0 and INT 1Bh vectors (DOS restores neither) and a text
+// machine: the INT 0 and INT 1Bh vectors (DOS restores neither; it restores
+// INT 23h from the program's PSP) and a text
 // mode, should the program still be in graphics. A run-time error's message is
 // written last, on the text screen, so that it stays visible.
 #ifndef PLATFORM_DOS
@@ -54,6 +55,7 @@ extern "C" [[noreturn]] void DosStart()
     SavedBreakVector = GetIntVec(0x1B);
     SetIntVec(0x00, HandlerPtr(DosDivideHandler));
     SetIntVec(0x1B, HandlerPtr(DosBreakHandler));
+    SetIntVec(0x23, HandlerPtr(DosBreakHandler));   // DOS puts INT 23h back itself at the end
     VectorsHooked = true;
 
     for (const UnitInitProc* unit = ProgramUnits; *unit != nullptr; unit++)

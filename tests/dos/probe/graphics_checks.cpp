@@ -6,6 +6,7 @@
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/heap.h"
+#include "platform/int33.h"
 
 // Everything lies inside 640x200, the smallest screen (CGA).
 static void DrawPicture(uint16_t maxColor, int16_t maxX, int16_t maxY)
@@ -77,6 +78,16 @@ void ProbeGraphics()
     MouseState.SoftCursorOn = 1;
     MouseState.CursorColor = maxColor;
     ResetMouse();
+    // The driver's own limits for the mode: its centre, and where a move far
+    // past the bottom-right corner stops.
+    MouseRegs r = { 0x03, 0, 0, 0, 0, 0 };
+    CallMouseDriver(&r, nullptr);
+    uint16_t centreX = r.CX, centreY = r.DX;
+    r = MouseRegs{ 0x04, 0, 2000, 2000, 0, 0 };
+    CallMouseDriver(&r, nullptr);
+    r = MouseRegs{ 0x03, 0, 0, 0, 0, 0 };
+    CallMouseDriver(&r, nullptr);
+    uint16_t limitX = r.CX, limitY = r.DX;
     SetMouseWindow(0, 0, ToMouseX(maxX), ToMouseY(maxY));
     SetMousePos(ToMouseX(maxX), ToMouseY(0));
     ShowMouse();
@@ -99,6 +110,10 @@ void ProbeGraphics()
     Report("gfx.max_y", maxY);
     Report("gfx.max_color", maxColor);
     Report("gfx.fill_result", fillResult);
+    Report("gfx.driver_centre_x", centreX);
+    Report("gfx.driver_centre_y", centreY);
+    Report("gfx.driver_max_x", limitX);
+    Report("gfx.driver_max_y", limitY);
     Report("gfx.cursor_x", cursorX);
     Report("gfx.cursor_y", cursorY);
     // Eight rows a line: "gfx.rows.0040 1A2B ...".

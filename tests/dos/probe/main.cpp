@@ -163,6 +163,7 @@ void ProgramBody()
     ProbeDriver();
     ProbeLibrary();
     ProbeKeys();
+    ProbeTextModes();
     ProbeGraphics();
     ReportText("probe.end", "ok");
 }

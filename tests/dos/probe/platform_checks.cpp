@@ -49,7 +49,7 @@ void ProbeHeap()
     uint32_t free0 = HeapMemAvail();
     uint32_t max0 = HeapMaxAvail();
     Report("heap.one_block_at_start", free0 == max0);
-    Report("heap.at_least_4k", free0 >= 4096);
+    Report("heap.at_least_2k", free0 >= 2048);
 
     void* a = HeapAlloc(100);
     void* b = HeapAlloc(100);

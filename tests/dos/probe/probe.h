@@ -21,6 +21,7 @@ void ProbeConsole();     // text output into video memory, cursor, wrap, scroll
 void ProbeDriver();      // raw INT 33h calls in text mode
 void ProbeLibrary();     // the mouse library in text mode
 void ProbeKeys();        // keys waiting in the BIOS buffer
+void ProbeTextModes();   // 40 columns, 43 and 50 rows: BIOS, geometry, driver
 void ProbeGraphics();    // a fixed picture in the adapter's highest mode: row checksums
 
 #endif
