@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The ways out of a dos program, in one DOSBox session: a divide error (also
-# in a graphics mode), heap overflow, Ctrl-Break and Halt each end through
+# in a graphics mode), heap overflow, a block given back twice, Ctrl-Break
+# and Halt each end through
 # the exit chain with their code; a run-time error leaves its message on the
 # text screen; the next program finds INT 0 and INT 1Bh as they were and the
 # text mode back.
@@ -27,6 +28,7 @@ rc_check() {
   echo "PROBE VECTORS > VEC2.TXT"
   echo "PROBE HEAP > HEAP.TXT"; rc_check HEAP 203
   echo "PROBE SCREEN > HEAPSCR.TXT"
+  echo "PROBE BADFREE > BADFREE.TXT"; rc_check BADFREE 204
   echo "PROBE BREAK > BREAK.TXT"; rc_check BREAK 255
   echo "PROBE VECTORS > VEC3.TXT"
   echo "PROBE HALT > HALT.TXT"; rc_check HALT 42
@@ -57,6 +59,7 @@ expect VEC2.TXT   "vectors.bios_mode 3"  "text mode back after a divide error in
 expect HEAP.RC    "203"                  "heap overflow exit code"
 expect HEAP.TXT   "exit.chain 203"       "heap overflow runs the exit chain"
 expect HEAPSCR.TXT "screen Runtime error 203" "heap overflow message on the screen"
+expect BADFREE.RC "204"                  "a heap block given back twice, exit code"
 expect BREAK.RC   "255"                  "Ctrl-Break exit code"
 expect BREAK.TXT  "exit.chain 255"       "Ctrl-Break runs the exit chain"
 expect HALT.RC    "42"                   "Halt exit code"

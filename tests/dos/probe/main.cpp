@@ -139,6 +139,12 @@ static void TakeWayOut()
         for (;;)
             HeapAlloc(4000);                     // runs out: run-time error 203
     }
+    if (TailIs(tail, "BADFREE")) {
+        void* block = HeapAlloc(32);
+        HeapFree(block, 32);
+        HeapFree(block, 32);                     // given back twice: run-time error 204
+        Halt(1);
+    }
     if (TailIs(tail, "BREAK")) {
         DosRaiseBreak();                         // as the BIOS does on Ctrl-Break
         KeyPressed();                            // the key-waiting test ends the program
