@@ -4,6 +4,7 @@
 #include "probe.h"
 #include "mouse/mouse.h"
 #include "platform/bios.h"
+#include "platform/console.h"
 #include "platform/int33.h"
 #include "platform/video.h"
 
@@ -13,7 +14,7 @@ static void ProbeMode(const char* name, uint8_t mode, uint8_t rows)
     if (rows != 25)
         SetTextRows(rows);
     ResetMouse();
-    int32_t v[16];
+    int32_t v[20];
     int n = 0;
     v[n++] = FarReadByte(BiosPtr(BiosVideoMode));
     v[n++] = FarReadWord(BiosPtr(BiosColumns));
@@ -34,6 +35,19 @@ static void ProbeMode(const char* name, uint8_t mode, uint8_t rows)
     v[n++] = MouseState.MouseY;
     v[n++] = ToScreenX(MouseState.MouseX);
     v[n++] = ToScreenY(MouseState.MouseY);
+    // Where the driver draws its text cursor: the first cell that is not a
+    // blank after the screen was cleared (-1: none in video memory).
+    TextAttr = 0x07;
+    ClrScr();
+    ShowMouse();
+    int32_t drawnAt = -1;
+    uint16_t cells = (uint16_t)(FarReadWord(BiosPtr(BiosColumns)) * (FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1));
+    uint16_t segment = FarReadByte(BiosPtr(BiosVideoMode)) == 7 ? 0xB000 : 0xB800;
+    for (uint16_t i = 0; i < cells && drawnAt < 0; i++)
+        if (FarReadWord(MakeFarPtr(segment, (uint16_t)(FarReadWord(BiosPtr(BiosPageStart)) + 2 * i))) != 0x0720)
+            drawnAt = i;
+    HideMouse();
+    v[n++] = drawnAt;
     r = MouseRegs{ 0x08, 0, 0, 0xFFF, 0, 0 };
     CallMouseDriver(&r, nullptr);           // Y limit beyond the screen; then the bottom
     r = MouseRegs{ 0x04, 0, 0, 0x7FF, 0, 0 };
@@ -45,7 +59,7 @@ static void ProbeMode(const char* name, uint8_t mode, uint8_t rows)
     static const char* const fields[] = {
         "bios_mode", "bios_columns", "bios_rows_minus_one", "bios_char_height", "text_columns",
         "text_rows", "cell_width", "win_right", "win_bottom", "driver_centre_x", "driver_centre_y",
-        "setpos_x", "setpos_y", "screen_column", "screen_row", "driver_y_past_limit"
+        "setpos_x", "setpos_y", "screen_column", "screen_row", "cursor_cell", "driver_y_past_limit"
     };
     for (int i = 0; i < n; i++) {
         char key[48];
