@@ -43,11 +43,11 @@ void SetVideoMode(uint8_t mode)
 
 void SetTextRows(uint8_t rows)
 {
-    if (rows != 43 && rows != 50)
-        return;                              // 25 rows: the mode set's own font
+    if (rows != 25 && rows != 43 && rows != 50)
+        return;
     IntRegs r = {};
-    r.AX = 0x1A00;                           // a VGA chooses its scan lines first
-    CallInt10(&r);
+    r.AX = 0x1A00;                           // a VGA chooses its scan lines first; it keeps
+    CallInt10(&r);                           // the choice for later mode sets, so 25 rows set it back
     if (LowByte(r.AX) == 0x1A) {
         r = IntRegs{};
         r.AX = rows == 43 ? 0x1201 : 0x1202; // 350 or 400 scan lines
@@ -55,6 +55,8 @@ void SetTextRows(uint8_t rows)
         CallInt10(&r);
         SetVideoMode(FarReadByte(BiosPtr(BiosVideoMode)));
     }
+    if (rows == 25)
+        return;                              // the mode set's own font
     r = IntRegs{};
     r.AX = 0x1112;                           // load the 8x8 font, rows follow from the scan lines
     r.BX = 0x0000;

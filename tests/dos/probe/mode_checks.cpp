@@ -11,7 +11,7 @@
 static void ProbeMode(const char* name, uint8_t mode, uint8_t rows)
 {
     SetVideoMode(mode);
-    if (rows != 25)
+    if (mode == 3)
         SetTextRows(rows);
     ResetMouse();
     int32_t v[20];
@@ -84,6 +84,8 @@ void ProbeTextModes()
         ProbeMode("80x43", 3, 43);
     if (adapter == AdapterVga)
         ProbeMode("80x50", 3, 50);
+    if (adapter == AdapterVga || adapter == AdapterEga || adapter == AdapterEga64)
+        ProbeMode("80x25", 3, 25);           // back from 43 or 50 rows
     SetVideoMode(start);
     ResetMouse();
 }
