@@ -48,6 +48,11 @@ enum {
 
 struct TermState {
     bool           Active;          // the terminal is in raw mode on the alternate screen
+    int            Fd;              // the terminal, for the frontend's own output
+    int            SavedOut;        // the process's standard output and error while they are captured; -1 none
+    int            SavedErr;
+    int            CapturedOut;     // files that collect what the program writes to them meanwhile
+    int            CapturedErr;
     bool           Stopping;        // a stop with a message is on its way (no more drawing)
     struct termios Saved;           // terminal modes as they were before Start
     struct sigaction SavedWinch;    // SIGWINCH handler as it was before Start
@@ -76,10 +81,10 @@ static const char* ProgramName() { return program_invocation_short_name; }
 static void WriteAll(const char* data, int length)
 {
     while (length > 0) {
-        ssize_t n = write(STDOUT_FILENO, data, (size_t)length);
+        ssize_t n = write(Term.Fd, data, (size_t)length);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) { struct pollfd p = {STDOUT_FILENO, POLLOUT, 0}; poll(&p, 1, 100); continue; }
+            if (errno == EAGAIN) { struct pollfd p = {Term.Fd, POLLOUT, 0}; poll(&p, 1, 100); continue; }
             return;
         }
         data += n;
@@ -105,6 +110,45 @@ static void EmitText(const char* text) { Emit(text, (int)strlen(text)); }
 // Colours off, mouse reports off, cursor shown, alternate screen left, modes back.
 static const char RestoreSequence[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l";
 
+// While the terminal shows the text screen, what the process writes to its
+// standard output and error ("Runtime error N", a line through standard
+// output) goes to files instead: written into the alternate screen it would
+// garble the picture and vanish with it. It is written out once the
+// terminal is back.
+static int CaptureFile()
+{
+    FILE* file = tmpfile();
+    if (!file) return -1;
+    int fd = dup(fileno(file));
+    fclose(file);
+    return fd;
+}
+
+static void Capture(int stream, int* saved, int* captured)
+{
+    *saved = -1;
+    *captured = CaptureFile();
+    if (*captured < 0) return;
+    *saved = dup(stream);
+    dup2(*captured, stream);
+}
+
+static void Release(int stream, int* saved, int* captured)
+{
+    if (*saved < 0) return;
+    dup2(*saved, stream);
+    close(*saved);
+    *saved = -1;
+    char buffer[4096];
+    lseek(*captured, 0, SEEK_SET);
+    ssize_t n;
+    while ((n = read(*captured, buffer, sizeof buffer)) > 0) {
+        if (write(stream, buffer, (size_t)n) < 0) break;
+    }
+    close(*captured);
+    *captured = -1;
+}
+
 static void RestoreTerminal()
 {
     if (!Term.Active) return;
@@ -113,6 +157,12 @@ static void RestoreTerminal()
     WriteAll(RestoreSequence, (int)sizeof RestoreSequence - 1);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &Term.Saved);
     sigaction(SIGWINCH, &Term.SavedWinch, nullptr);
+    fflush(stdout);
+    fflush(stderr);
+    Release(STDOUT_FILENO, &Term.SavedOut, &Term.CapturedOut);
+    Release(STDERR_FILENO, &Term.SavedErr, &Term.CapturedErr);
+    close(Term.Fd);
+    Term.Fd = -1;
 }
 
 static void NoteResize(int) { TermResized = 1; }
@@ -120,7 +170,7 @@ static void NoteResize(int) { TermResized = 1; }
 static bool TerminalSize(int* columns, int* rows)
 {
     struct winsize size;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    if (ioctl(Term.Fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
     *columns = size.ws_col;
     *rows = size.ws_row;
     return true;
@@ -536,6 +586,7 @@ static void TermStart()
         fprintf(stderr, "%s: VPC_DISPLAY=term needs a terminal on standard input and output\n", ProgramName());
         exit(2);
     }
+    Term.Fd = dup(STDOUT_FILENO);
     int16_t columns, rows;
     TextGeometry(&columns, &rows);
     if (!TerminalFits(columns, rows)) {
@@ -556,6 +607,10 @@ static void TermStart()
     winch.sa_flags = SA_RESTART;
     sigemptyset(&winch.sa_mask);
     sigaction(SIGWINCH, &winch, &Term.SavedWinch);
+    fflush(stdout);
+    fflush(stderr);
+    Capture(STDOUT_FILENO, &Term.SavedOut, &Term.CapturedOut);
+    Capture(STDERR_FILENO, &Term.SavedErr, &Term.CapturedErr);
     Term.Active = true;
     atexit(RestoreTerminal);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);

@@ -5,7 +5,8 @@
 // every change of the driver's pointer ("mouse X Y BUTTONS", function 03h).
 // PROBE_MODE picks the video mode first: a BIOS mode number in hex, or
 // "herc" for Hercules graphics (with VPC_ADAPTER=herc). It runs until it is
-// ended from outside: a closed window, a signal.
+// ended from outside (a closed window, a signal), or with PROBE_FAULT set,
+// by the key z: a run-time error (200), as a division by zero would end it.
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/farptr.h"
@@ -43,8 +44,10 @@ void ProgramBody()
     uint16_t lastX = 0xFFFF, lastY = 0xFFFF, lastButtons = 0xFFFF;
     for (;;) {
         if (KeyPressed()) {
-            std::fprintf(log, "key %04X\n", VpcTakeKey());
+            uint16_t key = VpcTakeKey();
+            std::fprintf(log, "key %04X\n", key);
             std::fflush(log);
+            if (LowByte(key) == 'z' && std::getenv("PROBE_FAULT")) RunError(RunErrorDivision);
         }
         std::memset(&regs, 0, sizeof regs);
         regs.AX = 3;
