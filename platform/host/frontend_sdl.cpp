@@ -27,7 +27,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <errno.h>
+#include <errno.h>   // program_invocation_short_name
 #include <poll.h>
 #include <time.h>
 #include <stdio.h>
@@ -48,13 +48,12 @@ struct ScreenSignature {
     uint8_t         VideoBios[0x1F];      // 0040:0049..0067: mode, columns, page, cursor places and shape
     uint8_t         EgaBios[5];           // 0040:0084..0088: rows, character height, switches
     uint16_t        BlinkPhase;           // text modes: the tick word's bits that blinking follows; 0 in graphics
-    uint32_t        Palette[16];          // the colours of the first sixteen pixel values
+    uint32_t        Palette[256];         // the colour of each pixel value
     uint8_t         Text[TextPageBytes];  // the active text page (text modes)
 };
 
 struct SdlState {
     SDL_Window*     Window;
-    SDL_Rect        Shown;                // where the image is on the window (output pixels)
     bool            FullScreen;           // Alt+Enter state
     bool            MustPresent;          // the window needs the image again (exposed, resized)
     bool            SkipText;             // the text event of the key just handled is not typed again
@@ -62,11 +61,22 @@ struct SdlState {
     uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
     uint8_t         AltDigits;            // digits typed with Alt held
     VpcPacing       Pace;                 // input, frame and idle timing
-    ScreenSignature Seen;                 // the screen as last rendered
-    VpcImage        Image;                // the last rendered image
+    ScreenSignature Seen;                 // the screen as last looked at
+    SDL_Rect        Placed;               // where OnWindow is on the window surface
     VpcImage        OnWindow;             // the image the window shows
 };
 static SdlState Sdl;
+
+// The last few rendered images with what they show. A text screen left
+// alone only blinks: its frames come round again and need no rendering.
+enum { RenderedSlots = 4 };
+struct RenderedFrame {
+    bool            Valid;      // Image holds the rendering of Signature
+    ScreenSignature Signature;
+    VpcImage        Image;
+};
+static RenderedFrame Rendered[RenderedSlots];
+static int           NextRendered;   // the slot the next rendering replaces
 
 static const char* ProgramName() { return program_invocation_short_name; }
 
@@ -112,36 +122,94 @@ static SDL_Rect PlaceImage(int outWidth, int outHeight, int width)
     return r;
 }
 
-// The image is copied to the window's own surface (shared memory with the
-// X server where it has it) and stretched there by whole pixels: no GPU
-// context, so an idle window costs nothing and a software-only display
-// (Xvfb, remote X) is not slowed by a software OpenGL.
-static void Present()
+static const VpcImage* RenderingOf(const ScreenSignature& signature)
 {
-    VpcImage& image = Sdl.OnWindow;
+    for (RenderedFrame& frame : Rendered) {
+        if (frame.Valid && memcmp(&frame.Signature, &signature, sizeof signature) == 0) return &frame.Image;
+    }
+    RenderedFrame& frame = Rendered[NextRendered];
+    NextRendered = (NextRendered + 1) % RenderedSlots;
+    VpcRenderScreen(&frame.Image);
+    frame.Signature = signature;
+    frame.Valid = true;
+    return &frame.Image;
+}
+
+// Draws rows first..last of OnWindow into the window surface at Placed,
+// each window pixel taking the image pixel it falls on (nearest neighbour).
+// Returns false when the surface is not 32-bit 0xRRGGBB, for SDL to blit.
+static bool DrawRows(SDL_Surface* window, int first, int last)
+{
+    const VpcImage& image = Sdl.OnWindow;
+    const SDL_Rect& to = Sdl.Placed;
+    if (window->format->format != SDL_PIXELFORMAT_RGB888 || to.x < 0 || to.y < 0 ||
+        to.x + to.w > window->w || to.y + to.h > window->h)
+        return false;
+    static int sourceColumn[8192];
+    if (to.w > (int)(sizeof sourceColumn / sizeof sourceColumn[0])) return false;
+    for (int x = 0; x < to.w; ++x) sourceColumn[x] = x * image.Width / to.w;
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
+    // Window rows y show image row y * Height / h: rows first..last cover
+    // y from ceil(first * h / Height) up to ceil((last + 1) * h / Height).
+    int yFrom = (first * to.h + image.Height - 1) / image.Height;
+    int yTo = ((last + 1) * to.h + image.Height - 1) / image.Height;
+    for (int y = yFrom; y < yTo && y < to.h; ++y) {
+        const uint32_t* source = image.Pixels + (size_t)(y * image.Height / to.h) * (size_t)image.Width;
+        uint32_t* target = (uint32_t*)((uint8_t*)window->pixels + (size_t)(to.y + y) * (size_t)window->pitch) + to.x;
+        if (to.w == image.Width) memcpy(target, source, (size_t)to.w * 4);
+        else for (int x = 0; x < to.w; ++x) target[x] = source[sourceColumn[x]];
+    }
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+    SDL_Rect changed = {to.x, to.y + yFrom, to.w, yTo - yFrom};
+    if (changed.h > 0) SDL_UpdateWindowSurfaceRects(Sdl.Window, &changed, 1);
+    return true;
+}
+
+// Shows next on the window's own surface (shared memory with the X server
+// where it has it): no GPU context, so a software-only display (Xvfb,
+// remote X) is not slowed by a software OpenGL. Only the rows that differ
+// from the image on the window are drawn, unless all is needed (the window
+// was exposed or resized, the mode changed).
+static void Present(const VpcImage& next, bool whole)
+{
     SDL_Surface* window = SDL_GetWindowSurface(Sdl.Window);
-    if (!window || image.Width <= 0 || image.Height <= 0) return;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(image.Pixels, image.Width, image.Height, 32,
-                                                              image.Width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!window || next.Width <= 0 || next.Height <= 0) return;
+    SDL_Rect to = PlaceImage(window->w, window->h, next.Width);
+    VpcImage& shown = Sdl.OnWindow;
+    if (shown.Width != next.Width || shown.Height != next.Height || memcmp(&to, &Sdl.Placed, sizeof to) != 0)
+        whole = true;
+    int first = 0, last = next.Height - 1;
+    if (!whole) {
+        size_t row = (size_t)next.Width * 4;
+        while (first <= last && memcmp(shown.Pixels + (size_t)first * next.Width, next.Pixels + (size_t)first * next.Width, row) == 0) ++first;
+        while (last >= first && memcmp(shown.Pixels + (size_t)last * next.Width, next.Pixels + (size_t)last * next.Width, row) == 0) --last;
+        if (first > last) return;
+    }
+    if (&next != &shown) {
+        shown.Width = next.Width;
+        shown.Height = next.Height;
+        memcpy(shown.Pixels + (size_t)first * next.Width, next.Pixels + (size_t)first * next.Width,
+               (size_t)(last - first + 1) * (size_t)next.Width * 4);
+    }
+    Sdl.Placed = to;
+    Sdl.MustPresent = false;
+    if (whole) {
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        if (DrawRows(window, 0, next.Height - 1)) { SDL_UpdateWindowSurface(Sdl.Window); return; }
+    } else if (DrawRows(window, first, last)) {
+        return;
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(shown.Pixels, shown.Width, shown.Height, 32,
+                                                              shown.Width * 4, SDL_PIXELFORMAT_RGB888);
     if (!picture) return;
-    Sdl.Shown = PlaceImage(window->w, window->h, image.Width);
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    SDL_Rect to = Sdl.Shown;
-    if (to.w == image.Width && to.h == image.Height) SDL_BlitSurface(picture, nullptr, window, &to);
-    else SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
+    SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
     SDL_FreeSurface(picture);
     SDL_UpdateWindowSurface(Sdl.Window);
-    Sdl.MustPresent = false;
 }
 
-static bool SameImage(const VpcImage& a, const VpcImage& b)
-{
-    return a.Width == b.Width && a.Height == b.Height &&
-           memcmp(a.Pixels, b.Pixels, (size_t)a.Width * (size_t)a.Height * 4) == 0;
-}
-
-// Renders when anything on the screen may have changed, presents when the
-// picture did (or the window needs it again).
+// Renders when anything on the screen may have changed (or takes a frame
+// rendered before), presents what differs from the window.
 static void Frame()
 {
     VpcSyncClock();
@@ -149,15 +217,12 @@ static void Frame()
     TakeSignature(&now);
     bool changed = memcmp(&now, &Sdl.Seen, sizeof now) != 0;
     if (!changed && !Sdl.MustPresent) return;
+    const VpcImage* next = &Sdl.OnWindow;
     if (changed) {
         Sdl.Seen = now;
-        VpcRenderScreen(&Sdl.Image);
-        if (SameImage(Sdl.Image, Sdl.OnWindow) && !Sdl.MustPresent) return;
-        Sdl.OnWindow.Width = Sdl.Image.Width;
-        Sdl.OnWindow.Height = Sdl.Image.Height;
-        memcpy(Sdl.OnWindow.Pixels, Sdl.Image.Pixels, (size_t)Sdl.Image.Width * (size_t)Sdl.Image.Height * 4);
+        next = RenderingOf(now);
     }
-    Present();
+    Present(*next, Sdl.MustPresent);
 }
 
 // [SECTION] The pointer
@@ -249,6 +314,23 @@ static int ExtendedKeyOf(SDL_Keycode sym, SDL_Scancode scan, bool numLock)
     return -1;
 }
 
+// The BIOS word of a keypad key that types a character (digits with NumLock
+// on, the operators), which carries the keypad's own scan code; 0 if none.
+static uint16_t KeypadCharWord(SDL_Scancode scan, bool numLock)
+{
+    static const uint8_t DigitScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+    int digit = KeypadDigit(scan);
+    if (digit >= 0) return numLock ? (uint16_t)((DigitScans[digit] << 8) | ('0' + digit)) : 0;
+    switch (scan) {
+    case SDL_SCANCODE_KP_PERIOD:   return numLock ? 0x532E : 0;
+    case SDL_SCANCODE_KP_PLUS:     return 0x4E2B;
+    case SDL_SCANCODE_KP_MINUS:    return 0x4A2D;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x372A;
+    case SDL_SCANCODE_KP_DIVIDE:   return 0x352F;
+    default:                       return 0;
+    }
+}
+
 // The character of the keys that type a control character.
 static int ControlCharOf(SDL_Keycode sym)
 {
@@ -287,6 +369,12 @@ static void HostKeyDown(const SDL_Keysym& key)
     int extended = ExtendedKeyOf(key.sym, key.scancode, (key.mod & KMOD_NUM) != 0);
     if (extended >= 0 || (digit == 5 && !(key.mod & KMOD_NUM))) {
         if (extended >= 0) PushKey(VpcExtendedKeyWord((VpcExtendedKey)extended, mods));
+        Sdl.SkipText = true;
+        return;
+    }
+    uint16_t keypad = (mods & (KeyModCtrl | KeyModAlt)) ? 0 : KeypadCharWord(key.scancode, (key.mod & KMOD_NUM) != 0);
+    if (keypad) {
+        PushKey(keypad);
         Sdl.SkipText = true;
         return;
     }

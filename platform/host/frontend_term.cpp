@@ -26,7 +26,7 @@
 #include "platform/bios.h"
 #include "platform/runtime.h"
 
-#include <errno.h>
+#include <errno.h>   // also program_invocation_short_name
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
