@@ -59,9 +59,14 @@ uint16_t Log2Milli(int32_t Value)
 // The low 16 bits of a 32-bit value as a signed number.
 static int32_t Signed16(int32_t v) { return (int32_t)Wrap16(v); }
 
+// A - B and -A in 32 bits that wrap around as the machine's do, where the
+// language would leave an overflow undefined.
+static int32_t Minus32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
+static int32_t Negate32(int32_t a)           { return (int32_t)(0u - (uint32_t)a); }
+
 int16_t MapPupil(int16_t Mode, int16_t Low, int16_t Centre, int16_t High, int16_t Max, int32_t Pos)
 {
-    int32_t d = Pos - Centre;
+    int32_t d = Minus32(Pos, Centre);
     if (Mode == Scaled || Mode == Log2) {
         if (d == 0) return Centre;
         uint16_t q1;
@@ -71,7 +76,7 @@ int16_t MapPupil(int16_t Mode, int16_t Low, int16_t Centre, int16_t High, int16_
             // the products by 4 are 16-bit values widened with sign.
             int32_t scale = d > 0 ? Signed16(4 * (int32_t)(Max - Centre)) : Signed16(4 * (int32_t)Centre);
             int32_t range = d > 0 ? Signed16(4 * (int32_t)(High - Centre)) : Signed16(4 * (int32_t)(Centre - Low));
-            uint16_t distance = (uint16_t)(d > 0 ? d : -d);
+            uint16_t distance = (uint16_t)(d > 0 ? d : Negate32(d));
             if (distance == 0) return d > 0 ? High : Low;
             q1 = RoundDiv((uint32_t)scale, distance);
             if (q1 == 0) return d > 0 ? High : Low;
@@ -82,7 +87,7 @@ int16_t MapPupil(int16_t Mode, int16_t Low, int16_t Centre, int16_t High, int16_
             if (range == 0) return Centre;
             q1 = RoundDiv(scale, range);
             if (q1 == 0) return d > 0 ? High : Low;
-            offset = RoundDiv(4u * Log2Milli(d > 0 ? d : -d), q1);
+            offset = RoundDiv(4u * Log2Milli(d > 0 ? d : Negate32(d)), q1);
         }
         return d > 0 ? Wrap16((int32_t)Centre + offset) : Wrap16((int32_t)Centre - offset);
     }

@@ -207,10 +207,11 @@ TEST_F(GmouseRun, LeftClickFloodFillsAreaBoundedByTheCircles)
     Snapshot after = Snap("after.png");
     for (int y = 0; y < base.height; ++y)
         for (int x = 0; x < base.width; ++x) {
-            if (region[(size_t)y * base.width + x])
+            if (region[(size_t)y * base.width + x]) {
                 ASSERT_EQ(StandardColors[1], after.At(x, y)) << "expected the fill at (" << x << ", " << y << ")";
-            else if (!Ignored(x, y))
+            } else if (!Ignored(x, y)) {
                 ASSERT_EQ(base.At(x, y), after.At(x, y)) << "expected no change outside the area at (" << x << ", " << y << ")";
+            }
         }
 }
 

@@ -172,4 +172,18 @@ TEST(MapPupil, InputsWithoutADivisorGoToTheRangeEnd)
     ExpectMapped(cases, sizeof cases / sizeof cases[0]);
 }
 
+TEST(MapPupil, TargetsFarOffTheScreenWrapAroundIn32Bits)
+{
+    // D = Pos - Centre and -D are 32-bit values that wrap around: no overflow
+    // is left undefined, whatever the target.
+    const int32_t Least = -2147483647 - 1;
+    const AxisCase cases[] = {
+        {Scaled, 0, 100, 200, 639, Least, 200},        // D wraps to a large positive offset
+        {Scaled, 0, 100, 200, 639, Least + 100, 0},    // D = -2^31: the low 16 bits of -D are 0
+        {Log2, 0, 100, 200, 639, Least + 100, 100},    // -D wraps to -2^31, whose logarithm is 0
+        {Scaled, 0, 100, 200, 639, 2147483647, 200},
+    };
+    ExpectMapped(cases, sizeof cases / sizeof cases[0]);
+}
+
 }  // namespace
