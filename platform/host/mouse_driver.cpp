@@ -16,11 +16,12 @@
 // 00h-04h, 07h-0Ah, 10h, 15h-17h. Any other function number returns with
 // the registers as they came, as an unknown function does on real drivers.
 //
-// Positions are kept already rounded to the mode's granularity and inside
-// the limits: every placement (04h, new limits, the pointing device, 17h)
-// rounds first and clamps second, so 03h always answers a position inside
-// the 07h/08h limits, on the granularity whenever the limits hold a
-// multiple of it (text limits 0..639 give 632 at most, not 639).
+// Positions are kept already rounded and clamped: every placement (04h,
+// the reset centre, new limits, the pointing device, 17h) rounds down to
+// the mode's granularity first and clamps (signed) to the limits second, so
+// 03h always answers a position inside the 07h/08h limits, on the
+// granularity except at a limit that is off it (text limits 0..639 give
+// 632 for 639 but 639 for 700; a least limit of 20 gives 20).
 //
 // A BIOS mode set (VpcDriverVideoModeSet) sets the show counter to -1 and
 // ends a 10h area, as drivers that watch INT 10h do, and takes the new
@@ -49,7 +50,7 @@ struct DriverSaved {
     int16_t  ShowCounter;      // 0 shown, -1 .. -32767 hidden
     int16_t  MinX, MaxX;       // horizontal limits, driver units, inclusive, MinX <= MaxX
     int16_t  MinY, MaxY;       // vertical limits, driver units, inclusive, MinY <= MaxY
-    int16_t  X, Y;             // pointer, driver units: on the granularity, then inside the limits
+    int16_t  X, Y;             // pointer, driver units: rounded to the granularity, then clamped to the limits
     int16_t  HotX, HotY;       // graphics hot spot, pixels from the block's top-left (may be negative)
     uint16_t ScreenMask[16];   // graphics AND mask, row 0 first, bit 15 leftmost
     uint16_t CursorMask[16];   // graphics XOR mask, same layout
@@ -172,21 +173,11 @@ static int16_t RoundToGrain(int16_t v, int16_t grain) { return (int16_t)(v & ~(g
 static int16_t Clamp(int16_t v, int16_t lo, int16_t hi) { return v < lo ? lo : (v > hi ? hi : v); }    // signed
 static int16_t FloorDiv(int16_t v, int16_t d)          { return (int16_t)(v >= 0 ? v / d : -((-v + d - 1) / d)); }
 
-// Rounded down to the grain, then clamped to lo..hi. A limit that is not on
-// the grain would leave a clamped value off it: then the nearest multiple of
-// the grain inside the limits is taken, or the limit itself when the limits
-// hold no multiple at all.
+// Rounded down to the grain, then clamped to lo..hi: off the grain only
+// when a limit off the grain clamped it.
 static int16_t PlaceOnAxis(int16_t v, int16_t lo, int16_t hi, int16_t grain)
 {
-    int16_t placed = Clamp(RoundToGrain(v, grain), lo, hi);
-    int16_t down   = RoundToGrain(placed, grain);
-    if (down == placed)
-        return placed;
-    if (down >= lo)
-        return down;
-    if ((int32_t)down + grain <= hi)
-        return (int16_t)(down + grain);
-    return placed;
+    return Clamp(RoundToGrain(v, grain), lo, hi);
 }
 
 static void PlacePointer(int16_t x, int16_t y)

@@ -29,7 +29,8 @@ struct ResetCase {
 
 static void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.Name; }
 
-// The centre is (max + 1) / 2 rounded down to the mode's granularity.
+// The centre is (max + 1) / 2 rounded down to the mode's granularity; the
+// far corner clamps to the limits themselves, on the grain or not.
 static const ResetCase ResetCases[] = {
     { "Text40x25",        AdapterVga,      0x01, 25, 639, 199, 320,  96, false },
     { "Text80x25",        AdapterVga,      0x03, 25, 639, 199, 320,  96, false },
@@ -71,10 +72,8 @@ TEST_P(DriverResetTest, SetsLimitsCentreAndHidesTheCursor)
     EXPECT_EQ(0, PosY());
     MoveTo(30000, 30000);
     VpcDriverCursor cur = Cursor();
-    int16_t grainX = c.Graphics ? (c.Mode == 0x0D || c.Mode == 0x13 ? 2 : 1) : (c.Mode == 1 ? 16 : 8);
-    int16_t grainY = c.Graphics ? 1 : 8;
-    EXPECT_EQ(c.MaxX / grainX * grainX, cur.X) << "expected the last position across on the granularity";
-    EXPECT_EQ(c.MaxY / grainY * grainY, cur.Y) << "expected the last position down on the granularity";
+    EXPECT_EQ(c.MaxX, cur.X) << "expected greatest X " << c.MaxX << ", got " << cur.X;
+    EXPECT_EQ(c.MaxY, cur.Y) << "expected greatest Y " << c.MaxY << ", got " << cur.Y;
 
     EXPECT_FALSE(cur.Visible) << "expected the cursor hidden after reset";
     EXPECT_EQ(c.Graphics, cur.Graphics);
@@ -121,7 +120,7 @@ TEST_F(DriverTest, ResetWithoutRowsByteUses25Rows)
     FarWriteByte(BiosPtr(BiosRowsMinusOne), 0);
     Reset();
     MoveTo(30000, 30000);
-    EXPECT_EQ(192, PosY()) << "expected Y 0..199 in 25-row text";
+    EXPECT_EQ(199, PosY()) << "expected Y 0..199 in 25-row text, got greatest " << PosY();
 }
 
 // [SECTION] Granularity
@@ -193,8 +192,10 @@ static const ClampCase ClampCases[] = {
     { "SignedExtremes",  0x12, 0x8000, 0x7FFF,   0, 479 },  // -32768 is below, not above
     { "HighWordIsBelow", 0x12, 0xFFFF, 0x8001,   0,   0 },
     { "TextNegative",    0x03, 0xFFFB, 0xFFFD,   0,   0 },
-    { "TextBeyond",      0x03, 700,    250,    632, 192 },  // clamped onto the last cell, not to 639
-    { "Text40Beyond",    0x01, 700,    250,    624, 192 },
+    { "TextBeyond",      0x03, 700,    250,    639, 199 },  // rounded (696, 248), then clamped to the limits
+    { "Text40Beyond",    0x01, 700,    250,    639, 199 },
+    { "TextLast",        0x03, 639,    199,    632, 192 },  // inside the limits: rounded only
+    { "Text40Below",     0x01, 0xFFF1, 0xFFF9,   0,   0 },  // -15, -7: rounded to -16, -8, then clamped
 };
 
 class DriverClampTest : public DriverTest, public ::testing::WithParamInterface<ClampCase> {};
@@ -240,8 +241,10 @@ static const LimitsCase LimitsCases[] = {
     { "Swapped",        0x12, 300, 100, 100, 300, 100 },
     { "SwappedNegative",0x12,  10, -20, -20,  10,   0 },
     { "Equal",          0x12,  77,  77,  77,  77,  77 },
-    // Text: a limit off the 8-unit grain keeps the pointer on the grain inside.
-    { "TextOffGrain",   0x03, 300,   3,   8, 296,   8 },
+    // Text: a limit off the 8-unit grain is reached itself; values inside
+    // stay on the grain.
+    { "TextOffGrain",   0x03, 300,   3,   3, 300,   3 },
+    { "TextOnGrain",    0x03,  16, 304,  16, 304,  16 },
 };
 
 class DriverLimitsTest : public DriverTest, public ::testing::WithParamInterface<LimitsCase> {};
@@ -267,6 +270,83 @@ TEST_P(DriverLimitsTest, SwapsAndClampsAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DriverLimitsTest, ::testing::ValuesIn(LimitsCases),
                          [](const ::testing::TestParamInfo<LimitsCase>& i) { return std::string(i.param.Name); });
+
+// Limits off the grain: a value is rounded down to the grain first and
+// clamped second, so it lands on the grain inside the limits and on the
+// limit itself beyond them. 04h and the pointing device agree.
+struct OffGridCase {
+    const char* Name;
+    uint8_t     Mode;
+    bool        AcrossNotDown;   // the limits and the value are X (07h), else Y (08h)
+    int16_t     Least, Greatest; // the limits set
+    int16_t     In, Out;         // the value placed, and where the pointer ends
+};
+
+static void PrintTo(const OffGridCase& c, std::ostream* os) { *os << c.Name; }
+
+static const OffGridCase OffGridCases[] = {
+    { "TextLeastBelow",      0x03, false, 20, 180,   0,  20 },
+    { "TextLeastRoundsBelow",0x03, false, 20, 180,  23,  20 },  // 16, then 20
+    { "TextInsideOnGrain",   0x03, false, 20, 180,  31,  24 },
+    { "TextGreatestInside",  0x03, false, 20, 180, 183, 176 },
+    { "TextGreatestBeyond",  0x03, false, 20, 180, 190, 180 },  // 184, then 180
+    { "TextXLeast",          0x03, true,   3, 301,   5,   3 },
+    { "TextXGreatest",       0x03, true,   3, 301, 640, 301 },
+    { "Text40Least",         0x01, true,  20, 300,  31,  20 },
+    { "Text40Inside",        0x01, true,  20, 300,  47,  32 },
+    { "Text40GreatestInside",0x01, true,  20, 300, 303, 288 },
+    { "Text40GreatestBeyond",0x01, true,  20, 300, 310, 300 },  // 304, then 300
+    { "Mode13Least",         0x13, true, 101, 301, 101, 101 },  // 100, then 101
+    { "Mode13Inside",        0x13, true, 101, 301, 103, 102 },
+    { "Mode13Greatest",      0x13, true, 101, 301, 301, 300 },
+    { "Mode13Beyond",        0x13, true, 101, 301, 400, 301 },
+    { "NoMultipleInside",    0x03, true,   3,   5,   4,   3 },  // 0, then 3
+    { "NoMultipleBeyond",    0x03, true,   3,   5, 100,   5 },
+};
+
+class DriverOffGridTest : public DriverTest, public ::testing::WithParamInterface<OffGridCase> {};
+
+TEST_P(DriverOffGridTest, RoundsThenClamps)
+{
+    const OffGridCase& c = GetParam();
+    SetBiosMode(c.Mode);
+    Reset();
+    if (c.AcrossNotDown)
+        LimitsX(c.Least, c.Greatest);
+    else
+        LimitsY(c.Least, c.Greatest);
+    int16_t x = c.AcrossNotDown ? c.In : 0;
+    int16_t y = c.AcrossNotDown ? 0 : c.In;
+    MoveTo(x, y);
+    int16_t got = c.AcrossNotDown ? PosX() : PosY();
+    EXPECT_EQ(c.Out, got) << "04h " << c.In << " in " << c.Least << ".." << c.Greatest
+                          << ": expected " << c.Out << ", got " << got;
+    MoveTo(c.AcrossNotDown ? c.Greatest : 0, c.AcrossNotDown ? 0 : c.Greatest);
+    VpcPointerMoveTo(x, y);
+    got = c.AcrossNotDown ? PosX() : PosY();
+    EXPECT_EQ(c.Out, got) << "motion to " << c.In << " in " << c.Least << ".." << c.Greatest
+                          << ": expected " << c.Out << ", got " << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriverOffGridTest, ::testing::ValuesIn(OffGridCases),
+                         [](const ::testing::TestParamInfo<OffGridCase>& i) { return std::string(i.param.Name); });
+
+// New limits place the pointer by the same rule at once: clamped onto a
+// limit off the grain, and rounded again when wider limits let it go.
+TEST_F(DriverTest, NewLimitsRoundThenClampThePointer)
+{
+    Reset();
+    MoveTo(0, 160);
+    LimitsY(20, 155);
+    EXPECT_EQ(155, PosY()) << "expected the pointer clamped at once onto the limit 155, got " << PosY();
+    LimitsY(0, 199);
+    EXPECT_EQ(152, PosY()) << "expected the pointer rounded into the wider limits, got " << PosY();
+    LimitsY(20, 199);
+    MoveTo(0, 0);
+    EXPECT_EQ(20, PosY()) << "expected the least limit 20 itself, got " << PosY();
+    LimitsY(100, 199);
+    EXPECT_EQ(100, PosY()) << "expected the pointer moved onto the new least limit 100, got " << PosY();
+}
 
 // Limits that hold no multiple of the grain still keep the pointer inside.
 TEST_F(DriverTest, TextLimitsWithoutAMultipleKeepThePointerInside)
@@ -558,9 +638,11 @@ TEST_F(DriverTest, ModeSetTakesTheNewModesGrainAndKeepsTheLimits)
     SetBiosMode(0x03);
     VpcDriverVideoModeSet();
     EXPECT_FALSE(Cursor().Graphics) << "expected a text cursor after a mode set to text";
+    VpcPointerMoveTo(13, 99);
+    EXPECT_EQ(8, PosX()) << "expected text granularity after the mode set, got X " << PosX();
+    EXPECT_EQ(96, PosY()) << "expected text granularity after the mode set, got Y " << PosY();
     VpcPointerMoveTo(13, 300);
-    EXPECT_EQ(8, PosX()) << "expected text granularity after the mode set";
-    EXPECT_EQ(96, PosY()) << "expected the old limit 100, on the text grain";
+    EXPECT_EQ(100, PosY()) << "expected the old limit 100 kept, got greatest Y " << PosY();
 }
 
 TEST_F(DriverTest, SetVideoModeTellsTheDriver)
