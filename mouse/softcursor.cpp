@@ -27,8 +27,11 @@ void BuildSoftCursor() {
     MouseStateRecord& m = MouseState;
     int16_t maxX = GetMaxX();
     int16_t maxY = GetMaxY();
-    // Only a block touching no edge gives full-size images for later moves.
-    if (m.SoftLeft > 0 && m.SoftRight < maxX && m.SoftTop > 0 && m.SoftBottom < maxY) m.SoftRebuild = 0;
+    // Only a block touching no edge gives full-size images for later moves;
+    // one whose far side wrapped past 32767 lies beyond the edge.
+    if (m.SoftLeft > 0 && m.SoftRight < maxX && m.SoftTop > 0 && m.SoftBottom < maxY &&
+        m.SoftLeft < m.SoftRight && m.SoftTop < m.SoftBottom)
+        m.SoftRebuild = 0;
     if (m.ImgSize == 0) {
         m.ImgSize = ImageSize(0, 0, 15, 15);
         m.ImgBack = HeapAlloc(m.ImgSize);

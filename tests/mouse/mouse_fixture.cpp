@@ -9,6 +9,12 @@
 // MouseState is constant data at load, so this copy is taken before main.
 const MouseStateRecord LoadTimeState = MouseState;
 
+// Each driver call's function and Busy as it stood then, since
+// StartBusyLog (filled by the wrapped CallMouseDriver; off after boot, so
+// long runs do not collect it).
+static bool        BusyLogOn;
+static std::string BusyAtCalls;
+
 void StartMachine(const MachineSetup& setup)
 {
     VpcCfg.Display     = DisplayHeadless;
@@ -22,6 +28,7 @@ void StartMachine(const MachineSetup& setup)
     VpcCfg.HeapSize    = setup.HeapSize;
     VpcBoot();
     StartDriverLog();  // from boot on, so a test sees what start-up sent
+    BusyLogOn = false;
     MouseState = LoadTimeState;
     GraphSpy = GraphSpyRecord();
     ExitProc = nullptr;
@@ -48,6 +55,14 @@ bool StartGraphics()
 
 // [SECTION] Driver call log
 void StartDriverLog() { VpcDriverLogStart(60000); }
+
+void StartBusyLog()
+{
+    BusyLogOn = true;
+    BusyAtCalls.clear();
+}
+
+std::string DriverFunctionsWithBusy() { return BusyAtCalls; }
 
 std::vector<MouseRegs> DriverCalls()
 {
@@ -137,6 +152,7 @@ void __real__Z8GetImagessssPv(int16_t x1, int16_t y1, int16_t x2, int16_t y2, vo
 void __real__Z8PutImagessPKvt(int16_t x, int16_t y, const void* bitmap, uint16_t op);
 void __real__Z8PutPixelsst(int16_t x, int16_t y, uint16_t color);
 void* __real__Z9HeapAlloct(uint16_t size);
+void __real__Z15CallMouseDriverP9MouseRegsPv(MouseRegs* regs, void* buffer);
 
 void __wrap__Z8GetImagessssPv(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
 {
@@ -174,6 +190,17 @@ void* __wrap__Z9HeapAlloct(uint16_t size)
 {
     if (GraphSpy.On) GraphSpy.HeapAllocs++;
     return __real__Z9HeapAlloct(size);
+}
+
+void __wrap__Z15CallMouseDriverP9MouseRegsPv(MouseRegs* regs, void* buffer)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    if (!BusyLogOn) return __real__Z15CallMouseDriverP9MouseRegsPv(regs, buffer);
+    if (!BusyAtCalls.empty()) BusyAtCalls += ' ';
+    BusyAtCalls += hex[(regs->AX >> 4) & 15];
+    BusyAtCalls += hex[regs->AX & 15];
+    BusyAtCalls += MouseState.Busy ? ":1" : ":0";
+    __real__Z15CallMouseDriverP9MouseRegsPv(regs, buffer);
 }
 }
 

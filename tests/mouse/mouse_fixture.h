@@ -43,6 +43,8 @@ std::vector<MouseRegs> DriverCalls();                        // registers passed
 std::string            DriverFunctions();                    // "01 03 02", the AX of each call
 void                   MovePointer(int16_t x, int16_t y);    // the pointing device, driver units
 void                   SetButtons(uint16_t mask);            // press/release to this mask
+void                   StartBusyLog();                       // clear and record Busy at each driver call
+std::string            DriverFunctionsWithBusy();            // "02:1 07:1": each call's AX and Busy then
 
 // [SECTION] Screen
 std::vector<uint8_t> ScreenPixels();                   // the graphics screen, row by row

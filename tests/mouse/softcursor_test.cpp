@@ -160,6 +160,35 @@ TEST_F(SoftCursorTest, RebuildsNearTheEdgeUntilABuildFindsTheBlockInside)
     }
 }
 
+// A corner near 32767 whose far side wraps lies beyond the right or bottom
+// edge; a build there makes clipped images and must not mark them good for
+// the fast path, or the next draw on the screen uses one-line images.
+TEST_F(SoftCursorTest, ABuildBeyondTheWrapLeavesTheNextDrawARebuild)
+{
+    struct Case { const char* Name; int16_t WinRight, WinBottom, FarX, FarY; };
+    const Case cases[] = {{"right", 32767, 479, 32767, 200},    // corner 32766, far side -32755
+                          {"bottom", 639, 32767, 300, 32767}};  // corner 32767, far side -32754
+    MouseState.CursorColor = 9;
+    CursorShape shape = MixedShape(1, 0);
+    for (const Case& c : cases) {
+        SetMouseWindow(0, 0, c.WinRight, c.WinBottom);
+        SetGraphicsCursor(&shape);
+        std::vector<uint8_t> back = ScreenPixels();
+        MovePointer(c.FarX, c.FarY);
+        ShowMouse();
+        ASSERT_TRUE(MouseState.MouseX == c.FarX && MouseState.MouseY == c.FarY)
+            << c.Name << ": expected the driver to take the wide window";
+        EXPECT_EQ(1, MouseState.SoftRebuild) << c.Name << ": expected SoftRebuild 1, got " << (int)MouseState.SoftRebuild;
+        EXPECT_EQ(back, ScreenPixels()) << c.Name << ": expected nothing drawn beyond the edge";
+        MovePointer(300, 200);
+        PollMouse();
+        int32_t wrong = WrongPixels(back, shape, 299, 200);
+        EXPECT_EQ(0, wrong) << c.Name << ": expected the whole shape drawn, got " << wrong << " wrong pixels";
+        HideMouse();
+        EXPECT_EQ(back, ScreenPixels()) << c.Name << ": expected the background restored exactly";
+    }
+}
+
 TEST_F(SoftCursorTest, ASecondHideDoesNotTouchTheScreen)
 {
     SetMouseWindow(0, 0, 639, 479);

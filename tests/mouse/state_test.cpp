@@ -163,6 +163,41 @@ TEST_F(MouseTest, ResetKeepsShapesSettingsAndStackButClearsTheCursorNumbers)
     EXPECT_EQ(0, m.EventButtons);
 }
 
+// [SECTION] Busy while operations run
+// Busy as each driver call sees it: 1 throughout every operation, also
+// after the ShowMouse and HideMouse it calls (they put back what they
+// found), and 0 again when it returns.
+TEST(MouseBusy, IsSetAtEveryDriverCallOfAnOperationAndClearAfterwards)
+{
+    struct Case { const char* Name; void (*Prepare)(); void (*Op)(); const char* Calls; };
+    const Case cases[] = {
+        {"ResetMouse", [] { ShowMouse(); }, [] { ResetMouse(); }, "02:1 00:1 03:1"},
+        {"ShowMouse", [] {}, [] { ShowMouse(); }, "01:1"},
+        {"HideMouse", [] { ShowMouse(); }, [] { HideMouse(); }, "02:1"},
+        {"SetMousePos", [] {}, [] { SetMousePos(10, 20); }, "04:1"},
+        {"SetMouseWindow", [] { ShowMouse(); HideMouseIn(1, 2, 3, 4); },
+         [] { SetMouseWindow(0, 0, 600, 180); }, "02:1 07:1 08:1 01:1 10:1"},
+        {"HideMouseIn", [] {}, [] { HideMouseIn(1, 2, 3, 4); }, "10:1"},
+        {"PollMouse", [] {}, [] { PollMouse(); }, "03:1"},
+        {"SetGraphicsCursor", [] { ShowMouse(); }, [] { SetGraphicsCursor(&GraphicsCursors[3]); }, "02:1 09:1 01:1"},
+        {"SelectGraphicsCursor", [] { ShowMouse(); }, [] { SelectGraphicsCursor(3); }, "02:1 09:1 01:1"},
+        {"SetTextCursor", [] { ShowMouse(); }, [] { SetTextCursor(0, 0x7000, 0x0741); }, "02:1 0A:1 01:1"},
+        {"SelectTextCursor", [] { ShowMouse(); }, [] { SelectTextCursor(3); }, "02:1 0A:1 01:1"},
+        {"PushMouseState", [] { ShowMouse(); }, [] { PushMouseState(); }, "15:1 16:1 01:1"},
+        {"PopMouseState", [] { ShowMouse(); PushMouseState(); }, [] { PopMouseState(); }, "02:1 17:1 01:1 03:1"},
+    };
+    for (const Case& c : cases) {
+        StartMachine(MachineSetup());
+        c.Prepare();
+        StartBusyLog();
+        c.Op();
+        std::string got = DriverFunctionsWithBusy();
+        EXPECT_EQ(std::string(c.Calls), got) << c.Name << ": expected calls with Busy " << c.Calls << ", got " << got;
+        EXPECT_EQ(0, MouseState.Busy) << c.Name << ": expected Busy 0 afterwards, got " << (int)MouseState.Busy;
+        RunExitChain();
+    }
+}
+
 // [SECTION] MouseDone
 TEST_F(MouseTest, DoneHidesAShownCursorOnce)
 {
