@@ -37,6 +37,7 @@
 // [SECTION] State
 enum {
     SdlKeyWaitUs   = 5000,    // longest wait of one round while a key is being read
+    SafetyPumpUs   = 250000,  // events are fetched at least this often
     TextPageBytes  = 132 * 60 * 2  // the most text memory one page of a text mode shows
 };
 
@@ -56,6 +57,7 @@ struct SdlState {
     SDL_Window*     Window;
     bool            FullScreen;           // Alt+Enter state
     bool            MustPresent;          // the window needs the image again (exposed, resized)
+    bool            Presented;            // a present since events were last fetched
     bool            SkipText;             // the text event of the key just handled is not typed again
     int             EventFd;              // the window system's connection, to wait on; -1 unknown
     uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
@@ -193,6 +195,7 @@ static void Present(const VpcImage& next, bool whole)
     }
     Sdl.Placed = to;
     Sdl.MustPresent = false;
+    Sdl.Presented = true;
     if (whole) {
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
         if (DrawRows(window, 0, next.Height - 1)) { SDL_UpdateWindowSurface(Sdl.Window); return; }
@@ -490,17 +493,18 @@ static bool WaitForWindowSystem(int waitUs)
 // One round of the frontend; waitUs > 0: wait that long at most for an event.
 // Events are fetched from the window system (a pump, which costs system
 // calls) only when it sent something, at most every PollEveryUs while the
-// user acts, and every frame in any case, since a present can leave events
-// read from the connection and queued unseen.
+// user acts, and after each present, which can leave events read from the
+// connection and queued unseen (and now and then in any case).
 static void Round(int waitUs)
 {
     if (!Sdl.Window) return;
     bool arrived = waitUs > 0 && WaitForWindowSystem(waitUs);
     uint64_t now = VpcClockUs();
-    bool due = arrived || now - Sdl.Pace.LastPollUs >= FrameEveryUs ||
+    bool due = arrived || Sdl.Presented || now - Sdl.Pace.LastPollUs >= SafetyPumpUs ||
                (waitUs == 0 && VpcPaceShouldPoll(&Sdl.Pace, now));
     if (due) {
         Sdl.Pace.LastPollUs = now;
+        Sdl.Presented = false;
         SDL_PumpEvents();
         SDL_Event e;
         while (TakeEvent(&e)) {
