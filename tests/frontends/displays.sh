@@ -23,23 +23,20 @@ wait_for() {
     done
 }
 
-# start_xvfb: an X server on the first free display number from 90 on;
-# exports DISPLAY.
+# start_xvfb: an X server on a display number the server finds free itself
+# (so parallel runs never share one); exports DISPLAY.
 start_xvfb() {
-    local n
-    for n in $(seq 90 190); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        local pid=$!
-        started_pids+=("$pid")
-        export DISPLAY=":$n"
-        if wait_for 10 xdpyinfo_ok; then return 0; fi
-        kill "$pid" 2>/dev/null || true
-    done
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    started_pids+=("$!")
+    if wait_for 10 display_known; then
+        export DISPLAY=":$(head -n 1 "$work/display")"
+        wait_for 10 display_answers && return 0
+    fi
     echo "could not start Xvfb (see $work/xvfb.log)" >&2
     return 1
 }
-xdpyinfo_ok() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+display_known() { [ -n "$(head -n 1 "$work/display" 2>/dev/null)" ]; }
+display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
 # window_of NAME: the id of the visible window titled exactly NAME (in $window).
 window_of() {
