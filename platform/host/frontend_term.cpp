@@ -17,7 +17,9 @@
 // per cell, and goes to the driver as the driver coordinates of the cell.
 // Every way out ends in Stop (after the exit chain), which puts the terminal
 // back as it was; an atexit handler does the same for an exit that bypasses
-// the chain.
+// the chain. What the process writes to standard output and error meanwhile
+// is held and written out after that, as are the frontend's own messages (a
+// terminal too small, a graphics mode).
 #include "platform/host/vpc.h"
 #include "platform/host/cp437.h"
 #include "platform/host/frontend_keys.h"
