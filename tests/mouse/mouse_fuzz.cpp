@@ -4,7 +4,8 @@
 //   - no graphics call of the library reaching outside the screen;
 //   - with the software cursor, the screen equal to its background outside
 //     the block where the cursor is drawn, and equal everywhere while the
-//     cursor is off the screen (so every erase restores it exactly);
+//     cursor is off the screen (so every erase restores it exactly); inside
+//     the block, the shape's pixels over that background;
 //   - Busy back at 0 between operations.
 // Usage: mouse_fuzz [OPERATIONS [SEED]]   (default 20000 operations, seed 1)
 #include "mouse_fixture.h"
@@ -73,6 +74,26 @@ static int32_t ChangedOutside(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     return changed;
 }
 
+// Pixels in the box x1..x2, y1..y2 (clipped to the screen) that are not what
+// the cursor makes of the background: the shape's pixel rule inside its
+// block at (left, top), the background elsewhere.
+static int32_t WrongInBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t left, int32_t top)
+{
+    const MouseStateRecord& m = MouseState;
+    int32_t width = VpcScreen.Width, height = VpcScreen.Height, wrong = 0;
+    for (int32_t y = y1 < 0 ? 0 : y1; y <= y2 && y < height; y++)
+        for (int32_t x = x1 < 0 ? 0 : x1; x <= x2 && x < width; x++) {
+            int32_t i = y * width + x, r = y - top, c = x - left;
+            uint8_t back = Background[(size_t)i], expected = back;
+            if (0 <= r && r < 16 && 0 <= c && c < 16) {
+                bool screen = (m.Shape.ScreenMask[r] >> (15 - c)) & 1, cursor = (m.Shape.CursorMask[r] >> (15 - c)) & 1;
+                expected = screen ? (cursor ? (uint8_t)(back | m.CursorColor) : back) : (cursor ? (uint8_t)m.CursorColor : 0);
+            }
+            if (VpcScreen.Pixels[i] != expected) wrong++;
+        }
+    return wrong;
+}
+
 static bool CheckInvariants(const Run& run, uint32_t step, const char* op)
 {
     const MouseStateRecord& m = MouseState;
@@ -89,6 +110,10 @@ static bool CheckInvariants(const Run& run, uint32_t step, const char* op)
                 y2 = drawn ? m.DrawnY + 15 : 0;
         int32_t rows = ChangedOutside(x1, y1, x2, y2);
         if (rows) return Fail(run, step, op, std::to_string(rows) + " rows changed outside the cursor block");
+        // The shape as it was drawn at the last draw's position, on-screen part only.
+        int16_t left = (int16_t)(ToScreenX(m.LastX) - m.Shape.HotX), top = (int16_t)(ToScreenY(m.LastY) - m.Shape.HotY);
+        int32_t wrong = drawn ? WrongInBox(x1, y1, x2, y2, left, top) : 0;
+        if (wrong) return Fail(run, step, op, std::to_string(wrong) + " wrong pixels in the cursor block");
     }
     Checked++;
     return true;
