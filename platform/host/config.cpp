@@ -15,9 +15,9 @@
 #include <cstring>
 
 
-// The heap a program has left as a .COM file: its 64 KB segment less the
-// 256-byte program segment prefix, the program's code and data (taken as
-// 32 KB, about what the largest of the programs needs) and a 4 KB stack.
+// The heap of a program that supplies no VpcProgramHeap: what a .COM file
+// has left of its 64 KB segment less the 256-byte program segment prefix,
+// code and data taken as 32 KB, and a 4 KB stack.
 enum {
     ComSegmentBytes = 65536,
     ComPspBytes     = 256,
@@ -150,7 +150,7 @@ void VpcReadConfig()
 
     cfg.Buttons = (uint8_t)Choose("VPC_BUTTONS", buttons, 2, 2, "2 or 3");
 
-    cfg.HeapSize = VpcDefaultHeap;
+    cfg.HeapSize = &VpcProgramHeap != nullptr ? VpcProgramHeap : (uint32_t)VpcDefaultHeap;
     if (const char* heap = Setting("VPC_HEAP")) {
         uint32_t bytes;
         if (!ParseNumber(heap, VpcLargestHeap, &bytes))

@@ -42,6 +42,11 @@ struct VpcConfig {
 };
 extern VpcConfig VpcCfg;           // before VpcReadConfig: the defaults, headless, virtual time
 
+// The default of VPC_HEAP for one program: the heap the same program has as
+// a .COM. Each program's link supplies it (mouselib_program() generates it);
+// a link without it (tests, tools) takes the generic default of 28416 bytes.
+extern const uint32_t VpcProgramHeap __attribute__((weak));
+
 // Reads every VPC_ variable; an unknown value writes a message naming the
 // variable and its values to standard error and ends the process with code 2.
 void VpcReadConfig();

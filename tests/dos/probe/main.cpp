@@ -102,6 +102,12 @@ static void TakeWayOut()
         Report("vectors.bios_mode", FarReadByte(BiosPtr(BiosVideoMode)));
         Halt(0);
     }
+    if (TailIs(tail, "HEAPSIZE")) {
+        // The heap as the start-up code left it, before any allocation: the
+        // figure scripts/dos-build works out from each program's map.
+        Report("heap.at_start", (int32_t)HeapMemAvail());
+        Halt(0);
+    }
     if (TailIs(tail, "SCREEN")) {
         // The text screen as the last program left it, rows with text only.
         uint16_t columns = FarReadWord(BiosPtr(BiosColumns));

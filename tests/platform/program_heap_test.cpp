@@ -1,0 +1,29 @@
+// program_heap_test.cpp - a program's own default heap. A link that supplies
+// VpcProgramHeap, as mouselib_program() does for each program, gets that
+// heap when VPC_HEAP is not set; VPC_HEAP still decides when it is. (The
+// links of platform_tests supply none: config_test checks the generic default.)
+#include "platform/host/vpc.h"
+#include "platform/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+const uint32_t VpcProgramHeap = 14144;
+
+TEST(ProgramHeap, TheLinksFigureIsTheDefaultAndVpcHeapOverridesIt)
+{
+    const char* const variables[] = {"VPC_DISPLAY", "VPC_SCRIPT", "VPC_ADAPTER", "VPC_TEXT",
+                                     "VPC_MOUSE", "VPC_BUTTONS", "VPC_HEAP"};
+    for (const char* v : variables) unsetenv(v);
+
+    VpcReadConfig();
+    EXPECT_EQ(14144u, VpcCfg.HeapSize) << "expected the program's own default heap 14144, got " << VpcCfg.HeapSize;
+    VpcBoot();
+    EXPECT_EQ(14144u, HeapMaxAvail()) << "expected a free block of 14144 bytes after boot, got " << HeapMaxAvail();
+
+    setenv("VPC_HEAP", "4096", 1);
+    VpcReadConfig();
+    EXPECT_EQ(4096u, VpcCfg.HeapSize) << "expected VPC_HEAP=4096 to win over the default, got " << VpcCfg.HeapSize;
+    unsetenv("VPC_HEAP");
+}
