@@ -135,16 +135,16 @@ void WriteStdoutLine(const char* text)
 }
 
 // [SECTION] Keyboard
-// One key-waiting test is one pass: a pending signal ends the program here,
-// the frontend brings in what happened meanwhile (a script runs its next
-// commands), then the answer.
+// One key-waiting test is one pass, also while the second half of an
+// extended key waits: a pending signal ends the program here, the frontend
+// brings in what happened meanwhile (a script runs its next commands), then
+// the answer.
 bool KeyPressed()
 {
-    if (PendingScanCode) return true;
     VpcCheckSignal();
     VpcSyncClock();
     if (VpcActiveFrontend) VpcActiveFrontend->Pass();
-    return VpcKeyWaiting();
+    return PendingScanCode || VpcKeyWaiting();
 }
 
 char ReadKey()

@@ -118,6 +118,20 @@ TEST(Script, CommandsRunInsideKeyTestsUntilOneAsksForPasses)
               run.Out);
 }
 
+// A key-waiting test while the second half of an extended key is still to
+// be read is a pass too: it uses up the second of these two passes, so Esc
+// comes at the very next test.
+TEST(Script, ATestBetweenTheHalvesOfAnExtendedKeyIsAPass)
+{
+    ProbeRun run = RunProbe({"PROBE_ACT=poll"}, "key Up\npasses 2\nkey Esc\n");
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    EXPECT_EQ("key 00 after 1 passes at tick 1\n"
+              "key 48 after 1 passes at tick 1\n"
+              "key 1B after 1 passes at tick 1\n"
+              "exit B\nexit A\n",
+              run.Out);
+}
+
 TEST(Script, KeyNamesTypeTheirBiosKeys)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=keys"},
