@@ -119,6 +119,13 @@ void VpcReadConfig()
         std::fprintf(stderr, "VPC_DISPLAY=headless needs VPC_SCRIPT, the path of an input script\n");
         std::exit(2);
     }
+    // Only the headless run reads a script; a window or terminal would leave
+    // it unread, so the combination is refused rather than ignored.
+    if (cfg.Display != DisplayHeadless && cfg.ScriptPath) {
+        std::fprintf(stderr, "VPC_SCRIPT=%s: only VPC_DISPLAY=headless runs a script, not VPC_DISPLAY=%s\n",
+                     cfg.ScriptPath, displays[cfg.Display].Name);
+        std::exit(2);
+    }
 
     const AdapterText& adapter = AdapterTexts[Choose("VPC_ADAPTER", adapters, 6, 0, "vga, ega, ega64, egamono, cga or herc")];
     cfg.Adapter = adapter.Adapter;

@@ -108,6 +108,8 @@ TEST_F(ConfigTest, UnknownValuesStopWithCode2AndNameTheVariable)
     const RefusedCase cases[] = {
         {{{"VPC_DISPLAY", "x11"}},                      "VPC_DISPLAY=x11.*sdl, term or headless"},
         {{{"VPC_DISPLAY", "headless"}},                 "VPC_DISPLAY=headless needs VPC_SCRIPT"},
+        {{{"VPC_DISPLAY", "sdl"}, {"VPC_SCRIPT", "s.txt"}},  "VPC_SCRIPT=s.txt: only VPC_DISPLAY=headless runs a script, not VPC_DISPLAY=sdl"},
+        {{{"VPC_DISPLAY", "term"}, {"VPC_SCRIPT", "s.txt"}}, "VPC_SCRIPT=s.txt: only VPC_DISPLAY=headless.*not VPC_DISPLAY=term"},
         {{{"VPC_ADAPTER", "VGA"}},                      "VPC_ADAPTER=VGA.*vga, ega, ega64, egamono, cga or herc"},
         {{{"VPC_ADAPTER", "mda"}},                      "VPC_ADAPTER=mda"},
         {{{"VPC_TEXT", "132x25"}},                      "VPC_TEXT=132x25.*80x25, 40x25, 80x43, 80x50 or mono"},
