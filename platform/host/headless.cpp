@@ -233,30 +233,21 @@ static void LoadScript(const char* path)
 }
 
 // [SECTION] Text dump
-// The active text page as UTF-8 lines, each without its trailing blanks, with
-// the driver's software text cursor applied to the cell under the pointer.
+// The text screen as the user sees it (VpcReadTextCells: the shown page,
+// the driver's software text cursor applied) as UTF-8 lines, each without
+// its trailing blanks.
+static VpcTextCells DumpCells;   // too big for the stack
+
 static bool WriteTextDump(const char* path)
 {
-    uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-    uint16_t segment = mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg;
-    uint16_t start = FarReadWord(BiosPtr(BiosPageStart));
-    int columns = FarReadWord(BiosPtr(BiosColumns));
-    int rows = FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1;
-
-    VpcDriverCursor cursor;
-    VpcDriverCursorState(&cursor);
-    bool softCursor = cursor.Visible && !cursor.Graphics && cursor.TextKind == 0;
-
+    VpcReadTextCells(&DumpCells);
     FILE* f = std::fopen(path, "wb");
     if (!f) return false;
-    for (int r = 0; r < rows; r++) {
+    for (int r = 0; r < DumpCells.Rows; r++) {
         std::string text;
         size_t kept = 0;
-        for (int c = 0; c < columns; c++) {
-            uint16_t word = FarReadWord(MakeFarPtr(segment, (uint16_t)(start + (r * columns + c) * 2)));
-            if (softCursor && cursor.Column == c && cursor.Row == r)
-                word = (uint16_t)((word & cursor.TextScreenMask) ^ cursor.TextCursorMask);
-            uint8_t ch = LowByte(word);
+        for (int c = 0; c < DumpCells.Columns; c++) {
+            uint8_t ch = LowByte(DumpCells.Words[r * DumpCells.Columns + c]);
             char utf8[4];
             text.append(utf8, (size_t)Cp437ToUtf8(ch, utf8));
             if (ch != 0x00 && ch != 0x20 && ch != 0xFF) kept = text.size();

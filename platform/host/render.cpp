@@ -215,25 +215,41 @@ static void RenderGraphics(VpcImage* out, const VpcDriverCursor& cur)
 
 // [SECTION] The whole screen
 
-// Text: the cells of the shown page, the driver's software cursor applied
-// to the cell word under the pointer ((word AND screen mask) XOR cursor
-// mask), then one hardware cursor: the driver's at the pointer when its
-// cursor is the hardware kind and shown (scan lines as the driver gave
-// them), otherwise the console cursor.
-static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
+void VpcReadTextCells(VpcTextCells* out)
 {
-    static uint16_t cells[(VpcMaxWidth / 8) * (VpcMaxHeight / 8)];
     TextLayout t = ReadTextLayout();
-    out->Width = (int16_t)(t.Columns * 8);
-    out->Height = (int16_t)(t.Rows * t.CellHeight);
+    out->Columns = t.Columns;
+    out->Rows = t.Rows;
+    out->CellHeight = t.CellHeight;
+    out->Mono = t.Mono;
     for (int row = 0; row < t.Rows; row++)
         for (int column = 0; column < t.Columns; column++)
-            cells[row * t.Columns + column] = CellWord(t, column, row);
+            out->Words[row * t.Columns + column] = CellWord(t, column, row);
 
+    VpcDriverCursor cur;
+    VpcDriverCursorState(&cur);
     bool pointerCell = cur.Visible && !cur.Graphics && cur.Column >= 0 && cur.Column < t.Columns &&
                        cur.Row >= 0 && cur.Row < t.Rows;
-    uint16_t* under = pointerCell ? &cells[cur.Row * t.Columns + cur.Column] : nullptr;
-    if (under && cur.TextKind == 0) *under = (uint16_t)((*under & cur.TextScreenMask) ^ cur.TextCursorMask);
+    out->PointerColumn = pointerCell ? cur.Column : (int16_t)-1;
+    out->PointerRow = pointerCell ? cur.Row : (int16_t)-1;
+    if (pointerCell && cur.TextKind == 0) {
+        uint16_t* under = &out->Words[cur.Row * t.Columns + cur.Column];
+        *under = (uint16_t)((*under & cur.TextScreenMask) ^ cur.TextCursorMask);
+    }
+}
+
+// Text: the cells as the user sees them (VpcReadTextCells), then one
+// hardware cursor: the driver's at the pointer when its cursor is the
+// hardware kind and shown (scan lines as the driver gave them), otherwise
+// the console cursor.
+static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
+{
+    static VpcTextCells screen;
+    VpcReadTextCells(&screen);
+    TextLayout t = ReadTextLayout();
+    const uint16_t* cells = screen.Words;
+    out->Width = (int16_t)(t.Columns * 8);
+    out->Height = (int16_t)(t.Rows * t.CellHeight);
 
     uint16_t tick = BiosWord(BiosTickLow);
     bool blinkOn = !(tick & BlinkBit);
@@ -243,15 +259,16 @@ static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
 
     if (tick & CursorBit) return;
     bool driverHardware = cur.Visible && !cur.Graphics && cur.TextKind == 1;
-    if (driverHardware) {
-        // The driver writes its lines to the CRTC as they came: bit 5 of the
-        // start line turns the cursor off there too.
-        if (under && !(cur.TextScreenMask & 0x20))
-            DrawCursorLines(out, t, cur.Column, cur.Row, cur.TextScreenMask & 0x1F, cur.TextCursorMask & 0x1F,
-                            (uint8_t)(*under >> 8));
-    } else {
+    if (!driverHardware) {
         DrawConsoleCursor(out, t, cells);
+        return;
     }
+    // The driver writes its lines to the CRTC as they came: bit 5 of the
+    // start line turns the cursor off there too.
+    if (screen.PointerColumn < 0 || (cur.TextScreenMask & 0x20)) return;
+    uint16_t under = cells[screen.PointerRow * t.Columns + screen.PointerColumn];
+    DrawCursorLines(out, t, screen.PointerColumn, screen.PointerRow, cur.TextScreenMask & 0x1F,
+                    cur.TextCursorMask & 0x1F, (uint8_t)(under >> 8));
 }
 
 void VpcRenderScreen(VpcImage* out)

@@ -15,6 +15,20 @@ struct VpcImage {
 // cursor, the driver's own mouse cursor drawn as the driver draws it.
 void VpcRenderScreen(VpcImage* out);
 
+// The cells of a text mode as the user sees them: the shown page (the text
+// memory wrapping as on the adapter), the driver's software text cursor
+// applied to the cell under the pointer. The snapshot and the text dump
+// both read the screen through this.
+struct VpcTextCells {
+    int16_t  Columns;    // cells across (0040:004A; 80 when 0), at most VpcMaxWidth / 8
+    int16_t  Rows;       // cells down (0040:0084 + 1; 25 when that byte is 0), as many as fit VpcMaxHeight
+    int16_t  CellHeight; // pixel rows a cell: 8 with 8-line characters, else 16
+    bool     Mono;       // mode 7: monochrome attributes
+    int16_t  PointerColumn, PointerRow; // the driver's visible text cursor's cell; -1, -1 when none
+    uint16_t Words[(VpcMaxWidth / 8) * (VpcMaxHeight / 8)]; // attribute high, character low, row by row
+};
+void VpcReadTextCells(VpcTextCells* out);
+
 // Writes the image as a PNG; false (and a message on standard error) on failure.
 bool VpcWritePng(const VpcImage* image, const char* path);
 

@@ -154,7 +154,9 @@ TEST_F(MachineTest, ModeSetDescribesTheScreen)
         EXPECT_EQ(c.Graphics, VpcScreen.Graphics);
         EXPECT_EQ(c.Width, VpcScreen.Width);
         EXPECT_EQ(c.Height, VpcScreen.Height);
-        if (c.Graphics) EXPECT_EQ(c.ColorMask, VpcScreen.ColorMask) << "colour mask";
+        if (c.Graphics) {
+            EXPECT_EQ(c.ColorMask, VpcScreen.ColorMask) << "colour mask";
+        }
         EXPECT_EQ(c.RowsMinusOne, Byte(BiosRowsMinusOne));
         EXPECT_EQ(c.CharHeight, Word(BiosCharHeight));
         EXPECT_EQ(c.Columns, Word(BiosColumns));

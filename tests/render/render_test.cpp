@@ -143,6 +143,40 @@ TEST_F(RenderTest, TextShowsThePageAtThePageStart)
     ExpectCell(0, 0, 16, Glyph16('B'), LightGray, Black, "page 1");
 }
 
+// The cells the snapshot and the text dump share: a rows byte of 0 counts
+// as 25 rows, a page reaching past the 32 KB of text memory wraps to its
+// start, the software text cursor is applied and the hardware kind only
+// named by its cell.
+TEST_F(RenderTest, TextCellsAreThePageAsShown)
+{
+    static VpcTextCells cells;
+    FarWriteByte(BiosPtr(BiosRowsMinusOne), 0);
+    VpcReadTextCells(&cells);
+    EXPECT_EQ(80, cells.Columns);
+    EXPECT_EQ(25, cells.Rows) << "expected 25 rows for a rows byte of 0, got " << cells.Rows;
+    EXPECT_EQ(-1, cells.PointerColumn) << "expected no pointer cell while the driver's cursor is hidden";
+
+    FarWriteByte(BiosPtr(BiosRowsMinusOne), 24);
+    FarWriteWord(BiosPtr(BiosPageStart), 0x7F00);                        // 128 cells before the end
+    FarWriteWord(MakeFarPtr(VpcColorTextSeg, 0x7F00), 0x0741);           // 'A': row 0, column 0
+    FarWriteWord(MakeFarPtr(VpcColorTextSeg, 0x0000), 0x0742);           // 'B': wrapped, row 1, column 48
+    VpcReadTextCells(&cells);
+    EXPECT_EQ(0x0741, cells.Words[0]);
+    EXPECT_EQ(0x0742, cells.Words[80 + 48]) << "expected the page to wrap to the start of text memory, got "
+                                            << std::hex << cells.Words[80 + 48];
+
+    ShowPointerAt(0, 0);
+    VpcReadTextCells(&cells);
+    EXPECT_EQ(0, cells.PointerColumn);
+    EXPECT_EQ(0, cells.PointerRow);
+    EXPECT_EQ((0x0741 & 0x77FF) ^ 0x7700, cells.Words[0]) << "expected the default masks on the pointer cell, got "
+                                                          << std::hex << cells.Words[0];
+    Driver(0x0A, 1, 6, 7);
+    VpcReadTextCells(&cells);
+    EXPECT_EQ(0, cells.PointerColumn) << "expected the hardware kind's cell named too";
+    EXPECT_EQ(0x0741, cells.Words[0]) << "expected the hardware kind to leave the cell word alone";
+}
+
 // Bit 7 blinks the character (8 ticks shown, 8 hidden) and never brightens
 // the background.
 TEST_F(RenderTest, BlinkBitBlinksByTheTickWord)
