@@ -173,6 +173,8 @@ static void ParseLine(const std::string& raw, int line)
         const std::string& b = words[1];
         c.A = b == "left" ? 0 : b == "right" ? 1 : b == "middle" ? 2 : -1;
         if (c.A < 0) StopAtLine(line, "button is left, right or middle, not ", b.c_str());
+        if (c.A == 2 && VpcCfg.Buttons < 3)
+            StopAtLine(line, "the mouse has no middle button; VPC_BUTTONS=3 gives it one", "");
     } else if (op == "key") {
         need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
         c.Op = OpKey;

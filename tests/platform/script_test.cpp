@@ -55,6 +55,19 @@ TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
     }
 }
 
+// A two-button mouse has no middle button to press: the script says so
+// rather than pressing nothing.
+TEST(Script, MiddleButtonNeedsAThreeButtonMouse)
+{
+    ProbeRun two = RunProbe({"PROBE_ACT=wait"}, "passes 1\ndown middle\nkey q\n");
+    EXPECT_EQ(2, two.ExitCode) << "expected exit code 2, got " << two.ExitCode;
+    const char* expected = "script.txt, line 2: the mouse has no middle button; VPC_BUTTONS=3 gives it one";
+    EXPECT_NE(std::string::npos, two.Err.find(expected)) << "expected \"" << expected << "\" in: " << two.Err;
+    ProbeRun three = RunProbe({"PROBE_ACT=wait", "VPC_BUTTONS=3"}, "passes 1\ndown middle\nup middle\nkey q\n");
+    EXPECT_EQ(0, three.ExitCode) << "expected a three-button mouse to take it, got exit code " << three.ExitCode
+                                 << "; " << three.Err;
+}
+
 TEST(Script, MissingScriptStopsWithCode2)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=wait", "VPC_DISPLAY=headless", "VPC_SCRIPT=absent.txt"});
