@@ -46,7 +46,8 @@ static bool ReadTextPage(TextPage* t)
     t->Start   = FarReadWord(BiosPtr(BiosPageStart));
     t->Page    = (uint8_t)(FarReadByte(BiosPtr(BiosActivePage)) & 7);
     t->Columns = (uint8_t)FarReadWord(BiosPtr(BiosColumns));
-    t->Rows    = (uint8_t)(FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1);
+    uint8_t rowsLow = FarReadByte(BiosPtr(BiosRowsMinusOne));   // 0 where a BIOS keeps no row count: 25 rows
+    t->Rows    = rowsLow == 0 ? 25 : (uint8_t)(rowsLow + 1);
     return t->Columns > 0;
 }
 

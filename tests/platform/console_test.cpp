@@ -110,6 +110,19 @@ TEST_F(ConsoleTest, WrapsAtTheLastColumnAndScrollsAtTheLastCell)
     }
 }
 
+// A rows byte of 0 (a BIOS that keeps no row count) is 25 rows, as the
+// screen and the driver take it: the console places and scrolls in all 25.
+TEST_F(ConsoleTest, RowsByteZeroIs25Rows)
+{
+    FarWriteByte(BiosPtr(BiosRowsMinusOne), 0);
+    GotoXY(1, 25);
+    EXPECT_EQ(0x1800, FarReadWord(BiosPtr(BiosCursorPos))) << "expected the cursor on row 25, got "
+                                                           << std::hex << FarReadWord(BiosPtr(BiosCursorPos));
+    WriteString("last");
+    EXPECT_EQ("last", RowText(24));
+    EXPECT_EQ(0x0720, Cell(0, 0)) << "expected no scroll from writing on row 25";
+}
+
 TEST_F(ConsoleTest, ClrScrBlanksInTextAttrAndHomesTheCursor)
 {
     WriteString("something");
