@@ -215,9 +215,10 @@ static void RenderGraphics(VpcImage* out, const VpcDriverCursor& cur)
 
 // [SECTION] The whole screen
 
-void VpcReadTextCells(VpcTextCells* out)
+// The cells of layout t with the driver's cursor cur applied; the renderer
+// passes the layout and cursor it has already read for the frame.
+static void ReadCells(const TextLayout& t, const VpcDriverCursor& cur, VpcTextCells* out)
 {
-    TextLayout t = ReadTextLayout();
     out->Columns = t.Columns;
     out->Rows = t.Rows;
     out->CellHeight = t.CellHeight;
@@ -226,8 +227,6 @@ void VpcReadTextCells(VpcTextCells* out)
         for (int column = 0; column < t.Columns; column++)
             out->Words[row * t.Columns + column] = CellWord(t, column, row);
 
-    VpcDriverCursor cur;
-    VpcDriverCursorState(&cur);
     bool pointerCell = cur.Visible && !cur.Graphics && cur.Column >= 0 && cur.Column < t.Columns &&
                        cur.Row >= 0 && cur.Row < t.Rows;
     out->PointerColumn = pointerCell ? cur.Column : (int16_t)-1;
@@ -238,15 +237,23 @@ void VpcReadTextCells(VpcTextCells* out)
     }
 }
 
-// Text: the cells as the user sees them (VpcReadTextCells), then one
+void VpcReadTextCells(VpcTextCells* out)
+{
+    VpcDriverCursor cur;
+    VpcDriverCursorState(&cur);
+    ReadCells(ReadTextLayout(), cur, out);
+}
+
+// Text: the cells as the user sees them (read once, as VpcReadTextCells
+// reads them, with the layout and driver cursor of this frame), then one
 // hardware cursor: the driver's at the pointer when its cursor is the
 // hardware kind and shown (scan lines as the driver gave them), otherwise
 // the console cursor.
 static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
 {
-    static VpcTextCells screen;
-    VpcReadTextCells(&screen);
+    static VpcTextCells screen;   // too big for the stack
     TextLayout t = ReadTextLayout();
+    ReadCells(t, cur, &screen);
     const uint16_t* cells = screen.Words;
     out->Width = (int16_t)(t.Columns * 8);
     out->Height = (int16_t)(t.Rows * t.CellHeight);
