@@ -179,8 +179,6 @@ void InitGraph(int16_t* driver, int16_t* mode, const char* path)
     else SetVideoMode(file[DriverOffBiosMode]);
 
     SurfaceMode surface;
-    surface.Adapter   = adapter->Driver;
-    surface.Hercules  = Graph.Hercules;
     surface.Width     = (int16_t)FileWord(file, DriverOffWidth);
     surface.Height    = (int16_t)FileWord(file, DriverOffHeight);
     surface.ColorMask = file[DriverOffMaxColor];

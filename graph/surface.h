@@ -22,8 +22,6 @@
 
 // What a surface learns of the mode at start, from the driver file.
 struct SurfaceMode {
-    uint8_t        Adapter;    // BGI driver number (AdapterVga ...)
-    bool           Hercules;   // Hercules 720x348 graphics, page 0
     int16_t        Width;      // pixels across
     int16_t        Height;     // pixel rows
     uint8_t        ColorMask;  // the bits a pixel keeps: 15, 3 or 1

@@ -1,14 +1,14 @@
 // surface_select_dos.cpp - the dos target's surface for each adapter, and the
 // run scan the surfaces share.
 #include "graph/surface_dos.h"
-#include "platform/video.h"
+#include "graph/graph.h"
 
 const Surface* SurfaceForAdapter(uint8_t adapter)
 {
     switch (adapter) {
-    case AdapterCga:      return &CgaSurface;
-    case AdapterHercMono: return &HerculesSurface;
-    default:              return &PlanarSurface;   // EGA, EGA64, EGAMono, VGA
+    case CGA:      return &CgaSurface;
+    case HercMono: return &HerculesSurface;
+    default:       return &PlanarSurface;   // EGA, EGA64, EGAMono, VGA
     }
 }
 
