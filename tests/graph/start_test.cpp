@@ -86,9 +86,8 @@ public:
 // [SECTION] Adapters
 struct AdapterCase {
     const char* Name;
-    uint8_t     Adapter;     // VPC_ADAPTER
+    uint8_t     Adapter;     // VPC_ADAPTER, also the BGI driver number InitGraph answers
     uint8_t     TextMode;    // the text mode the machine boots in
-    int16_t     Driver;      // what InitGraph answers
     int16_t     Mode;
     uint8_t     BiosMode;    // the BIOS mode byte in graphics
     bool        Hercules;
@@ -99,13 +98,13 @@ struct AdapterCase {
 
 // clang-format off
 const AdapterCase AdapterCases[] = {
-    // name      adapter          text drv       mode        bios  herc   maxx maxy col aspect
-    { "vga",     AdapterVga,      3,   VGA,      VGAHi,      0x12, false, 639, 479, 15, 10000 },
-    { "ega",     AdapterEga,      3,   EGA,      EGAHi,      0x10, false, 639, 349, 15, 7292 },
-    { "ega64",   AdapterEga64,    3,   EGA64,    EGA64Hi,    0x10, false, 639, 349, 3,  7292 },
-    { "egamono", AdapterEgaMono,  7,   EGAMono,  EGAMonoHi,  0x0F, false, 639, 349, 1,  7292 },
-    { "cga",     AdapterCga,      3,   CGA,      CGAHi,      0x06, false, 639, 199, 1,  4167 },
-    { "herc",    AdapterHercMono, 7,   HercMono, HercMonoHi, 0x07, true,  719, 347, 1,  6444 },
+    // name      adapter   text mode        bios  herc   maxx maxy col aspect
+    { "vga",     VGA,      3,   VGAHi,      0x12, false, 639, 479, 15, 10000 },
+    { "ega",     EGA,      3,   EGAHi,      0x10, false, 639, 349, 15, 7292 },
+    { "ega64",   EGA64,    3,   EGA64Hi,    0x10, false, 639, 349, 3,  7292 },
+    { "egamono", EGAMono,  7,   EGAMonoHi,  0x0F, false, 639, 349, 1,  7292 },
+    { "cga",     CGA,      3,   CGAHi,      0x06, false, 639, 199, 1,  4167 },
+    { "herc",    HercMono, 7,   HercMonoHi, 0x07, true,  719, 347, 1,  6444 },
 };
 // clang-format on
 
@@ -121,7 +120,7 @@ TEST_P(AdapterTest, DetectTakesTheHighestModeAndCloseGraphGoesBack)
     int16_t driver = Detect, mode = 0;
     InitGraph(&driver, &mode, GRAPH_DRIVER_DIR);
     ASSERT_EQ(grOk, GraphResult());
-    EXPECT_EQ(c.Driver, driver);
+    EXPECT_EQ(c.Adapter, driver);
     EXPECT_EQ(c.Mode, mode);
     EXPECT_EQ(c.BiosMode, BiosMode()) << "BIOS mode byte in graphics";
     EXPECT_TRUE(VpcScreen.Graphics);
