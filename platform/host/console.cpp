@@ -40,14 +40,12 @@ struct TextPage {
 
 static bool ReadTextPage(TextPage* t)
 {
-    uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-    if (VpcScreen.Graphics || (mode > 3 && mode != 7)) return false;
-    t->Segment = mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg;
+    if (!VpcTextShown()) return false;
+    t->Segment = FarReadByte(BiosPtr(BiosVideoMode)) == 7 ? VpcMonoTextSeg : VpcColorTextSeg;
     t->Start   = FarReadWord(BiosPtr(BiosPageStart));
     t->Page    = (uint8_t)(FarReadByte(BiosPtr(BiosActivePage)) & 7);
     t->Columns = (uint8_t)FarReadWord(BiosPtr(BiosColumns));
-    uint8_t rowsLow = FarReadByte(BiosPtr(BiosRowsMinusOne));   // 0 where a BIOS keeps no row count: 25 rows
-    t->Rows    = rowsLow == 0 ? 25 : (uint8_t)(rowsLow + 1);
+    t->Rows    = VpcTextRows();
     return t->Columns > 0;
 }
 

@@ -22,7 +22,6 @@
 #include "platform/host/frontend_keys.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/host/render.h"
-#include "platform/bios.h"
 #include "platform/runtime.h"
 
 #include <cerrno>
@@ -278,8 +277,7 @@ static void Carry(const ScriptCommand& c)
         if (!VpcWritePng(&Snapshot, c.File.c_str())) StopAtLine(c.Line, "snap: cannot write ", c.File.c_str());
         break;
     case OpText: {
-        uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-        if (VpcScreen.Graphics || (mode > 3 && mode != 7))
+        if (!VpcTextShown())
             StopAtLine(c.Line, "text: the screen is in a graphics mode, there is no text to write", "");
         if (!WriteTextDump(c.File.c_str())) StopAtLine(c.Line, "text: cannot write ", c.File.c_str());
         break;

@@ -136,8 +136,7 @@ enum {
 static DriverGeometry GeometryOfVideoMode()
 {
     uint8_t mode    = FarReadByte(BiosPtr(BiosVideoMode));
-    uint8_t rowsLow = FarReadByte(BiosPtr(BiosRowsMinusOne));
-    int16_t rows    = rowsLow == 0 ? 25 : (int16_t)(uint8_t)(rowsLow + 1);
+    int16_t rows    = VpcTextRows();
 
     DriverGeometry g;
     g.Graphics      = true;

@@ -70,8 +70,7 @@ static TextLayout ReadTextLayout()
     t.Columns = (int16_t)BiosWord(BiosColumns);
     if (t.Columns < 1) t.Columns = 80;
     if (t.Columns > VpcMaxWidth / 8) t.Columns = VpcMaxWidth / 8;
-    uint8_t rowsLow = BiosByte(BiosRowsMinusOne);   // 0 where a BIOS keeps no row count: 25 rows
-    t.Rows = rowsLow == 0 ? 25 : (int16_t)(rowsLow + 1);
+    t.Rows = VpcTextRows();
     t.CellHeight = BiosWord(BiosCharHeight) <= 8 ? 8 : 16;
     if (t.Rows > VpcMaxHeight / t.CellHeight) t.Rows = (int16_t)(VpcMaxHeight / t.CellHeight);
     t.Base = t.Mono ? (uint32_t)VpcMonoTextSeg << 4 : (uint32_t)VpcColorTextSeg << 4;

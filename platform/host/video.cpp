@@ -5,6 +5,7 @@
 //   [SECTION] Colours
 //   [SECTION] Setting a mode
 //   [SECTION] Platform operations (video.h)
+//   [SECTION] Reading the BIOS data area
 //
 // A mode set fills the BIOS data area as INT 10h AH=00h does, clears the
 // screen (text: every page to 0720h; graphics: the framebuffer to 0), and
@@ -224,4 +225,17 @@ void SetHerculesGraphics(bool on)
     SetModePalette(0x06);
     std::memset(VpcScreen.Pixels, 0, sizeof VpcScreen.Pixels);
     VpcScreen.Changes++;
+}
+
+// [SECTION] Reading the BIOS data area
+bool VpcTextShown()
+{
+    uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
+    return !VpcScreen.Graphics && (mode <= 3 || mode == 7);
+}
+
+uint8_t VpcTextRows()
+{
+    uint8_t rowsMinusOne = FarReadByte(BiosPtr(BiosRowsMinusOne));
+    return rowsMinusOne == 0 ? 25 : (uint8_t)(rowsMinusOne + 1);
 }

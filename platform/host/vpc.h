@@ -87,6 +87,10 @@ extern VpcVideo VpcScreen;
 // driver. Boot uses it; programs go through SetVideoMode.
 void VpcVideoModeReset(uint8_t mode, uint8_t rows);
 
+// What the BIOS data area says of the screen, for every module that reads it.
+bool    VpcTextShown();  // a text mode is on the screen: BIOS mode 0-3 or 7 and no graphics
+uint8_t VpcTextRows();   // 0040:0084 + 1 (8-bit sum); 25 where that byte is 0, as CGA and MDA BIOSes leave it
+
 // [SECTION] Keyboard
 // Keys are BIOS keyboard words: scan code in the high byte, character in the
 // low byte (0 for an extended key).
