@@ -106,7 +106,7 @@ void VpcSyncClock();                 // sdl/term: the tick word from the real cl
 
 // [SECTION] Frontends and passes
 // A frontend feeds keys, pointer motion and time into the machine and shows
-// the screen. The headless frontend runs a script; sdl and term come later.
+// the screen: headless runs a script, sdl a window, term the terminal.
 struct VpcFrontend {
     void (*Start)();        // before the program's units run
     void (*Pass)();         // inside each key-waiting test, before it answers
