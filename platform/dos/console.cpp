@@ -1,5 +1,10 @@
 // console.cpp - the text console on the real screen, and the keyboard.
 //
+// Index
+//   [SECTION] Screen geometry from the BIOS data area
+//   [SECTION] Output
+//   [SECTION] Keyboard
+//
 // Characters go straight into the active page of video memory with TextAttr;
 // the cursor position is the BIOS's (0040:0050h per page), kept up to date
 // through INT 10h so that the hardware cursor follows. Control characters act

@@ -2,10 +2,10 @@
 //
 // Index
 //   [SECTION] Script commands
-//   [SECTION] Reading the script
 //   [SECTION] Key names
-//   [SECTION] Carrying out commands
+//   [SECTION] Reading the script
 //   [SECTION] Text dump
+//   [SECTION] Carrying out commands
 //   [SECTION] The frontend
 //
 // The whole script is read and checked when the frontend starts, so a line

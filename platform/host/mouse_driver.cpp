@@ -27,6 +27,8 @@
 // ends a 10h area, as drivers that watch INT 10h do, and takes the new
 // mode's granularity and cursor kind so the cursor state matches the
 // screen; limits, position and shapes stay until the program's 00h.
+
+// [SECTION] Refusing the wrong target
 #ifndef PLATFORM_HOST
 #error "platform/host/ is the virtual PC of the host target only"
 #endif

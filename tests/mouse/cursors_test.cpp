@@ -1,5 +1,12 @@
 // cursors_test.cpp - installing cursors: clamped numbers, what the driver
 // gets, the hide frame, and the animation frame sequences under ticks.
+//
+// Index
+//   [SECTION] Graphics cursors
+//   [SECTION] The hide frame
+//   [SECTION] Text cursors
+//   [SECTION] Without a driver
+//   [SECTION] The tables
 #include "mouse_fixture.h"
 
 #include <cstring>

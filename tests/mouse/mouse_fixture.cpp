@@ -1,4 +1,10 @@
 // mouse_fixture.cpp - booting, the driver log, the screen and the spy.
+//
+// Index
+//   [SECTION] Driver call log
+//   [SECTION] Screen
+//   [SECTION] Graphics call spy
+//   [SECTION] Fixture
 #include "mouse_fixture.h"
 
 #include "platform/heap.h"

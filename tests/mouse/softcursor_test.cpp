@@ -1,6 +1,10 @@
 // softcursor_test.cpp - the software cursor at every edge and off the
 // screen, its pixel rule, the background it restores, and the switch
 // between rebuilding (slow path) and reusing its images (fast path).
+//
+// Index
+//   [SECTION] Every edge and off the screen
+//   [SECTION] Slow and fast path
 #include "mouse_fixture.h"
 
 #include "platform/heap.h"

@@ -1,5 +1,10 @@
 // stack_test.cpp - pushing and popping the mouse state: what comes back,
 // the driver's own state, memory limits, and the A S D H sequence of gmouse.
+//
+// Index
+//   [SECTION] Push and pop
+//   [SECTION] Memory
+//   [SECTION] With the software cursor
 #include "mouse_fixture.h"
 
 #include "platform/heap.h"

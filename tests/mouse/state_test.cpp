@@ -1,5 +1,12 @@
 // state_test.cpp - the record's load-time values, MouseInit, the outcomes of
 // ResetMouse, and MouseDone on the exit chain.
+//
+// Index
+//   [SECTION] Load-time values
+//   [SECTION] MouseInit
+//   [SECTION] ResetMouse outcomes
+//   [SECTION] Busy while operations run
+//   [SECTION] MouseDone
 #include "mouse_fixture.h"
 
 #include "platform/heap.h"

@@ -1,5 +1,10 @@
 // visibility_test.cpp - the show/hide counter and its bounds, position,
 // window and exclusion area, with the driver calls each sends.
+//
+// Index
+//   [SECTION] Show and hide
+//   [SECTION] Position
+//   [SECTION] Window and exclusion area
 #include "mouse_fixture.h"
 
 static VpcDriverCursor DriverCursor()

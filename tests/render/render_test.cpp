@@ -1,6 +1,14 @@
 // render_test.cpp - the screen as the user sees it: text cells, colours,
 // blinking, the hardware and the driver's cursors, graphics with the
 // driver's masks, and PNG snapshots.
+//
+// Index
+//   [SECTION] The machine
+//   [SECTION] Text cells
+//   [SECTION] Hardware cursor
+//   [SECTION] The driver's text cursors
+//   [SECTION] Graphics
+//   [SECTION] PNG
 #include "platform/host/render.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/bios.h"
