@@ -143,14 +143,29 @@ uint8_t VpcUnicodeToCp437(uint32_t codePoint)
     return 0;
 }
 
-// The buffer as the BIOS keeps it: head (next key) at 0040:001A, tail (next
-// free slot) at 0040:001C, the buffer's bounds at 0040:0080 and 0040:0082;
-// one slot stays free, so the buffer is full when the tail's next slot is
-// the head.
-bool VpcKeyBufferFull()
+void VpcTypeKeyWord(uint16_t word)
 {
-    uint16_t head = FarReadWord(BiosPtr(0x001A));
-    uint16_t next = (uint16_t)(FarReadWord(BiosPtr(0x001C)) + 2);
-    if (next >= FarReadWord(BiosPtr(0x0082))) next = FarReadWord(BiosPtr(0x0080));
-    return next == head;
+    if (word) VpcPushKey(word);
+}
+
+// A character is one lead byte and its continuation bytes (10xxxxxx); a
+// fault ends it where it shows, the next character starting at the byte
+// that broke it.
+int VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code)
+{
+    uint8_t lead = p[0];
+    int need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    *code = NoCodePoint;
+    if (need == 1) {
+        if (lead < 0x80) *code = lead;   // else a stray continuation byte
+        return 1;
+    }
+    uint32_t value = lead & (0x3Fu >> (need - 1));
+    for (int i = 1; i < need; ++i) {
+        if (i >= length) return 0;
+        if ((p[i] & 0xC0) != 0x80) return i;
+        value = (value << 6) | (p[i] & 0x3Fu);
+    }
+    *code = value;
+    return need;
 }

@@ -45,10 +45,10 @@ uint16_t VpcCtrlKeyWord(uint8_t base);                       // Ctrl + the key w
 uint16_t VpcAltKeyWord(uint8_t base);                        // Alt + the key whose unshifted character is base
 uint16_t VpcExtendedKeyWord(VpcExtendedKey key, int mods);   // an extended key with modifiers KeyMod*
 uint8_t  VpcUnicodeToCp437(uint32_t codePoint);              // the CP437 character showing codePoint; 0 if none
+void     VpcTypeKeyWord(uint16_t word);                      // into the BIOS keyboard buffer; 0 types nothing
 
-// The BIOS keyboard buffer has no room for another key. The frontends then
-// keep host input back instead of typing it into a full buffer, where the
-// BIOS would drop it: a paste or a burst of keys arrives whole.
-bool     VpcKeyBufferFull();
+// Decoding UTF-8 typed on the host.
+enum { NoCodePoint = 0xFFFFFFFFu };   // a byte that starts no character, or a sequence broken off
+int      VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code); // bytes of the character at p; 0: cut short
 
 #endif

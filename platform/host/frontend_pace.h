@@ -19,10 +19,11 @@
 #include <stdint.h>
 
 enum {
-    PollEveryUs  = 1000,    // host input is looked at at least this often
-    FrameEveryUs = 16667,   // at most 60 frames a second
-    IdleAfterUs  = 100000,  // no input for this long: passes start to wait
-    WaitUs       = 2000     // the longest wait of one pass
+    PollEveryUs   = 1000,    // host input is looked at at least this often
+    FrameEveryUs  = 16667,   // at most 60 frames a second
+    IdleAfterUs   = 100000,  // no input for this long: passes start to wait
+    WaitUs        = 2000,    // the longest wait of one pass
+    KeyReadWaitUs = 5000     // the longest wait of one round while a key is being read
 };
 
 struct VpcPacing {

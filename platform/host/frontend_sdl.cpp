@@ -28,6 +28,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <errno.h>   // program_invocation_short_name
+#include <stddef.h>
 #include <poll.h>
 #include <time.h>
 #include <stdio.h>
@@ -36,12 +37,12 @@
 
 // [SECTION] State
 enum {
-    SdlKeyWaitUs   = 5000,    // longest wait of one round while a key is being read
     SafetyPumpUs   = 250000,  // events are fetched at least this often
     TextPageBytes  = 132 * 60 * 2  // the most text memory one page of a text mode shows
 };
 
 // Everything a frame shows besides the picture memory that Changes counts.
+// Only the first SignatureBytes() bytes count: Text holds TextBytes.
 struct ScreenSignature {
     uint32_t        Changes;              // VpcScreen.Changes
     bool            Graphics;             // VpcScreen.Graphics
@@ -49,8 +50,24 @@ struct ScreenSignature {
     uint8_t         VideoBios[0x1F];      // 0040:0049..0067: mode, columns, page, cursor places and shape
     uint8_t         EgaBios[5];           // 0040:0084..0088: rows, character height, switches
     uint16_t        BlinkPhase;           // text modes: the tick word's bits that blinking follows; 0 in graphics
+    uint32_t        TextBytes;            // bytes of Text in use: the active page's cells; 0 in graphics
     uint32_t        Palette[256];         // the colour of each pixel value
     uint8_t         Text[TextPageBytes];  // the active text page (text modes)
+};
+
+// The last few rendered images with what they show. A text screen left
+// alone only blinks: its frames come round again and need no rendering.
+enum { RenderedSlots = 4 };
+struct RenderedFrame {
+    bool            Valid;      // Image holds the rendering of Signature
+    ScreenSignature Signature;
+    VpcImage        Image;
+};
+
+// The pixel rows in which two images of the same size differ; First > Last: none.
+struct RowSpan {
+    int16_t First, Last;        // inclusive
+    bool    Known;              // worked out since either image was rendered
 };
 
 struct SdlState {
@@ -63,29 +80,29 @@ struct SdlState {
     uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
     uint8_t         AltDigits;            // digits typed with Alt held
     VpcPacing       Pace;                 // input, frame and idle timing
-    ScreenSignature Seen;                 // the screen as last looked at
-    SDL_Rect        Placed;               // where OnWindow is on the window surface
-    VpcImage        OnWindow;             // the image the window shows
+    int             Shown;                // the slot of Rendered the window shows; -1 none yet
+    SDL_Rect        Placed;               // where that image is on the window surface
+    int             NextRendered;         // the slot the next rendering replaces (never Shown)
+    RenderedFrame   Rendered[RenderedSlots];
+    RowSpan         Differ[RenderedSlots][RenderedSlots]; // rows in which two slots' images differ
 };
 static SdlState Sdl;
-
-// The last few rendered images with what they show. A text screen left
-// alone only blinks: its frames come round again and need no rendering.
-enum { RenderedSlots = 4 };
-struct RenderedFrame {
-    bool            Valid;      // Image holds the rendering of Signature
-    ScreenSignature Signature;
-    VpcImage        Image;
-};
-static RenderedFrame Rendered[RenderedSlots];
-static int           NextRendered;   // the slot the next rendering replaces
 
 static const char* ProgramName() { return program_invocation_short_name; }
 
 // [SECTION] Presenting the screen
+static uint32_t SignatureBytes(const ScreenSignature& s) { return (uint32_t)offsetof(ScreenSignature, Text) + s.TextBytes; }
+
+// Equal signatures show the same picture. The byte counts are in the part
+// compared first, so a differing count ends the comparison there.
+static bool SameSignature(const ScreenSignature& a, const ScreenSignature& b)
+{
+    return memcmp(&a, &b, SignatureBytes(a)) == 0;
+}
+
 static void TakeSignature(ScreenSignature* s)
 {
-    memset(s, 0, sizeof *s);
+    memset(s, 0, offsetof(ScreenSignature, Text));   // the padding too: signatures are compared bytewise
     s->Changes = VpcScreen.Changes;
     s->Graphics = VpcScreen.Graphics;
     VpcDriverCursorState(&s->Cursor);
@@ -103,6 +120,7 @@ static void TakeSignature(ScreenSignature* s)
         uint8_t mode = VpcMemory[0x449];
         uint32_t base = (uint32_t)(mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg) * 16 + FarReadWord(BiosPtr(BiosPageStart));
         memcpy(s->Text, VpcMemory + base, bytes);
+        s->TextBytes = bytes;
     }
 }
 
@@ -124,25 +142,48 @@ static SDL_Rect PlaceImage(int outWidth, int outHeight, int width)
     return r;
 }
 
-static const VpcImage* RenderingOf(const ScreenSignature& signature)
+// The slot holding the rendering of signature: one rendered before, or a
+// new rendering in a slot other than the one on the window.
+static int RenderingOf(const ScreenSignature& signature)
 {
-    for (RenderedFrame& frame : Rendered) {
-        if (frame.Valid && memcmp(&frame.Signature, &signature, sizeof signature) == 0) return &frame.Image;
+    for (int slot = 0; slot < RenderedSlots; ++slot) {
+        if (Sdl.Rendered[slot].Valid && SameSignature(Sdl.Rendered[slot].Signature, signature)) return slot;
     }
-    RenderedFrame& frame = Rendered[NextRendered];
-    NextRendered = (NextRendered + 1) % RenderedSlots;
+    if (Sdl.NextRendered == Sdl.Shown) Sdl.NextRendered = (Sdl.NextRendered + 1) % RenderedSlots;
+    int slot = Sdl.NextRendered;
+    Sdl.NextRendered = (slot + 1) % RenderedSlots;
+    RenderedFrame& frame = Sdl.Rendered[slot];
     VpcRenderScreen(&frame.Image);
-    frame.Signature = signature;
+    memcpy(&frame.Signature, &signature, SignatureBytes(signature));
     frame.Valid = true;
-    return &frame.Image;
+    for (int other = 0; other < RenderedSlots; ++other) Sdl.Differ[slot][other].Known = Sdl.Differ[other][slot].Known = false;
+    return slot;
 }
 
-// Draws rows first..last of OnWindow into the window surface at Placed,
+// The rows in which the images of two slots (of the same size) differ,
+// compared once: a blinking screen shows the same few pairs over and over.
+static RowSpan DifferingRows(int a, int b)
+{
+    RowSpan& span = Sdl.Differ[a][b];
+    if (span.Known) return span;
+    const VpcImage& x = Sdl.Rendered[a].Image;
+    const VpcImage& y = Sdl.Rendered[b].Image;
+    size_t row = (size_t)x.Width * 4;
+    int first = 0, last = x.Height - 1;
+    while (first <= last && memcmp(x.Pixels + (size_t)first * x.Width, y.Pixels + (size_t)first * x.Width, row) == 0) ++first;
+    while (last >= first && memcmp(x.Pixels + (size_t)last * x.Width, y.Pixels + (size_t)last * x.Width, row) == 0) --last;
+    span.First = (int16_t)first;
+    span.Last = (int16_t)last;
+    span.Known = true;
+    Sdl.Differ[b][a] = span;
+    return span;
+}
+
+// Draws rows first..last of image into the window surface at Placed,
 // each window pixel taking the image pixel it falls on (nearest neighbour).
 // Returns false when the surface is not 32-bit 0xRRGGBB, for SDL to blit.
-static bool DrawRows(SDL_Surface* window, int first, int last)
+static bool DrawRows(SDL_Surface* window, const VpcImage& image, int first, int last)
 {
-    const VpcImage& image = Sdl.OnWindow;
     const SDL_Rect& to = Sdl.Placed;
     if (window->format->format != SDL_PIXELFORMAT_RGB888 || to.x < 0 || to.y < 0 ||
         to.x + to.w > window->w || to.y + to.h > window->h)
@@ -167,43 +208,35 @@ static bool DrawRows(SDL_Surface* window, int first, int last)
     return true;
 }
 
-// Shows next on the window's own surface (shared memory with the X server
-// where it has it): no GPU context, so a software-only display (Xvfb,
-// remote X) is not slowed by a software OpenGL. Only the rows that differ
-// from the image on the window are drawn, unless all is needed (the window
-// was exposed or resized, the mode changed).
-static void Present(const VpcImage& next, bool whole)
+// Shows the image of a slot on the window's own surface (shared memory with
+// the X server where it has it): no GPU context, so a software-only display
+// (Xvfb, remote X) is not slowed by a software OpenGL. Only the rows that
+// differ from the image on the window are drawn, unless all is needed (the
+// window was exposed or resized, the mode changed).
+static void Present(int slot, bool whole)
 {
     SDL_Surface* window = SDL_GetWindowSurface(Sdl.Window);
+    const VpcImage& next = Sdl.Rendered[slot].Image;
     if (!window || next.Width <= 0 || next.Height <= 0) return;
     SDL_Rect to = PlaceImage(window->w, window->h, next.Width);
-    VpcImage& shown = Sdl.OnWindow;
-    if (shown.Width != next.Width || shown.Height != next.Height || memcmp(&to, &Sdl.Placed, sizeof to) != 0)
+    if (Sdl.Shown < 0 || memcmp(&to, &Sdl.Placed, sizeof to) != 0 ||
+        Sdl.Rendered[Sdl.Shown].Image.Width != next.Width || Sdl.Rendered[Sdl.Shown].Image.Height != next.Height)
         whole = true;
-    int first = 0, last = next.Height - 1;
-    if (!whole) {
-        size_t row = (size_t)next.Width * 4;
-        while (first <= last && memcmp(shown.Pixels + (size_t)first * next.Width, next.Pixels + (size_t)first * next.Width, row) == 0) ++first;
-        while (last >= first && memcmp(shown.Pixels + (size_t)last * next.Width, next.Pixels + (size_t)last * next.Width, row) == 0) --last;
-        if (first > last) return;
-    }
-    if (&next != &shown) {
-        shown.Width = next.Width;
-        shown.Height = next.Height;
-        memcpy(shown.Pixels + (size_t)first * next.Width, next.Pixels + (size_t)first * next.Width,
-               (size_t)(last - first + 1) * (size_t)next.Width * 4);
-    }
+    RowSpan rows = {0, (int16_t)(next.Height - 1), true};
+    if (!whole) rows = DifferingRows(Sdl.Shown, slot);
+    Sdl.Shown = slot;
     Sdl.Placed = to;
     Sdl.MustPresent = false;
+    if (rows.First > rows.Last) return;
     Sdl.Presented = true;
     if (whole) {
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-        if (DrawRows(window, 0, next.Height - 1)) { SDL_UpdateWindowSurface(Sdl.Window); return; }
-    } else if (DrawRows(window, first, last)) {
+        if (DrawRows(window, next, rows.First, rows.Last)) { SDL_UpdateWindowSurface(Sdl.Window); return; }
+    } else if (DrawRows(window, next, rows.First, rows.Last)) {
         return;
     }
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(shown.Pixels, shown.Width, shown.Height, 32,
-                                                              shown.Width * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom((void*)next.Pixels, next.Width, next.Height, 32,
+                                                              next.Width * 4, SDL_PIXELFORMAT_RGB888);
     if (!picture) return;
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
@@ -218,14 +251,9 @@ static void Frame()
     VpcSyncClock();
     static ScreenSignature now;
     TakeSignature(&now);
-    bool changed = memcmp(&now, &Sdl.Seen, sizeof now) != 0;
-    if (!changed && !Sdl.MustPresent) return;
-    const VpcImage* next = &Sdl.OnWindow;
-    if (changed) {
-        Sdl.Seen = now;
-        next = RenderingOf(now);
-    }
-    Present(*next, Sdl.MustPresent);
+    bool changed = Sdl.Shown < 0 || !SameSignature(now, Sdl.Rendered[Sdl.Shown].Signature);
+    if (changed) Present(RenderingOf(now), Sdl.MustPresent);
+    else if (Sdl.MustPresent) Present(Sdl.Shown, true);
 }
 
 // [SECTION] The pointer
@@ -278,11 +306,6 @@ static void Button(uint8_t sdlButton, bool down)
 }
 
 // [SECTION] The keyboard
-static void PushKey(uint16_t word)
-{
-    if (word) VpcPushKey(word);
-}
-
 // 0..9 for a keypad digit key, else -1.
 static int KeypadDigit(SDL_Scancode scan)
 {
@@ -371,13 +394,13 @@ static void HostKeyDown(const SDL_Keysym& key)
     }
     int extended = ExtendedKeyOf(key.sym, key.scancode, (key.mod & KMOD_NUM) != 0);
     if (extended >= 0 || (digit == 5 && !(key.mod & KMOD_NUM))) {
-        if (extended >= 0) PushKey(VpcExtendedKeyWord((VpcExtendedKey)extended, mods));
+        if (extended >= 0) VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)extended, mods));
         Sdl.SkipText = true;
         return;
     }
     uint16_t keypad = (mods & (KeyModCtrl | KeyModAlt)) ? 0 : KeypadCharWord(key.scancode, (key.mod & KMOD_NUM) != 0);
     if (keypad) {
-        PushKey(keypad);
+        VpcTypeKeyWord(keypad);
         Sdl.SkipText = true;
         return;
     }
@@ -388,12 +411,12 @@ static void HostKeyDown(const SDL_Keysym& key)
         else if (mods & KeyModCtrl) word = VpcCtrlKeyWord((uint8_t)control);
         else if ((mods & KeyModShift) && control == CharTab) word = 0x0F00;
         else word = VpcCharKeyWord((uint8_t)control);
-        PushKey(word);
+        VpcTypeKeyWord(word);
         Sdl.SkipText = true;
         return;
     }
     if (key.sym >= 0x20 && key.sym < 0x7F && (mods & (KeyModCtrl | KeyModAlt))) {
-        PushKey((mods & KeyModAlt) ? VpcAltKeyWord((uint8_t)key.sym) : VpcCtrlKeyWord((uint8_t)key.sym));
+        VpcTypeKeyWord((mods & KeyModAlt) ? VpcAltKeyWord((uint8_t)key.sym) : VpcCtrlKeyWord((uint8_t)key.sym));
         Sdl.SkipText = true;
     }
     // Everything else types its character through the text event that follows.
@@ -402,7 +425,7 @@ static void HostKeyDown(const SDL_Keysym& key)
 static void HostKeyUp(const SDL_Keysym& key)
 {
     if ((key.sym == SDLK_LALT || key.sym == SDLK_RALT) && Sdl.AltDigits) {
-        if (Sdl.AltCode) PushKey(Sdl.AltCode);   // scan code 0, as the BIOS gives it
+        if (Sdl.AltCode) VpcTypeKeyWord(Sdl.AltCode);   // scan code 0, as the BIOS gives it
         Sdl.AltCode = 0;
         Sdl.AltDigits = 0;
     }
@@ -416,22 +439,18 @@ static void TypeText(const char* text)
         return;
     }
     const uint8_t* p = (const uint8_t*)text;
-    while (*p) {
-        uint32_t code = *p;
-        int need = code >= 0xF0 ? 4 : code >= 0xE0 ? 3 : code >= 0xC0 ? 2 : 1;
-        if (need > 1) {
-            code &= 0x3Fu >> (need - 1);
-            for (int i = 1; i < need; ++i) {
-                if ((p[i] & 0xC0) != 0x80) { need = i; code = 0; break; }
-                code = (code << 6) | (p[i] & 0x3F);
-            }
-        }
-        p += need;
+    int length = (int)strlen(text);
+    while (length > 0) {
+        uint32_t code;
+        int used = VpcDecodeUtf8(p, length, &code);
+        if (used == 0) break;   // cut short
+        p += used;
+        length -= used;
         if (code >= 0x20 && code < 0x7F) {
-            PushKey(VpcCharKeyWord((uint8_t)code));
+            VpcTypeKeyWord(VpcCharKeyWord((uint8_t)code));
         } else if (code >= 0x80) {
-            uint8_t c = VpcUnicodeToCp437(code);
-            if (c) PushKey(c);   // a character no key types: scan code 0, as typed with Alt and the keypad
+            // A character no key types: scan code 0, as typed with Alt and the keypad.
+            VpcTypeKeyWord(VpcUnicodeToCp437(code));
         }
     }
 }
@@ -471,7 +490,7 @@ static bool Handle(const SDL_Event& e)
 // the window still ends a program that reads no keys.
 static bool TakeEvent(SDL_Event* e)
 {
-    if (!VpcKeyBufferFull()) return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    if (!VpcKeyQueueFull()) return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
     return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0 ||
            SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
 }
@@ -490,16 +509,23 @@ static bool WaitForWindowSystem(int waitUs)
     return ppoll(&in, 1, &wait, nullptr) > 0;
 }
 
-// One round of the frontend; waitUs > 0: wait that long at most for an event.
-// Events are fetched from the window system (a pump, which costs system
-// calls) only when it sent something, at most every PollEveryUs while the
-// user acts, and after each present, which can leave events read from the
-// connection and queued unseen (and now and then in any case).
-static void Round(int waitUs)
+// One round of the frontend: in a pass it waits (at most WaitUs) only once
+// the machine has been left alone, while a key is being read at most
+// KeyReadWaitUs. Events are fetched from the window system (a pump, which
+// costs system calls) only when it sent something, at most every
+// PollEveryUs while the user acts, and after each present, which can leave
+// events read from the connection and queued unseen (and now and then in
+// any case).
+static void Round(bool readingKey)
 {
     if (!Sdl.Window) return;
-    bool arrived = waitUs > 0 && WaitForWindowSystem(waitUs);
     uint64_t now = VpcClockUs();
+    int waitUs = readingKey ? KeyReadWaitUs : VpcPaceShouldWait(&Sdl.Pace, now) ? WaitUs : 0;
+    bool arrived = false;
+    if (waitUs > 0) {
+        arrived = WaitForWindowSystem(waitUs);
+        now = VpcClockUs();
+    }
     bool due = arrived || Sdl.Presented || now - Sdl.Pace.LastPollUs >= SafetyPumpUs ||
                (waitUs == 0 && VpcPaceShouldPoll(&Sdl.Pace, now));
     if (due) {
@@ -514,16 +540,13 @@ static void Round(int waitUs)
     if (VpcPaceFrameDue(&Sdl.Pace, now)) Frame();
 }
 
-static void SdlPass()
-{
-    Round(VpcPaceShouldWait(&Sdl.Pace, VpcClockUs()) ? WaitUs : 0);
-}
+static void SdlPass() { Round(false); }
 
 static void SdlWaitForKey()
 {
     while (!VpcKeyWaiting() && Sdl.Window) {
         VpcCheckSignal();
-        Round(SdlKeyWaitUs);
+        Round(true);
     }
 }
 
@@ -559,7 +582,7 @@ static void SdlStart()
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     VpcPaceStart(&Sdl.Pace);
-    memset(&Sdl.Seen, 0xFF, sizeof Sdl.Seen);   // nothing seen yet: the first frame renders
+    Sdl.Shown = -1;   // nothing shown yet: the first frame renders
     Sdl.MustPresent = true;
     Frame();
 }

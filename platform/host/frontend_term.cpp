@@ -44,8 +44,7 @@ enum {
     TermMaxRows    = 60,      // most rows the shadow holds
     TermOutSize    = 1 << 18, // output gathered before one write
     TermInSize     = 4096,    // input bytes not yet decoded
-    EscWaitUs      = 30000,   // a lone ESC becomes the Esc key after this long
-    TermKeyWaitUs  = 5000     // longest wait of one round while a key is being read
+    EscWaitUs      = 30000    // a lone ESC becomes the Esc key after this long
 };
 
 struct TermState {
@@ -344,11 +343,6 @@ static void DrawFrame()
 }
 
 // [SECTION] Input: keys and the mouse
-static void PushKey(uint16_t word)
-{
-    if (word) VpcPushKey(word);
-}
-
 // The mouse report of a cell (1-based column and row) with the SGR button code.
 static void MouseReport(int code, int column, int row, bool release)
 {
@@ -412,15 +406,15 @@ static void DecodeCsi(const uint8_t* p, int last)
     int count = ParseParameters(p + 2, last - 2, v, 3);
     int mods = count >= 2 ? KeyMods(v[1]) : 0;
     switch (final) {
-    case 'A': PushKey(VpcExtendedKeyWord(KeyUp, mods)); return;
-    case 'B': PushKey(VpcExtendedKeyWord(KeyDown, mods)); return;
-    case 'C': PushKey(VpcExtendedKeyWord(KeyRight, mods)); return;
-    case 'D': PushKey(VpcExtendedKeyWord(KeyLeft, mods)); return;
-    case 'H': PushKey(VpcExtendedKeyWord(KeyHome, mods)); return;
-    case 'F': PushKey(VpcExtendedKeyWord(KeyEnd, mods)); return;
+    case 'A': VpcTypeKeyWord(VpcExtendedKeyWord(KeyUp, mods)); return;
+    case 'B': VpcTypeKeyWord(VpcExtendedKeyWord(KeyDown, mods)); return;
+    case 'C': VpcTypeKeyWord(VpcExtendedKeyWord(KeyRight, mods)); return;
+    case 'D': VpcTypeKeyWord(VpcExtendedKeyWord(KeyLeft, mods)); return;
+    case 'H': VpcTypeKeyWord(VpcExtendedKeyWord(KeyHome, mods)); return;
+    case 'F': VpcTypeKeyWord(VpcExtendedKeyWord(KeyEnd, mods)); return;
     case 'P': case 'Q': case 'R': case 'S':
-        PushKey(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + final - 'P'), mods)); return;
-    case 'Z': PushKey(0x0F00); return;  // Shift+Tab
+        VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + final - 'P'), mods)); return;
+    case 'Z': VpcTypeKeyWord(0x0F00); return;  // Shift+Tab
     case '~': break;
     default: return;
     }
@@ -430,7 +424,7 @@ static void DecodeCsi(const uint8_t* p, int last)
         {20, KeyF9}, {21, KeyF10}, {23, KeyF11}, {24, KeyF12},
     };
     for (const auto& entry : Tilde) {
-        if (entry.Number == v[0]) { PushKey(VpcExtendedKeyWord(entry.Key, mods)); return; }
+        if (entry.Number == v[0]) { VpcTypeKeyWord(VpcExtendedKeyWord(entry.Key, mods)); return; }
     }
 }
 
@@ -439,30 +433,27 @@ static void DecodeCsi(const uint8_t* p, int last)
 // will come for it, so a pending ESC is the Esc key.
 static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
 {
-    uint8_t c = p[0];
-    if (c != CharEsc) {
-        if (c < 0x80) {
-            PushKey(c == 0x7F ? VpcCharKeyWord(CharBackspace) : VpcCharKeyWord(c));
-            return 1;
+    if (p[0] != CharEsc) {
+        uint32_t code;
+        int used = VpcDecodeUtf8(p, length, &code);
+        if (used == 0) return flushEsc ? length : 0;
+        if (code < 0x80) {
+            VpcTypeKeyWord(code == 0x7F ? VpcCharKeyWord(CharBackspace) : VpcCharKeyWord((uint8_t)code));
+        } else {
+            uint8_t typed = VpcUnicodeToCp437(code);
+            if (typed) VpcTypeKeyWord(VpcCharKeyWord(typed));
         }
-        int need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (need == 1) return 1;        // a stray continuation byte
-        if (length < need) return flushEsc ? length : 0;
-        uint32_t code = c & (0x3F >> (need - 1));
-        for (int i = 1; i < need; ++i) code = (code << 6) | (p[i] & 0x3F);
-        uint8_t typed = VpcUnicodeToCp437(code);
-        if (typed) PushKey(VpcCharKeyWord(typed));
-        return need;
+        return used;
     }
     if (length < 2) {
         if (!flushEsc) return 0;
-        PushKey(VpcCharKeyWord(CharEsc));
+        VpcTypeKeyWord(VpcCharKeyWord(CharEsc));
         return 1;
     }
     uint8_t next = p[1];
     if (next == '[') {
         if (length >= 4 && p[2] == '[') {   // Linux console F1..F5: ESC [ [ A..E
-            if (p[3] >= 'A' && p[3] <= 'E') PushKey(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[3] - 'A'), 0));
+            if (p[3] >= 'A' && p[3] <= 'E') VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[3] - 'A'), 0));
             return 4;
         }
         for (int i = 2; i < length && !(i == 2 && p[2] == '['); ++i) {
@@ -473,37 +464,37 @@ static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
             if (i > 40) return i + 1;   // not a sequence of ours: drop it
         }
         if (!flushEsc) return 0;
-        PushKey(VpcCharKeyWord(CharEsc));
+        VpcTypeKeyWord(VpcCharKeyWord(CharEsc));
         return 1;
     }
     if (next == 'O') {                  // SS3: cursor keys in application mode, F1..F4
         if (length < 3) {
             if (!flushEsc) return 0;
-            PushKey(VpcAltKeyWord('o'));
+            VpcTypeKeyWord(VpcAltKeyWord('o'));
             return 2;
         }
         switch (p[2]) {
-        case 'A': PushKey(VpcExtendedKeyWord(KeyUp, 0)); break;
-        case 'B': PushKey(VpcExtendedKeyWord(KeyDown, 0)); break;
-        case 'C': PushKey(VpcExtendedKeyWord(KeyRight, 0)); break;
-        case 'D': PushKey(VpcExtendedKeyWord(KeyLeft, 0)); break;
-        case 'H': PushKey(VpcExtendedKeyWord(KeyHome, 0)); break;
-        case 'F': PushKey(VpcExtendedKeyWord(KeyEnd, 0)); break;
-        case 'M': PushKey(VpcCharKeyWord(CharEnter)); break;
+        case 'A': VpcTypeKeyWord(VpcExtendedKeyWord(KeyUp, 0)); break;
+        case 'B': VpcTypeKeyWord(VpcExtendedKeyWord(KeyDown, 0)); break;
+        case 'C': VpcTypeKeyWord(VpcExtendedKeyWord(KeyRight, 0)); break;
+        case 'D': VpcTypeKeyWord(VpcExtendedKeyWord(KeyLeft, 0)); break;
+        case 'H': VpcTypeKeyWord(VpcExtendedKeyWord(KeyHome, 0)); break;
+        case 'F': VpcTypeKeyWord(VpcExtendedKeyWord(KeyEnd, 0)); break;
+        case 'M': VpcTypeKeyWord(VpcCharKeyWord(CharEnter)); break;
         case 'P': case 'Q': case 'R': case 'S':
-            PushKey(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[2] - 'P'), 0)); break;
+            VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[2] - 'P'), 0)); break;
         default: break;
         }
         return 3;
     }
     if (next == CharEsc || next >= 0x80) {   // Esc, then whatever follows on its own
-        PushKey(VpcCharKeyWord(CharEsc));
+        VpcTypeKeyWord(VpcCharKeyWord(CharEsc));
         return 1;
     }
     // ESC and a character: that character's key with Alt.
     uint8_t base = next == 0x7F ? (uint8_t)CharBackspace : next;
     if (base < 0x20 && base != CharBackspace && base != CharTab && base != CharEnter) return 2;
-    PushKey(VpcAltKeyWord(base));
+    VpcTypeKeyWord(VpcAltKeyWord(base));
     return 2;
 }
 
@@ -515,7 +506,7 @@ static void DecodeInput(uint64_t now)
 {
     int at = 0;
     Term.ButtonChanged = false;
-    while (at < Term.InLength && !Term.ButtonChanged && !VpcKeyBufferFull()) {
+    while (at < Term.InLength && !Term.ButtonChanged && !VpcKeyQueueFull()) {
         bool flush = Term.EscSinceUs && now - Term.EscSinceUs >= EscWaitUs;
         int used = DecodeOne(Term.In + at, Term.InLength - at, flush);
         if (used == 0) {
@@ -550,12 +541,15 @@ static void LookAtInput(uint64_t now)
     if (Term.InLength) DecodeInput(now);
 }
 
-// One round of the frontend; waitUs > 0: wait that long at most for input.
-static void Round(int waitUs)
+// One round of the frontend: in a pass it waits (at most WaitUs) only once
+// the machine has been left alone, while a key is being read at most
+// KeyReadWaitUs. A pending ESC is looked at every round, to become the Esc
+// key in time.
+static void Round(bool readingKey)
 {
     if (!Term.Active || Term.Stopping) return;
-    VpcSyncClock();
     uint64_t now = VpcClockUs();
+    int waitUs = readingKey ? KeyReadWaitUs : VpcPaceShouldWait(&Term.Pace, now) ? WaitUs : 0;
     if (waitUs > 0) {
         struct pollfd in = {STDIN_FILENO, POLLIN, 0};
         struct timespec wait = {0, (long)waitUs * 1000};
@@ -568,17 +562,13 @@ static void Round(int waitUs)
     if (VpcPaceFrameDue(&Term.Pace, now)) DrawFrame();
 }
 
-static void TermPass()
-{
-    uint64_t now = VpcClockUs();
-    Round(VpcPaceShouldWait(&Term.Pace, now) ? WaitUs : 0);
-}
+static void TermPass() { Round(false); }
 
 static void TermWaitForKey()
 {
     while (!VpcKeyWaiting() && Term.Active && !Term.Stopping) {
         VpcCheckSignal();
-        Round(TermKeyWaitUs);
+        Round(true);
     }
 }
 
