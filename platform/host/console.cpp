@@ -137,11 +137,11 @@ void WriteStdoutLine(const char* text)
 // One key-waiting test is one pass, also while the second half of an
 // extended key waits: a pending signal ends the program here, the frontend
 // brings in what happened meanwhile (a script runs its next commands), then
-// the answer.
+// the answer. The clock needs nothing here: the tick word brings itself up
+// to date whenever it is read.
 bool KeyPressed()
 {
     VpcCheckSignal();
-    VpcSyncClock();
     if (VpcActiveFrontend) VpcActiveFrontend->Pass();
     return PendingScanCode || VpcKeyWaiting();
 }
@@ -155,7 +155,6 @@ char ReadKey()
     }
     while (!VpcKeyWaiting()) {
         VpcCheckSignal();
-        VpcSyncClock();
         if (!VpcActiveFrontend) {
             std::fprintf(stderr, "ReadKey: no key is waiting and no frontend runs to type one\n");
             Halt(3);

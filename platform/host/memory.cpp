@@ -5,11 +5,13 @@
 
 uint8_t VpcMemory[VpcMemorySize];
 
-// The BIOS tick word and its high word: reading them in real time brings
-// them up to date first, as the timer interrupt would have done meanwhile.
+// The BIOS tick word, its high word and the midnight flag after them
+// (0040:006C..0070): reading them in real time brings them up to date first,
+// as the timer interrupt would have done meanwhile. This is the clock's one
+// way in; nothing else needs to call VpcSyncClock before it reads the time.
 static inline void SyncIfTick(uint32_t linear)
 {
-    if (linear >= 0x46C && linear < 0x470) VpcSyncClock();
+    if (linear >= 0x46C && linear <= 0x470) VpcSyncClock();
 }
 
 // [SECTION] Far pointers
