@@ -13,6 +13,11 @@
 static int16_t Clamp(int16_t v, int16_t low, int16_t high) { return v < low ? low : v > high ? high : v; }
 static int32_t Distance(int16_t a, int16_t b) { int32_t d = (int32_t)a - b; return d < 0 ? -d : d; }
 
+// A block whose far side wrapped past 32767 (SoftLeft or SoftTop near it):
+// it lies wholly beyond the right or bottom edge, though its far side
+// compares as small.
+static bool Wrapped(const MouseStateRecord& m) { return m.SoftRight < m.SoftLeft || m.SoftBottom < m.SoftTop; }
+
 // Draws rows r0..r1, columns c0..c1 of one mask at the block's corner: set
 // bits in colour one, clear bits in colour zero. r0, c0 >= 0 and r1, c1 <= 15.
 static void DrawMask(const uint16_t* mask, int32_t r0, int32_t r1, int32_t c0, int32_t c1, uint16_t one) {
@@ -27,10 +32,8 @@ void BuildSoftCursor() {
     MouseStateRecord& m = MouseState;
     int16_t maxX = GetMaxX();
     int16_t maxY = GetMaxY();
-    // Only a block touching no edge gives full-size images for later moves;
-    // one whose far side wrapped past 32767 lies beyond the edge.
-    if (m.SoftLeft > 0 && m.SoftRight < maxX && m.SoftTop > 0 && m.SoftBottom < maxY &&
-        m.SoftLeft < m.SoftRight && m.SoftTop < m.SoftBottom)
+    // Only a block touching no edge gives full-size images for later moves.
+    if (m.SoftLeft > 0 && m.SoftRight < maxX && m.SoftTop > 0 && m.SoftBottom < maxY && !Wrapped(m))
         m.SoftRebuild = 0;
     if (m.ImgSize == 0) {
         m.ImgSize = ImageSize(0, 0, 15, 15);
@@ -42,8 +45,7 @@ void BuildSoftCursor() {
     int16_t y1 = Clamp(m.SoftTop, 0, maxY);
     int16_t x2 = Clamp(m.SoftRight, 0, maxX);
     int16_t y2 = Clamp(m.SoftBottom, 0, maxY);
-    // A block whose far side wrapped past 32767 lies wholly beyond the right
-    // or bottom edge: capture one on-screen pixel, as for any block off the
+    // A wrapped block: capture one on-screen pixel, as for any block off the
     // screen, rather than a reversed rectangle.
     if (x2 < x1) x2 = x1;
     if (y2 < y1) y2 = y1;
@@ -72,10 +74,8 @@ void DrawSoftCursor() {
     m.SoftTop = (int16_t)(ToScreenY(m.MouseY) - m.Shape.HotY);
     m.SoftRight = (int16_t)(m.SoftLeft + 15);
     m.SoftBottom = (int16_t)(m.SoftTop + 15);
-    // A block that sticks out of the screen needs clipped images; so does one
-    // whose far side wrapped past 32767, which lies beyond the right or bottom.
-    if (m.SoftLeft < 0 || GetMaxX() < m.SoftRight || m.SoftTop < 0 || GetMaxY() < m.SoftBottom ||
-        m.SoftRight < m.SoftLeft || m.SoftBottom < m.SoftTop)
+    // A block that sticks out of the screen, or wrapped, needs clipped images.
+    if (m.SoftLeft < 0 || GetMaxX() < m.SoftRight || m.SoftTop < 0 || GetMaxY() < m.SoftBottom || Wrapped(m))
         m.SoftRebuild = 1;
     if (m.ImgSize == 0 || m.SoftRebuild) {
         BuildSoftCursor();
