@@ -11,13 +11,6 @@
 
 #include <cstring>
 
-static VpcDriverCursor DriverCursor()
-{
-    VpcDriverCursor c;
-    VpcDriverCursorState(&c);
-    return c;
-}
-
 static bool SameShape(const CursorShape& a, const CursorShape& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The driver holds exactly this graphics shape.

@@ -96,6 +96,13 @@ void SetButtons(uint16_t mask)
     for (uint8_t b = 0; b < 3; b++) VpcPointerButton(b, (mask >> b) & 1);
 }
 
+VpcDriverCursor DriverCursor()
+{
+    VpcDriverCursor c;
+    VpcDriverCursorState(&c);
+    return c;
+}
+
 // [SECTION] Screen
 std::vector<uint8_t> ScreenPixels()
 {

@@ -45,6 +45,7 @@ void                   MovePointer(int16_t x, int16_t y);    // the pointing dev
 void                   SetButtons(uint16_t mask);            // press/release to this mask
 void                   StartBusyLog();                       // clear and record Busy at each driver call
 std::string            DriverFunctionsWithBusy();            // "02:1 07:1": each call's AX and Busy then
+VpcDriverCursor        DriverCursor();                       // the driver's cursor as the renderer reads it
 
 // [SECTION] Screen
 std::vector<uint8_t> ScreenPixels();                   // the graphics screen, row by row

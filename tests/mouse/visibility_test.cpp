@@ -7,13 +7,6 @@
 //   [SECTION] Window and exclusion area
 #include "mouse_fixture.h"
 
-static VpcDriverCursor DriverCursor()
-{
-    VpcDriverCursor c;
-    VpcDriverCursorState(&c);
-    return c;
-}
-
 // [SECTION] Show and hide
 TEST_F(MouseTest, ShowAndHideNestAndSendOneDriverCallEach)
 {
