@@ -39,7 +39,7 @@ ProbeRun::~ProbeRun()
 
 std::string ProbeRun::File(const char* name) const { return ReadWholeFile(Dir + "/" + name); }
 
-ProbeRun RunProbe(const std::vector<std::string>& env, const char* script)
+ProbeRun RunProbe(const std::vector<std::string>& env, const char* script, bool oneStream)
 {
     ProbeRun run;
     char dir[] = "/tmp/vpc_probe_XXXXXX";
@@ -65,7 +65,7 @@ ProbeRun RunProbe(const std::vector<std::string>& env, const char* script)
     pid_t pid = fork();
     if (pid == 0) {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = oneStream ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
         if (chdir(run.Dir.c_str()) != 0) _exit(126);

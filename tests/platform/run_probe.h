@@ -24,8 +24,10 @@ struct ProbeRun {
 // Runs the probe in a fresh folder with an environment of only env (each
 // "NAME=value") and what the sanitizers need. When script is given, it is
 // written to script.txt there and VPC_DISPLAY=headless, VPC_SCRIPT=script.txt
-// come first in the environment (env may override them).
-ProbeRun RunProbe(const std::vector<std::string>& env, const char* script = nullptr);
+// come first in the environment (env may override them). With oneStream,
+// standard error goes into the same file as standard output (Out, in the
+// order written; Err stays empty), as a shell's 2>&1 does.
+ProbeRun RunProbe(const std::vector<std::string>& env, const char* script = nullptr, bool oneStream = false);
 
 // The whole of a file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

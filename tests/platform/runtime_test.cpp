@@ -40,13 +40,19 @@ TEST(ExitChain, EveryWayOutRunsTheChainLastUnitFirst)
 
 TEST(ExitChain, RunTimeErrorMessageComesAfterTheChain)
 {
-    // Both streams into one file: the message must follow the exit procedures.
+    // Apart, the message is on standard error only; in one stream (2>&1) it
+    // must follow the exit procedures' lines.
     ProbeRun run = RunProbe({"PROBE_ACT=chain", "PROBE_END=heap"}, "passes 1\n");
     ASSERT_EQ(203, run.ExitCode);
     // stdout is flushed by each exit procedure; the message is written after the
     // chain ends, so it cannot appear in stdout, and it appears exactly once.
     EXPECT_EQ(std::string::npos, run.Out.find("Runtime error"));
     EXPECT_EQ("Runtime error 203\n", run.Err);
+
+    ProbeRun merged = RunProbe({"PROBE_ACT=chain", "PROBE_END=heap"}, "passes 1\n", true);
+    ASSERT_EQ(203, merged.ExitCode);
+    EXPECT_EQ("body\nexit B\nexit A\nRuntime error 203\n", merged.Out)
+        << "expected the message after the chain's lines in one stream";
 }
 
 }  // namespace
