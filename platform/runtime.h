@@ -24,6 +24,7 @@ extern uint8_t      ExitCode;  // the code the process will end with
 enum {
     RunErrorDivision   = 200,
     RunErrorHeap       = 203,
+    RunErrorBadPointer = 204,   // a heap block given back that the heap never handed out
     RunErrorMemory     = 216,
     ExitCodeCtrlBreak  = 255
 };

@@ -20,10 +20,7 @@ struct FreeBlock {
     uint16_t Size;  // bytes in this block, a multiple of HeapGrain
 };
 
-enum {
-    HeapGrain = 8,            // allocation unit in bytes
-    RunErrorBadPointer = 204  // a block given back that the heap never handed out
-};
+enum { HeapGrain = 8 };     // allocation unit in bytes
 
 static uint16_t FreeList;     // offset of the lowest free block; 0 when none
 static uint16_t HeapLow;      // first byte of the heap

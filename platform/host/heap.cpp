@@ -26,10 +26,7 @@
 #define HEAP_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-enum {
-    HeapGrain            = 8,    // bytes: every block is a multiple of this, at a multiple of it
-    RunErrorInvalidBlock = 204   // a release of something that is not an allocated block
-};
+enum { HeapGrain = 8 };   // bytes: every block is a multiple of this, at a multiple of it
 
 // One run of free bytes in the region.
 struct HeapExtent {
@@ -98,9 +95,9 @@ void HeapFree(void* block, uint16_t size)
     if (!block) return;
     uint32_t need = Grains(size);
     uint8_t* p = (uint8_t*)block;
-    if (!Heap.Base || p < Heap.Base || p >= Heap.Base + Heap.Size) RunError(RunErrorInvalidBlock);
+    if (!Heap.Base || p < Heap.Base || p >= Heap.Base + Heap.Size) RunError(RunErrorBadPointer);
     uint32_t start = (uint32_t)(p - Heap.Base);
-    if (start % HeapGrain || start + need > Heap.Size) RunError(RunErrorInvalidBlock);
+    if (start % HeapGrain || start + need > Heap.Size) RunError(RunErrorBadPointer);
 
     // The first extent after the block; the block must end before it and
     // begin after the one before it.
@@ -108,8 +105,8 @@ void HeapFree(void* block, uint16_t size)
     while (i < Heap.Count && Heap.Free[i].Start < start) i++;
     HeapExtent* before = i > 0 ? &Heap.Free[i - 1] : nullptr;
     HeapExtent* after  = i < Heap.Count ? &Heap.Free[i] : nullptr;
-    if (before && before->Start + before->Size > start) RunError(RunErrorInvalidBlock);
-    if (after && start + need > after->Start) RunError(RunErrorInvalidBlock);
+    if (before && before->Start + before->Size > start) RunError(RunErrorBadPointer);
+    if (after && start + need > after->Start) RunError(RunErrorBadPointer);
 
     HEAP_POISON(p, need);
     bool joinBefore = before && before->Start + before->Size == start;
