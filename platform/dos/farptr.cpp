@@ -72,10 +72,3 @@ void FarCopyOut(FarPtr dest, const void* src, uint16_t count)
     asm volatile("pushl %%es\n\tmovw %w3, %%es\n\trep movsb\n\tpopl %%es"
                  : "+D"(di), "+S"(si), "+c"(cx) : "r"((uint32_t)dest.Segment) : "memory");
 }
-
-void FarCopyFar(FarPtr dest, FarPtr src, uint16_t count)
-{
-    uint32_t di = dest.Offset, si = src.Offset, cx = count;
-    asm volatile("pushl %%ds\n\tpushl %%es\n\tmovw %w3, %%es\n\tmovw %w4, %%ds\n\trep movsb\n\tpopl %%es\n\tpopl %%ds"
-                 : "+D"(di), "+S"(si), "+c"(cx) : "r"((uint32_t)dest.Segment), "r"((uint32_t)src.Segment) : "memory");
-}

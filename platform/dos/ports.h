@@ -33,6 +33,5 @@ void FarFill(FarPtr dest, uint8_t value, uint16_t count);             // count b
 void FarFillWord(FarPtr dest, uint16_t value, uint16_t count);        // count words of value at dest
 void FarCopyIn(void* dest, FarPtr src, uint16_t count);               // far memory into the program
 void FarCopyOut(FarPtr dest, const void* src, uint16_t count);        // program data out to far memory
-void FarCopyFar(FarPtr dest, FarPtr src, uint16_t count);             // far to far, ascending (VGA latch copies)
 
 #endif
