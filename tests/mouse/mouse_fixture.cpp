@@ -109,8 +109,6 @@ std::vector<uint8_t> ScreenPixels()
     return std::vector<uint8_t>(VpcScreen.Pixels, VpcScreen.Pixels + VpcScreen.Width * VpcScreen.Height);
 }
 
-uint8_t PixelAt(int16_t x, int16_t y) { return VpcScreen.Pixels[y * VpcScreen.Width + x]; }
-
 void PaintPattern(uint32_t seed)
 {
     bool spy = GraphSpy.On;

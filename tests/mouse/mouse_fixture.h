@@ -49,7 +49,6 @@ VpcDriverCursor        DriverCursor();                       // the driver's cur
 
 // [SECTION] Screen
 std::vector<uint8_t> ScreenPixels();                   // the graphics screen, row by row
-uint8_t              PixelAt(int16_t x, int16_t y);
 void                 PaintPattern(uint32_t seed);      // a pseudo-random picture, every pixel
 // Pixels that differ between two screens outside the box x1..x2, y1..y2
 // (inclusive; an empty box when x1 > x2).
