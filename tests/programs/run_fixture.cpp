@@ -2,9 +2,9 @@
 #include "run_fixture.h"
 
 #include "platform/host/cp437.h"
+#include "tests/render/png_read.h"
 #include "tools/fonts/fonts.h"
 
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 const uint32_t StandardColors[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -65,24 +66,15 @@ RunResult ProgramRun::Run(const std::string& program, const std::string& script,
 Snapshot ProgramRun::Snap(const std::string& name) const
 {
     Snapshot s;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    std::string path = Path(name);
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "expected a PNG snapshot " << name << ", got: " << image.message;
+    PngPicture picture;
+    std::string error;
+    if (!ReadPng(Path(name), &picture, &error)) {
+        ADD_FAILURE() << "expected a readable PNG snapshot " << name << ", got: " << error;
         return s;
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-        ADD_FAILURE() << "expected a readable PNG " << name << ", got: " << image.message;
-        return s;
-    }
-    s.width = (int)image.width;
-    s.height = (int)image.height;
-    s.pixels.resize((size_t)s.width * s.height);
-    for (size_t i = 0; i < s.pixels.size(); ++i)
-        s.pixels[i] = (uint32_t)bytes[3 * i] << 16 | (uint32_t)bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
+    s.width = picture.Width;
+    s.height = picture.Height;
+    s.pixels = std::move(picture.Pixels);
     return s;
 }
 
