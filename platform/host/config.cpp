@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 
 // The heap of a program that supplies no VpcProgramHeap: what a .COM file
@@ -51,12 +52,13 @@ static const char* Setting(const char* variable)
 }
 
 // The value of a variable among its choices; dflt when it is not set.
-static int Choose(const char* variable, const ConfigChoice* choices, int count, int dflt, const char* allowed)
+template <size_t Count>
+static int Choose(const char* variable, const ConfigChoice (&choices)[Count], int dflt, const char* allowed)
 {
     const char* value = Setting(variable);
     if (!value) return dflt;
-    for (int i = 0; i < count; i++)
-        if (std::strcmp(value, choices[i].Name) == 0) return choices[i].Value;
+    for (const ConfigChoice& choice : choices)
+        if (std::strcmp(value, choice.Name) == 0) return choice.Value;
     Refuse(variable, value, allowed);
 }
 
@@ -98,8 +100,8 @@ void VpcReadConfig()
 {
     static const ConfigChoice displays[] = {
         {"sdl", DisplaySdl}, {"term", DisplayTerm}, {"headless", DisplayHeadless}};
-    ConfigChoice adapters[6];
-    for (int i = 0; i < 6; i++) adapters[i] = {AdapterTexts[i].Name, i};
+    ConfigChoice adapters[std::size(AdapterTexts)];
+    for (int i = 0; i < (int)std::size(AdapterTexts); i++) adapters[i] = {AdapterTexts[i].Name, i};
     static const ConfigChoice texts[] = {
         {"80x25", TextMode80x25}, {"40x25", TextMode40x25}, {"80x43", TextMode80x43},
         {"80x50", TextMode80x50}, {"mono", TextModeMono}};
@@ -114,7 +116,7 @@ void VpcReadConfig()
     cfg.ScriptPath = Setting("VPC_SCRIPT");
     bool haveDisplay = Setting("DISPLAY") || Setting("WAYLAND_DISPLAY");
     int displayDefault = cfg.ScriptPath ? DisplayHeadless : haveDisplay ? DisplaySdl : DisplayTerm;
-    cfg.Display = (VpcDisplayKind)Choose("VPC_DISPLAY", displays, 3, displayDefault, "sdl, term or headless");
+    cfg.Display = (VpcDisplayKind)Choose("VPC_DISPLAY", displays, displayDefault, "sdl, term or headless");
     if (cfg.Display == DisplayHeadless && !cfg.ScriptPath) {
         std::fprintf(stderr, "VPC_DISPLAY=headless needs VPC_SCRIPT, the path of an input script\n");
         std::exit(2);
@@ -127,11 +129,11 @@ void VpcReadConfig()
         std::exit(2);
     }
 
-    const AdapterText& adapter = AdapterTexts[Choose("VPC_ADAPTER", adapters, 6, 0, "vga, ega, ega64, egamono, cga or herc")];
+    const AdapterText& adapter = AdapterTexts[Choose("VPC_ADAPTER", adapters, 0, "vga, ega, ega64, egamono, cga or herc")];
     cfg.Adapter = adapter.Adapter;
 
     bool monoAdapter = cfg.Adapter == AdapterHercMono || cfg.Adapter == AdapterEgaMono;
-    int text = Choose("VPC_TEXT", texts, 5, monoAdapter ? TextModeMono : TextMode80x25,
+    int text = Choose("VPC_TEXT", texts, monoAdapter ? TextModeMono : TextMode80x25,
                       "80x25, 40x25, 80x43, 80x50 or mono");
     if (!(adapter.TextModes & (1 << text))) {
         std::fprintf(stderr, "VPC_TEXT=%s: the %s adapter cannot show it; with VPC_ADAPTER=%s, VPC_TEXT takes %s\n",
@@ -152,10 +154,10 @@ void VpcReadConfig()
         cfg.Mouse = MouseKindStatus;
         cfg.ResetStatus = (uint16_t)status;
     } else {
-        cfg.Mouse = (VpcMouseKind)Choose("VPC_MOUSE", mice, 3, MouseKindPresent, mouseValues);
+        cfg.Mouse = (VpcMouseKind)Choose("VPC_MOUSE", mice, MouseKindPresent, mouseValues);
     }
 
-    cfg.Buttons = (uint8_t)Choose("VPC_BUTTONS", buttons, 2, 2, "2 or 3");
+    cfg.Buttons = (uint8_t)Choose("VPC_BUTTONS", buttons, 2, "2 or 3");
 
     cfg.HeapSize = &VpcProgramHeap != nullptr ? VpcProgramHeap : (uint32_t)VpcDefaultHeap;
     if (const char* heap = Setting("VPC_HEAP")) {
