@@ -21,7 +21,6 @@ enum {
     VideoSeg    = 0xA000
 };
 
-static int16_t PlanarWidth;       // pixels across
 static uint8_t PlanarMask;        // bits a pixel keeps
 static uint16_t ScanRow;          // row offset of the FindColor scan
 static uint8_t RowPixels[640];    // the old pixels of an image row
@@ -44,7 +43,6 @@ static void Defaults()
 
 static void PlanarStart(const SurfaceMode* mode)
 {
-    PlanarWidth = mode->Width;
     PlanarMask = mode->ColorMask;
     Defaults();
 }
