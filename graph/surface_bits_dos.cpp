@@ -79,14 +79,7 @@ static void BitsWriteRow(int16_t y, int16_t x, int16_t count, const uint8_t* pix
         int16_t px = (int16_t)(x + i);
         uint8_t& byte = bytes[(px >> 3) - b1];
         uint8_t shift = (uint8_t)(7 - (px & 7));
-        uint8_t old = (uint8_t)(byte >> shift & 1), pixel = (uint8_t)(pixels[i] & 1), out;
-        switch (op) {
-        case XorPut: out = (uint8_t)(old ^ pixel); break;
-        case OrPut:  out = (uint8_t)(old | pixel); break;
-        case AndPut: out = (uint8_t)(old & pixel); break;
-        case NotPut: out = (uint8_t)(pixel ^ 1); break;
-        default:     out = pixel; break;
-        }
+        uint8_t out = (uint8_t)(CombinePixel((uint8_t)(byte >> shift & 1), pixels[i], op) & 1);
         byte = (uint8_t)((byte & ~(1 << shift)) | out << shift);
     }
     FarCopyOut(start, bytes, length);

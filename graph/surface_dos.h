@@ -9,12 +9,26 @@
 #error "the adapter surfaces are the dos target's"
 #endif
 
+#include "graph/graph.h"
 #include "graph/surface.h"
 
 // Bits of pixel columns first..last (same byte) in a row byte.
 inline uint8_t SpanBits(int16_t first, int16_t last)
 {
     return (uint8_t)((0xFFu >> (first & 7)) & (0xFFu << (7 - (last & 7))));
+}
+
+// A PutImage operation on one pixel: the old screen pixel and the image's;
+// the caller keeps the mode's bits of the result.
+inline uint8_t CombinePixel(uint8_t old, uint8_t pixel, uint8_t op)
+{
+    switch (op) {
+    case XorPut: return (uint8_t)(old ^ pixel);
+    case OrPut:  return (uint8_t)(old | pixel);
+    case AndPut: return (uint8_t)(old & pixel);
+    case NotPut: return (uint8_t)~pixel;
+    default:     return pixel;
+    }
 }
 
 // Reads the match byte of byte column b of the row being scanned.

@@ -122,23 +122,12 @@ static void PlanarReadRow(int16_t y, int16_t x, int16_t count, uint8_t* pixels)
     Defaults();
 }
 
-static uint8_t Combine(uint8_t old, uint8_t pixel, uint8_t op)
-{
-    switch (op) {
-    case XorPut: return (uint8_t)(old ^ pixel);
-    case OrPut:  return (uint8_t)(old | pixel);
-    case AndPut: return (uint8_t)(old & pixel);
-    case NotPut: return (uint8_t)~pixel;
-    default:     return pixel;
-    }
-}
-
 static void PlanarWriteRow(int16_t y, int16_t x, int16_t count, const uint8_t* pixels, uint8_t op)
 {
     if (op != CopyPut && op != NotPut)
         PlanarReadRow(y, x, count, RowPixels);
     for (int16_t i = 0; i < count; i++)
-        RowPixels[i] = (uint8_t)(Combine(RowPixels[i], pixels[i], op) & PlanarMask);
+        RowPixels[i] = (uint8_t)(CombinePixel(RowPixels[i], pixels[i], op) & PlanarMask);
 
     uint16_t row = RowOffset(y);
     int16_t x2 = (int16_t)(x + count - 1);
