@@ -72,7 +72,6 @@ struct RowSpan {
 
 struct SdlState {
     SDL_Window*     Window;
-    bool            FullScreen;           // Alt+Enter state
     bool            MustPresent;          // the window needs the image again (exposed, resized)
     bool            Presented;            // a present since events were last fetched
     bool            SkipText;             // the text event of the key just handled is not typed again
@@ -100,6 +99,13 @@ static bool SameSignature(const ScreenSignature& a, const ScreenSignature& b)
     return memcmp(&a, &b, SignatureBytes(a)) == 0;
 }
 
+// Rows of the text mode: 0040:0084 holds the last row's number, 0 before an EGA set it.
+static int TextRows()
+{
+    uint8_t lastRow = VpcMemory[0x484];
+    return lastRow ? lastRow + 1 : 25;
+}
+
 static void TakeSignature(ScreenSignature* s)
 {
     memset(s, 0, offsetof(ScreenSignature, Text));   // the padding too: signatures are compared bytewise
@@ -114,8 +120,7 @@ static void TakeSignature(ScreenSignature* s)
         // hardware cursor by bit 2; other ticks change nothing on a text screen.
         s->BlinkPhase = (uint16_t)(VpcMemory[0x46C] & 0x0C);
         uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
-        uint8_t lastRow = VpcMemory[0x484];
-        uint32_t bytes = (uint32_t)columns * (uint32_t)(lastRow ? lastRow + 1 : 25) * 2;
+        uint32_t bytes = (uint32_t)columns * (uint32_t)TextRows() * 2;
         if (bytes > TextPageBytes) bytes = TextPageBytes;
         uint8_t mode = VpcMemory[0x449];
         uint32_t base = (uint32_t)(mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg) * 16 + FarReadWord(BiosPtr(BiosPageStart));
@@ -271,8 +276,7 @@ static void ModeImageSize(int* width, int* height, int* across, int* down)
         *down = VpcScreen.Height;
         return;
     }
-    uint8_t lastRow = VpcMemory[0x484];
-    int rows = lastRow ? lastRow + 1 : 25;
+    int rows = TextRows();
     int charHeight = FarReadWord(BiosPtr(BiosCharHeight));
     *width = FarReadWord(BiosPtr(BiosColumns)) * 8;
     *height = rows * (charHeight ? charHeight : 16);
@@ -379,8 +383,8 @@ static void HostKeyDown(const SDL_Keysym& key)
     if ((key.mod & KMOD_ALT) && !(key.mod & KMOD_MODE)) mods |= KeyModAlt;   // AltGr types characters
 
     if ((mods & KeyModAlt) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
-        Sdl.FullScreen = !Sdl.FullScreen;
-        SDL_SetWindowFullscreen(Sdl.Window, Sdl.FullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        bool fullScreen = (SDL_GetWindowFlags(Sdl.Window) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(Sdl.Window, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         Sdl.MustPresent = true;
         Sdl.SkipText = true;
         return;
@@ -499,13 +503,12 @@ static bool TakeEvent(SDL_Event* e)
 // it did (or when there is no way to tell, so the caller looks).
 static bool WaitForWindowSystem(int waitUs)
 {
+    struct timespec wait = {0, (long)waitUs * 1000};
     if (Sdl.EventFd < 0) {
-        struct timespec wait = {0, (long)waitUs * 1000};
         nanosleep(&wait, nullptr);
         return true;
     }
     struct pollfd in = {Sdl.EventFd, POLLIN, 0};
-    struct timespec wait = {0, (long)waitUs * 1000};
     return ppoll(&in, 1, &wait, nullptr) > 0;
 }
 
@@ -557,13 +560,9 @@ static void SdlStart()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the first click counts
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // the window system's own surface, no 3D context
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fprintf(stderr, "%s: cannot open a window (%s); use VPC_DISPLAY=term for text modes, "
-                        "or VPC_DISPLAY=headless with VPC_SCRIPT\n", ProgramName(), SDL_GetError());
-        exit(2);
-    }
-    Sdl.Window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                  SDL_WINDOW_RESIZABLE);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0)
+        Sdl.Window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                                      SDL_WINDOW_RESIZABLE);
     if (!Sdl.Window || !SDL_GetWindowSurface(Sdl.Window)) {
         fprintf(stderr, "%s: cannot open a window (%s); use VPC_DISPLAY=term for text modes, "
                         "or VPC_DISPLAY=headless with VPC_SCRIPT\n", ProgramName(), SDL_GetError());

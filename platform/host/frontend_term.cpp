@@ -34,6 +34,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ enum {
 struct TermState {
     bool           Active;          // the terminal is in raw mode on the alternate screen
     int            Fd;              // the terminal, for the frontend's own output
+    int            InputWait;       // epoll set holding standard input, to wait on; -1 none (poll instead)
     int            SavedOut;        // the process's standard output and error while they are captured; -1 none
     int            SavedErr;
     int            CapturedOut;     // files that collect what the program writes to them meanwhile
@@ -164,6 +166,8 @@ static void RestoreTerminal()
     Release(STDERR_FILENO, &Term.SavedErr, &Term.CapturedErr);
     close(Term.Fd);
     Term.Fd = -1;
+    if (Term.InputWait >= 0) close(Term.InputWait);
+    Term.InputWait = -1;
 }
 
 static void NoteResize(int) { TermResized = 1; }
@@ -541,6 +545,21 @@ static void LookAtInput(uint64_t now)
     if (Term.InLength) DecodeInput(now);
 }
 
+// Waits at most waitUs for the terminal to send something; true when it did.
+// An epoll set keeps its watch on the terminal between waits, which costs
+// the host less on each of the many short waits than a poll that sets the
+// watch up and takes it down again.
+static bool WaitForInput(int waitUs)
+{
+    struct timespec wait = {0, (long)waitUs * 1000};
+    if (Term.InputWait >= 0) {
+        struct epoll_event event;
+        return epoll_pwait2(Term.InputWait, &event, 1, &wait, nullptr) > 0;
+    }
+    struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+    return ppoll(&in, 1, &wait, nullptr) > 0;
+}
+
 // One round of the frontend: in a pass it waits (at most WaitUs) only once
 // the machine has been left alone, while a key is being read at most
 // KeyReadWaitUs. A pending ESC is looked at every round, to become the Esc
@@ -551,9 +570,7 @@ static void Round(bool readingKey)
     uint64_t now = VpcClockUs();
     int waitUs = readingKey ? KeyReadWaitUs : VpcPaceShouldWait(&Term.Pace, now) ? WaitUs : 0;
     if (waitUs > 0) {
-        struct pollfd in = {STDIN_FILENO, POLLIN, 0};
-        struct timespec wait = {0, (long)waitUs * 1000};
-        bool arrived = ppoll(&in, 1, &wait, nullptr) > 0;
+        bool arrived = WaitForInput(waitUs);
         now = VpcClockUs();
         if (arrived || Term.InLength) LookAtInput(now);
     } else if (VpcPaceShouldPoll(&Term.Pace, now) || Term.EscSinceUs) {
@@ -579,6 +596,13 @@ static void TermStart()
         exit(2);
     }
     Term.Fd = dup(STDOUT_FILENO);
+    Term.InputWait = epoll_create1(EPOLL_CLOEXEC);
+    struct epoll_event input = {};
+    input.events = EPOLLIN;
+    if (Term.InputWait >= 0 && epoll_ctl(Term.InputWait, EPOLL_CTL_ADD, STDIN_FILENO, &input) != 0) {
+        close(Term.InputWait);
+        Term.InputWait = -1;
+    }
     int16_t columns, rows;
     TextGeometry(&columns, &rows);
     if (!TerminalFits(columns, rows)) {
