@@ -21,8 +21,7 @@ enum {
     HercModePort   = 0x3B8,  // display mode control
     HercStatusPort = 0x3BA,  // bit 7: vertical retrace (Hercules only)
     HercConfigPort = 0x3BF,  // bit 0: graphics allowed, bit 1: page 1 allowed
-    CgaIndexPort   = 0x3D4,
-    CgaDataPort    = 0x3D5
+    CgaIndexPort   = 0x3D4   // 6845 register index (data at +1)
 };
 
 static bool HerculesGraphics;  // SetHerculesGraphics(true) is in effect
@@ -122,7 +121,8 @@ uint8_t DetectAdapter()
 // [SECTION] Hercules graphics
 void SetHerculesGraphics(bool on)
 {
-    // 6845 registers 0..11 for 720x348 graphics (page 0) and for 80x25 text.
+    // 6845 registers 0..11 for 720x348 graphics (page 0); going back to text
+    // is the BIOS's mode 7 set, which programs them again.
     static const uint8_t graphicsCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
     if (!on) {
         if (HerculesGraphics)
