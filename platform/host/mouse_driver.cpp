@@ -216,8 +216,6 @@ const VpcDriverCall* VpcDriverLogEntry(uint16_t index)
 
 static void LogCall(const MouseRegs& in, const MouseRegs& out)
 {
-    if (!Log.On)
-        return;
     if (Log.Calls.size() >= Log.Capacity) {
         Log.Dropped++;
         return;
@@ -382,7 +380,12 @@ void CallMouseDriver(MouseRegs* regs, void* buffer)
         return;
     if (vector.Segment != VpcDriverSeg || vector.Offset != VpcDriverEntry)
         RunError(RunErrorMemory);
-    MouseRegs in = *regs;  // DX stays the caller's: a host buffer has no offset to put there
+    // DX stays the caller's: a host buffer has no offset to put there.
+    if (!Log.On) {
+        RunDriver(regs, buffer);
+        return;
+    }
+    MouseRegs in = *regs;
     RunDriver(regs, buffer);
     LogCall(in, *regs);
 }

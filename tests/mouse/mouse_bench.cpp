@@ -3,24 +3,52 @@
 //   the one driver call 03h it makes (goal: at most 2x);
 //   a software cursor move on the screen, against one 16 x 16 GetImage and
 //   two PutImage (goal: at most 1.5x), with no allocation on that path.
-#include "mouse_fixture.h"
-
+// It links the library as a program does, without the tests' call spies.
+#include "graph/graph.h"
+#include "mouse/mouse.h"
 #include "platform/heap.h"
+#include "platform/host/mouse_driver.h"
+#include "platform/video.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 static uint8_t Image[4][1024];
 
+static void RunExitChain()
+{
+    while (ExitProc) {
+        ExitProcType proc = ExitProc;
+        ExitProc = nullptr;
+        proc();
+    }
+}
+
+static void MovePointer(int16_t x, int16_t y) { VpcPointerMoveTo(x, y); }
+
+// A VGA machine in 640x480 graphics with a patterned screen, the software
+// cursor shown at (300, 200).
 static void StartSoftCursor()
 {
-    StartMachine(MachineSetup());
-    if (!StartGraphics()) std::abort();
+    VpcCfg.Display = DisplayHeadless;
+    VpcCfg.Adapter = AdapterVga;
+    VpcBoot();
+    ExitProc = nullptr;
+    GraphUnitInit();
+    MouseInit();
+    int16_t driver = Detect, mode = 0;
+    InitGraph(&driver, &mode, MOUSE_TEST_DRIVER_PATH);
+    if (GraphResult() != grOk) std::abort();
+    uint32_t s = 7;
+    for (int16_t y = 0; y <= GetMaxY(); y++)
+        for (int16_t x = 0; x <= GetMaxX(); x++) {
+            s = s * 1103515245u + 12345u;
+            PutPixel(x, y, (uint16_t)((s >> 16) & GetMaxColor()));
+        }
     MouseState.SoftCursorOn = 1;
     MouseState.CursorColor = 15;
     ResetMouse();
-    PaintPattern(7);
     SetMouseWindow(0, 0, 639, 479);
-    VpcDriverLogStop();
     MovePointer(300, 200);
     ShowMouse();
 }
