@@ -57,17 +57,31 @@ static void HostReadRow(int16_t y, int16_t x, int16_t count, uint8_t* pixels)
     memcpy(pixels, RowAt(y) + x, (size_t)count);
 }
 
+// One raster operation on eight pixels at once: the operations are bytewise.
+static inline uint64_t Combine(uint8_t op, uint64_t screen, uint64_t image)
+{
+    switch (op) {
+    case CopyPut: return image;
+    case XorPut:  return screen ^ image;
+    case OrPut:   return screen | image;
+    case AndPut:  return screen & image;
+    default:      return ~image;
+    }
+}
+
 static void HostWriteRow(int16_t y, int16_t x, int16_t count, const uint8_t* pixels, uint8_t op)
 {
     uint8_t* p = RowAt(y) + x;
-    const uint8_t mask = VpcScreen.ColorMask;
-    switch (op) {
-    case CopyPut: for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)(pixels[i] & mask); break;
-    case XorPut:  for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)((p[i] ^ pixels[i]) & mask); break;
-    case OrPut:   for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)((p[i] | pixels[i]) & mask); break;
-    case AndPut:  for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)(p[i] & pixels[i] & mask); break;
-    default:      for (int16_t i = 0; i < count; i++) p[i] = (uint8_t)(~pixels[i] & mask); break;
+    const uint64_t mask = 0x0101010101010101ull * VpcScreen.ColorMask;
+    int16_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t screen, image;
+        memcpy(&screen, p + i, 8);
+        memcpy(&image, pixels + i, 8);
+        screen = Combine(op, screen, image) & mask;
+        memcpy(p + i, &screen, 8);
     }
+    for (; i < count; i++) p[i] = (uint8_t)(Combine(op, p[i], pixels[i]) & mask);
     VpcScreen.Changes++;
 }
 
