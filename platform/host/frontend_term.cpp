@@ -192,8 +192,7 @@ static bool TerminalSize(int* columns, int* rows)
 static void TextGeometry(int16_t* columns, int16_t* rows)
 {
     *columns = (int16_t)FarReadWord(BiosPtr(BiosColumns));
-    uint8_t lastRow = FarReadByte(BiosPtr(BiosRowsMinusOne));
-    *rows = (int16_t)(lastRow ? lastRow + 1 : 25);
+    *rows = VpcTextRows();
 }
 
 // True when the terminal can show the text mode; otherwise the message is set.
