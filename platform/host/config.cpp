@@ -30,7 +30,9 @@ enum { VpcLargestHeap = 16L * 1024 * 1024 };   // a bound on VPC_HEAP, far above
 
 // Until VpcReadConfig runs (unit tests never call it), the machine is the
 // default one under virtual time: a VGA in 80x25 text with a 2-button mouse.
-VpcConfig VpcCfg = {DisplayHeadless, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap};
+// Test fixtures start from the same record and change what they test.
+const VpcConfig VpcDefaultConfig = {DisplayHeadless, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap};
+VpcConfig VpcCfg = VpcDefaultConfig;
 
 // One value a variable takes, and what it means.
 struct ConfigChoice {

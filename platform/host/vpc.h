@@ -40,7 +40,8 @@ struct VpcConfig {
     uint8_t        Buttons;      // VPC_BUTTONS: 2 or 3
     uint32_t       HeapSize;     // VPC_HEAP: bytes of heap
 };
-extern VpcConfig VpcCfg;           // before VpcReadConfig: the defaults, headless, virtual time
+extern VpcConfig VpcCfg;           // before VpcReadConfig: VpcDefaultConfig
+extern const VpcConfig VpcDefaultConfig; // headless under virtual time, VGA in 80x25 text, a 2-button mouse, the generic heap
 
 // The default of VPC_HEAP for one program: the heap the same program has as
 // a .COM. Each program's link supplies it (mouselib_program() generates it);

@@ -5,11 +5,9 @@
 
 void DriverTest::Boot(const MachineSetup& setup)
 {
-    VpcCfg.Display     = DisplayHeadless;
-    VpcCfg.ScriptPath  = nullptr;
+    VpcCfg = VpcDefaultConfig;
     VpcCfg.Adapter     = setup.Adapter;
     VpcCfg.TextMode    = setup.TextMode;
-    VpcCfg.TextRows    = 25;
     VpcCfg.Mouse       = setup.Mouse;
     VpcCfg.ResetStatus = setup.Status;
     VpcCfg.Buttons     = setup.Buttons;

@@ -6,14 +6,10 @@
 void BootMachine(uint8_t adapter, uint8_t textMode, uint8_t textRows)
 {
     CloseGraph();
-    VpcCfg.Display     = DisplayHeadless;
-    VpcCfg.ScriptPath  = nullptr;
+    VpcCfg = VpcDefaultConfig;
     VpcCfg.Adapter     = adapter;
     VpcCfg.TextMode    = textMode;
     VpcCfg.TextRows    = textRows;
-    VpcCfg.Mouse       = MouseKindPresent;
-    VpcCfg.ResetStatus = 0xFFFF;
-    VpcCfg.Buttons     = 2;
     VpcCfg.HeapSize    = 32768;
     VpcBoot();
     ExitProc = nullptr;

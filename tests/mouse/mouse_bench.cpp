@@ -8,7 +8,6 @@
 #include "mouse/mouse.h"
 #include "platform/heap.h"
 #include "platform/host/mouse_driver.h"
-#include "platform/video.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -30,8 +29,7 @@ static void MovePointer(int16_t x, int16_t y) { VpcPointerMoveTo(x, y); }
 // cursor shown at (300, 200).
 static void StartSoftCursor()
 {
-    VpcCfg.Display = DisplayHeadless;
-    VpcCfg.Adapter = AdapterVga;
+    VpcCfg = VpcDefaultConfig;
     VpcBoot();
     ExitProc = nullptr;
     GraphUnitInit();

@@ -23,8 +23,7 @@ static std::string BusyAtCalls;
 
 void StartMachine(const MachineSetup& setup)
 {
-    VpcCfg.Display     = DisplayHeadless;
-    VpcCfg.ScriptPath  = nullptr;
+    VpcCfg = VpcDefaultConfig;
     VpcCfg.Adapter     = setup.Adapter;
     VpcCfg.TextMode    = setup.TextMode;
     VpcCfg.TextRows    = setup.TextRows;

@@ -45,14 +45,10 @@ protected:
     // VpcCfg for a headless machine with a two-button mouse, then power-on.
     static void Boot(uint8_t adapter, uint8_t textMode, uint8_t rows = 25)
     {
-        VpcCfg.Display     = DisplayHeadless;
-        VpcCfg.ScriptPath  = nullptr;
+        VpcCfg = VpcDefaultConfig;
         VpcCfg.Adapter     = adapter;
         VpcCfg.TextMode    = textMode;
         VpcCfg.TextRows    = rows;
-        VpcCfg.Mouse       = MouseKindPresent;
-        VpcCfg.ResetStatus = 0xFFFF;
-        VpcCfg.Buttons     = 2;
         VpcCfg.HeapSize    = 32768;
         VpcBoot();
         SetTick(0);

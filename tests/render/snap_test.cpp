@@ -57,13 +57,7 @@ TEST(SnapTest, TextSnapShowsTheDriversCursorAtThePointer)
 TEST(SnapTest, GraphicsSnapShowsTheDriversCursorAtThePointer)
 {
     // The driver's default shape, from the driver of this process.
-    VpcCfg.Display = DisplayHeadless;
-    VpcCfg.Adapter = AdapterVga;
-    VpcCfg.TextMode = 3;
-    VpcCfg.TextRows = 25;
-    VpcCfg.Mouse = MouseKindPresent;
-    VpcCfg.ResetStatus = 0xFFFF;
-    VpcCfg.Buttons = 2;
+    VpcCfg = VpcDefaultConfig;
     VpcCfg.HeapSize = 32768;
     VpcBoot();
     SetVideoMode(0x12);
