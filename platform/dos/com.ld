@@ -1,12 +1,13 @@
 /* com.ld - linker script of the tiny-model .COM programs.
  *
- * One flat image loaded by DOS at offset 100h of the program's segment: the
+ * An ELF image whose bytes (objcopy -O binary) are the .COM file, loaded by
+ * DOS at offset 100h of the program's segment: the
  * start-up code first (execution begins at the first byte), then code,
  * constants, initialised data, the constructor list, and BSS, which takes no
  * room in the file; the heap starts after it. Unwind tables, comments and
  * notes are dropped: nothing in the program reads them.
  */
-OUTPUT_FORMAT(binary)
+OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 

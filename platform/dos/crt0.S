@@ -82,3 +82,5 @@ DosDivideHandler:
 DosBreakHandler:
         movb    $1, %cs:DosBreakFlag
         iretw
+
+        .section .note.GNU-stack, "", @progbits   // no executable stack wanted
