@@ -2,7 +2,6 @@
 //
 // Index of this file
 //   [SECTION] Program state
-//   [SECTION] Status box
 //   [SECTION] Clicks
 //   [SECTION] Keyboard commands
 //   [SECTION] Start-up, loop and shut-down
@@ -11,21 +10,20 @@
 // the software cursor on and offers a key for every library operation. A left
 // click flood-fills the area under the pointer in the current colour, a right
 // click steps the colour and the built-in cursor; a status box at the bottom
-// left shows position, BIOS mode, mouse type and cursor number.
+// left shows position, BIOS mode, mouse type and cursor number (screen.cpp
+// draws the scene and the box).
 #include "gmouse/programs.h"
+#include "gmouse/screen.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/bios.h"
 #include "platform/console.h"
-#include "platform/random.h"
 #include "platform/runtime.h"
 
 const UnitInitProc ProgramUnits[] = { GraphUnitInit, MouseInit, nullptr };
 
 // [SECTION] Program state
 enum {
-    CircleCount    = 50,
-    FrameColor     = 4,
     StartColor     = 15,   // CursorColor at start-up
     LastBuiltInCursor = 18 // graphics cursors are 0..18, then AnimatedCursor
 };
@@ -34,43 +32,9 @@ static int16_t  GraphDriver;                     // Detect in; the detected driv
 static int16_t  GraphMode;                       // mode in and out of InitGraph
 static bool     Quit;                            // a quit key was pressed
 static uint8_t  Key;                             // the last decoded key
-static char     StatusText[StatusTextMax + 1];   // text of the last status refresh
-static int16_t  StatusWidth = 1;                 // status box width in pixels; only grows
 static int16_t  OldX, OldY;                      // MouseX, MouseY at the last refresh (driver units)
 static uint16_t LastTick;                        // BIOS tick word at the last refresh
 static FarPtr   Ticks;                           // the BIOS tick word, 0040:006C
-
-// [SECTION] Status box
-// ShowStatus: rebuilds StatusText and redraws the box at the bottom left. The
-// box grows to fit a longer text and never shrinks; its inside is cleared.
-static void ShowStatus()
-{
-    if (!MouseState.ExclusionOn) HideMouse();
-    StatusText[0] = 0;
-    AppendText(StatusText, "X:");
-    AppendInt(StatusText, ToScreenX(MouseState.MouseX));
-    AppendText(StatusText, " Y:");
-    AppendInt(StatusText, ToScreenY(MouseState.MouseY));
-    AppendText(StatusText, " CrtMode:");
-    AppendInt(StatusText, FarReadByte(MouseState.VideoModePtr));
-    AppendText(StatusText, " MouseType:");
-    AppendInt(StatusText, (int16_t)MouseState.ButtonCount);
-    AppendText(StatusText, " Cur:");
-    AppendInt(StatusText, MouseState.GraphicsCursorNo);
-
-    int16_t charHeight = (int16_t)TextHeight("X");
-    int32_t width = (int32_t)TextWidth("X") * (TextLength(StatusText) + 5);
-    if (StatusWidth < width) {
-        StatusWidth = (int16_t)width;
-        // The frame in whatever colour the last refresh left as drawing colour.
-        Rectangle(0, (int16_t)(GetMaxY() - charHeight - 4), StatusWidth, GetMaxY());
-    }
-    SetFillStyle(SolidFill, 0);
-    Bar(1, (int16_t)(GetMaxY() - charHeight - 3), (int16_t)(StatusWidth - 1), (int16_t)(GetMaxY() - 1));
-    SetColor(MouseState.CursorColor);
-    OutTextXY(4, (int16_t)(GetMaxY() - 9), StatusText);
-    if (!MouseState.ExclusionOn) ShowMouse();
-}
 
 // [SECTION] Clicks
 // While an exclusion area is on, drawing is not bracketed by HideMouse /
@@ -155,16 +119,7 @@ void ProgramBody()
     InitGraph(&GraphDriver, &GraphMode, "");
     if (GraphDriver == HercMono) SetHercules(0);
 
-    SetColor(FrameColor);
-    Rectangle(0, 0, GetMaxX(), GetMaxY());
-    SetColor(GetMaxColor());
-    StatusWidth = 1;
-    for (int circle = 0; circle < CircleCount; ++circle) {
-        uint16_t radius = (uint16_t)(Random(40) + 10);
-        int16_t x = (int16_t)Random((uint16_t)GetMaxX());
-        int16_t y = (int16_t)Random((uint16_t)GetMaxY());
-        Circle(x, y, radius);
-    }
+    DrawScene();
 
     MouseState.SoftCursorOn = 1;
     MouseState.CursorColor = StartColor;
