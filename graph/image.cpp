@@ -1,11 +1,14 @@
 // image.cpp - ImageSize, GetImage and PutImage.
 //
-// The image format, the same on both targets and for every adapter:
+// The image format:
 //   word 0   width - 1  (little-endian)
 //   word 1   height - 1
-//   then     height rows of width bytes, top row first, one byte a pixel
-//            (the colour number; only the adapter's bits count)
-// So an image of w x h pixels takes 4 + w * h bytes, at most 65535: a
+//   then     height rows, top row first, each in the surface's own layout of
+//            RowBytes(width) bytes
+// The host surface keeps a byte a pixel (the colour number); the dos
+// surfaces keep the adapter's layout, as its own graphics drivers do: a bit
+// a pixel (bit 7 the leftmost), one run of bytes a plane on EGA and VGA. So
+// an image of w x h pixels takes 4 + h * RowBytes(w) bytes, at most 65535: a
 // rectangle that needs more is refused with grError.
 #include "graph/graph.h"
 #include "graph/state.h"
@@ -25,8 +28,10 @@ static void RectSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t* w,
 static uint16_t BytesFor(int32_t w, int32_t h)
 {
     // w and h are at most 65536, so test before multiplying past 32 bits.
-    if (w > ImageMax || h > ImageMax || w * h > ImageMax - ImageHeader) return 0;
-    return (uint16_t)(ImageHeader + w * h);
+    if (w > ImageMax || h > ImageMax) return 0;
+    int32_t row = Graph.Screen->RowBytes((uint16_t)w);
+    if (row * h > ImageMax - ImageHeader) return 0;
+    return (uint16_t)(ImageHeader + row * h);
 }
 
 uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
@@ -44,7 +49,8 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
     GraphRequire();
     int32_t w, h;
     RectSize(x1, y1, x2, y2, &w, &h);
-    if (BytesFor(w, h) == 0) {
+    uint16_t bytes = BytesFor(w, h);
+    if (bytes == 0) {
         GraphSetError(grError);
         return;
     }
@@ -60,16 +66,15 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
     // its size and puts the on-screen part back where it came from.
     int32_t from = left < 0 ? 0 : left;
     int32_t to = left + w - 1 > Graph.MaxX ? Graph.MaxX : left + w - 1;
-    for (int32_t row = 0; row < h; row++, out += w) {
-        int32_t y = top + row;
-        if (y < 0 || y > Graph.MaxY || from > to) {
-            memset(out, 0, (size_t)w);
-            continue;
-        }
-        if (from > left) memset(out, 0, (size_t)(from - left));
-        Graph.Screen->ReadRow((int16_t)y, (int16_t)from, (int16_t)(to - from + 1), out + (from - left));
-        if (to < left + w - 1) memset(out + (to - left + 1), 0, (size_t)(left + w - 1 - to));
-    }
+    int32_t first = top < 0 ? 0 : top;
+    int32_t last = top + h - 1 > Graph.MaxY ? Graph.MaxY : top + h - 1;
+    uint16_t row = (uint16_t)((bytes - ImageHeader) / h);
+    if (from > left || to < left + w - 1 || first > top || last < top + h - 1)
+        memset(out, 0, (size_t)(bytes - ImageHeader));
+    if (from > to || first > last) return;
+    // The rows on the screen in one call, so that a surface sets its adapter up once.
+    Graph.Screen->ReadRows((int16_t)first, (int16_t)(last - first + 1), (int16_t)from, (int16_t)(to - from + 1),
+                           out + row * (first - top), row, (uint16_t)(from - left));
 }
 
 void PutImage(int16_t x, int16_t y, const void* bitmap, uint16_t op)
@@ -87,11 +92,10 @@ void PutImage(int16_t x, int16_t y, const void* bitmap, uint16_t op)
     // The part of the image on the screen.
     int32_t from = x < 0 ? 0 : x;
     int32_t to = (int32_t)x + w - 1 > Graph.MaxX ? Graph.MaxX : (int32_t)x + w - 1;
-    if (from > to) return;
-    for (int32_t row = 0; row < h; row++, in += w) {
-        int32_t sy = (int32_t)y + row;
-        if (sy < 0) continue;
-        if (sy > Graph.MaxY) break;
-        Graph.Screen->WriteRow((int16_t)sy, (int16_t)from, (int16_t)(to - from + 1), in + (from - x), (uint8_t)op);
-    }
+    int32_t first = y < 0 ? 0 : y;
+    int32_t last = (int32_t)y + h - 1 > Graph.MaxY ? Graph.MaxY : (int32_t)y + h - 1;
+    if (from > to || first > last) return;
+    uint16_t row = Graph.Screen->RowBytes((uint16_t)w);
+    Graph.Screen->WriteRows((int16_t)first, (int16_t)(last - first + 1), (int16_t)from, (int16_t)(to - from + 1),
+                            in + row * (first - y), row, (uint16_t)(from - x), (uint8_t)op);
 }

@@ -11,10 +11,12 @@
 // The drawing code clips before it calls a surface: every row y is in
 // 0..Height-1, every column in 0..Width-1, x1 <= x2, counts are positive, and
 // every colour handed in is already reduced to the adapter's bits (the
-// ColorMask of the mode). Only WriteRow takes bytes that the caller did not
-// check (an image's pixels): it keeps the mode's bits of each.
+// ColorMask of the mode). Only WriteRows takes pixels that the caller did not
+// check (an image's): it keeps the mode's bits of each.
 //
-// Pixels in rows are one byte a pixel, the colour number in the low bits.
+// Bits are one bit a pixel, in the screen's own bytes: byte b of a row holds
+// columns 8b..8b+7, bit 7 the leftmost. Image rows are in the surface's own
+// layout (RowBytes): the host's a byte a pixel, the adapters' their bits.
 #ifndef GRAPH_SURFACE_H
 #define GRAPH_SURFACE_H
 
@@ -40,11 +42,23 @@ struct Surface {
     // limit - 1 (left) when there is none. Ends colour runs for the flood fill.
     // x == limit is a rightward scan: callers scan leftwards only from x > limit.
     int16_t (*FindColor)(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal);
-    // Copies count pixels of row y from column x into pixels[0..count-1].
-    void (*ReadRow)(int16_t y, int16_t x, int16_t count, uint8_t* pixels);
-    // Combines pixels[0..count-1] into row y from column x with a PutImage
-    // operation: CopyPut, XorPut, OrPut, AndPut, or NotPut (copy inverted).
-    void (*WriteRow)(int16_t y, int16_t x, int16_t count, const uint8_t* pixels, uint8_t op);
+    // Bytes an image row of width pixels takes.
+    uint16_t (*RowBytes)(uint16_t width);
+    // Columns x..x+count-1 of rows y..y+rows-1 into image pixels start..
+    // start+count-1 of image rows (row r at image + r * rowBytes). Bits of
+    // the image's bytes before pixel start are kept, those after the last
+    // pixel are cleared.
+    void (*ReadRows)(int16_t y, int16_t rows, int16_t x, int16_t count, uint8_t* image, uint16_t rowBytes,
+                     uint16_t start);
+    // Combines image pixels start..start+count-1 of image rows (row r at
+    // image + r * rowBytes) into columns x..x+count-1 of rows y..y+rows-1 with
+    // a PutImage operation: CopyPut, XorPut, OrPut, AndPut, or NotPut (copy
+    // inverted).
+    void (*WriteRows)(int16_t y, int16_t rows, int16_t x, int16_t count, const uint8_t* image, uint16_t rowBytes,
+                      uint16_t start, uint8_t op);
+    // Byte columns b1..b2 of row y from bits[0..b2-b1]: a pixel whose bit is
+    // set becomes color, the others stay as they are.
+    void (*DrawBits)(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color);
     void    (*PutPixel)(int16_t x, int16_t y, uint8_t color);
     uint8_t (*GetPixel)(int16_t x, int16_t y);
 };

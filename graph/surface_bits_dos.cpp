@@ -1,7 +1,8 @@
 // surface_bits_dos.cpp - the two-colour screens of one bit a pixel: CGA
 // 640x200 (mode 6, B800h, even rows in the first 8 KB bank, odd rows in the
 // second) and Hercules 720x348 (page 0 at B000h, four 8 KB banks by row
-// modulo 4, 90 bytes a row). One code over a row-address function.
+// modulo 4, 90 bytes a row). One code over a row-address function, a byte
+// (eight pixels) at a time.
 #include "graph/surface_dos.h"
 #include "graph/graph.h"
 #include "platform/dos/ports.h"
@@ -17,91 +18,105 @@ static uint16_t HercRow(int16_t y) { return (uint16_t)((y & 3) * 0x2000 + (y >> 
 static const BitScreen CgaScreen = { 0xB800, CgaRow };
 static const BitScreen HercScreen = { 0xB000, HercRow };
 static const BitScreen* Screen = &CgaScreen;   // the screen being drawn
-static uint16_t ScanRow;                        // row offset of the FindColor scan
-static uint8_t ScanColor;                       // colour of the FindColor scan
-
-static FarPtr At(uint16_t offset) { return MakeFarPtr(Screen->Segment, offset); }
 
 static void CgaStart(const SurfaceMode*) { Screen = &CgaScreen; }
 static void HercStart(const SurfaceMode*) { Screen = &HercScreen; }
 
+// The offset of row y, with the video segment set for the operation.
+static uint16_t BeginRow(int16_t y)
+{
+    SetVideoSegment(Screen->Segment);
+    return Screen->RowOffset(y);
+}
+
+// The bits of mask in the byte at offset become value's.
+static void MergeByte(uint16_t offset, uint8_t mask, uint8_t value)
+{
+    VideoWriteByte(offset, (uint8_t)((VideoReadByte(offset) & ~mask) | (value & mask)));
+}
+
 static void BitsFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
 {
     uint8_t value = (uint8_t)(((fg & 1) ? pattern : 0) | ((bg & 1) ? ~pattern : 0));
-    uint16_t row = Screen->RowOffset(y);
-    int16_t b1 = (int16_t)(x1 >> 3), b2 = (int16_t)(x2 >> 3);
-    for (int16_t b = b1; b <= b2; b++) {
-        uint8_t mask = SpanBits(b == b1 ? x1 : (int16_t)(b * 8), b == b2 ? x2 : (int16_t)(b * 8 + 7));
-        uint16_t offset = (uint16_t)(row + b);
-        if (mask == 0xFF && b < b2) {
-            uint16_t count = (uint16_t)(b2 - b);   // whole bytes up to the last one
-            FarFill(At(offset), value, count);
-            b = (int16_t)(b2 - 1);
-            continue;
-        }
-        uint8_t old = FarReadByte(At(offset));
-        FarWriteByte(At(offset), (uint8_t)((old & ~mask) | (value & mask)));
+    uint16_t row = BeginRow(y);
+    uint16_t b1 = (uint16_t)(row + (x1 >> 3)), b2 = (uint16_t)(row + (x2 >> 3));
+    uint8_t left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
+    if (b1 == b2) {
+        MergeByte(b1, (uint8_t)(left & right), value);
+        return;
     }
+    MergeByte(b1, left, value);
+    if (b2 > b1 + 1) FarFill(MakeFarPtr(Screen->Segment, (uint16_t)(b1 + 1)), value, (uint16_t)(b2 - b1 - 1));
+    MergeByte(b2, right, value);
 }
 
-static uint8_t MatchByte(int16_t b)
+static void BitsDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color)
 {
-    uint8_t byte = FarReadByte(At((uint16_t)(ScanRow + b)));
-    return ScanColor ? byte : (uint8_t)~byte;
+    uint16_t offset = (uint16_t)(BeginRow(y) + b1), end = (uint16_t)(offset + (b2 - b1));
+    uint8_t value = (color & 1) ? 0xFF : 0x00;
+    for (; offset <= end; offset++, bits++)
+        if (*bits != 0) MergeByte(offset, *bits, value);
 }
 
 static int16_t BitsFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal)
 {
-    ScanRow = Screen->RowOffset(y);
-    ScanColor = (uint8_t)(color & 1);
-    return ScanMatchBytes(x, limit, MatchByte, equal);
+    bool one = (color & 1) != 0;
+    return ScanRowBits(BeginRow(y), x, limit, equal ? one : !one);
 }
 
-static void BitsReadRow(int16_t y, int16_t x, int16_t count, uint8_t* pixels)
+// An image row is the screen's bits, shifted to where the row starts.
+static uint16_t BitsRowBytes(uint16_t width) { return (uint16_t)((width + 7) >> 3); }
+
+static void BitsReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, uint8_t* image, uint16_t rowBytes,
+                         uint16_t start)
 {
-    uint8_t bytes[92];
-    int16_t b1 = (int16_t)(x >> 3), b2 = (int16_t)((x + count - 1) >> 3);
-    FarCopyIn(bytes, At((uint16_t)(Screen->RowOffset(y) + b1)), (uint16_t)(b2 - b1 + 1));
-    for (int16_t i = 0; i < count; i++) {
-        int16_t px = (int16_t)(x + i);
-        pixels[i] = (uint8_t)(bytes[(px >> 3) - b1] >> (7 - (px & 7)) & 1);
+    ImageSpan span = ImageSpanOf(x, count, start);
+    uint8_t* row = image + span.ImageFirst;
+    for (int16_t r = 0; r < rows; r++, row += rowBytes) {
+        uint16_t offset = (uint16_t)(BeginRow((int16_t)(y + r)) + span.First - 1 + span.ImageFrom);
+        uint8_t high = VideoReadByte(offset);
+        for (uint16_t m = 0; m < span.Bytes; m++) {
+            uint8_t low = VideoReadByte((uint16_t)(offset + m + 1));
+            uint8_t bits = BitsAt(high, low, span.ImageShift);
+            high = low;
+            if (m == 0) bits = (uint8_t)((row[0] & ~span.ImageLeft) | (bits & span.ImageLeft));
+            if (m + 1 == span.Bytes) bits = (uint8_t)(bits & (m == 0 ? span.ImageLeft : span.ImageRight));
+            row[m] = bits;
+        }
     }
 }
 
-static void BitsWriteRow(int16_t y, int16_t x, int16_t count, const uint8_t* pixels, uint8_t op)
+static void BitsWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, const uint8_t* image, uint16_t rowBytes,
+                          uint16_t start, uint8_t op)
 {
-    uint8_t bytes[92];
-    int16_t b1 = (int16_t)(x >> 3), b2 = (int16_t)((x + count - 1) >> 3);
-    FarPtr start = At((uint16_t)(Screen->RowOffset(y) + b1));
-    uint16_t length = (uint16_t)(b2 - b1 + 1);
-    FarCopyIn(bytes, start, length);
-    for (int16_t i = 0; i < count; i++) {
-        int16_t px = (int16_t)(x + i);
-        uint8_t& byte = bytes[(px >> 3) - b1];
-        uint8_t shift = (uint8_t)(7 - (px & 7));
-        uint8_t out = (uint8_t)(CombinePixel((uint8_t)(byte >> shift & 1), pixels[i], op) & 1);
-        byte = (uint8_t)((byte & ~(1 << shift)) | out << shift);
+    ImageSpan span = ImageSpanOf(x, count, start);
+    const uint8_t* row = image + span.ImageFirst - 1 + span.ScreenFrom;
+    bool replace = op == CopyPut || op == NotPut;   // whole bytes need not be read
+    for (int16_t r = 0; r < rows; r++, row += rowBytes) {
+        uint16_t offset = (uint16_t)(BeginRow((int16_t)(y + r)) + span.First);
+        for (uint16_t i = 0; i < span.Count; i++, offset++) {
+            uint8_t mask = i == 0 ? span.Left : i + 1 == span.Count ? span.Right : 0xFF;
+            uint8_t old = mask == 0xFF && replace ? 0 : VideoReadByte(offset);
+            uint8_t out = CombinePixel(old, BitsAt(row[i], row[i + 1], span.ScreenShift), op);
+            VideoWriteByte(offset, (uint8_t)((old & ~mask) | (out & mask)));
+        }
     }
-    FarCopyOut(start, bytes, length);
 }
 
 static void BitsPutPixel(int16_t x, int16_t y, uint8_t color)
 {
-    FarPtr p = At((uint16_t)(Screen->RowOffset(y) + (x >> 3)));
-    uint8_t bit = (uint8_t)(0x80 >> (x & 7));
-    uint8_t old = FarReadByte(p);
-    FarWriteByte(p, (uint8_t)((color & 1) ? old | bit : old & ~bit));
+    MergeByte((uint16_t)(BeginRow(y) + (x >> 3)), (uint8_t)(0x80 >> (x & 7)), (color & 1) ? 0xFF : 0x00);
 }
 
 static uint8_t BitsGetPixel(int16_t x, int16_t y)
 {
-    uint8_t byte = FarReadByte(At((uint16_t)(Screen->RowOffset(y) + (x >> 3))));
+    uint8_t byte = VideoReadByte((uint16_t)(BeginRow(y) + (x >> 3)));
     return (uint8_t)(byte >> (7 - (x & 7)) & 1);
 }
 
 const Surface CgaSurface = {
-    CgaStart, BitsFillSpan, BitsFindColor, BitsReadRow, BitsWriteRow, BitsPutPixel, BitsGetPixel
+    CgaStart, BitsFillSpan, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
 };
 const Surface HerculesSurface = {
-    HercStart, BitsFillSpan, BitsFindColor, BitsReadRow, BitsWriteRow, BitsPutPixel, BitsGetPixel
+    HercStart, BitsFillSpan, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
 };

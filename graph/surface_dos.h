@@ -1,7 +1,7 @@
 // surface_dos.h - what the dos target's adapter surfaces share: the byte
 // layout of 1-bit-a-pixel rows (bit 7 the leftmost pixel) and the scan for
-// the end of a colour run over "match bytes" (a bit set where the pixel
-// passes the test).
+// the end of a colour run over a row's bits (a planar screen's colour-compare
+// reads, or a two-colour screen's own bytes).
 #ifndef GRAPH_SURFACE_DOS_H
 #define GRAPH_SURFACE_DOS_H
 
@@ -18,8 +18,57 @@ inline uint8_t SpanBits(int16_t first, int16_t last)
     return (uint8_t)((0xFFu >> (first & 7)) & (0xFFu << (7 - (last & 7))));
 }
 
-// A PutImage operation on one pixel: the old screen pixel and the image's;
-// the caller keeps the mode's bits of the result.
+// Where image pixels start..start+count-1 of an image row (a bit a pixel,
+// bit 7 of each byte the leftmost) fall on screen columns x..x+count-1, in
+// bytes: each screen byte is made of two neighbouring image bytes and each
+// image byte of two neighbouring screen bytes, shifted alike.
+struct ImageSpan {
+    uint16_t First;       // screen byte of column x
+    uint16_t Count;       // screen bytes that columns x..x+count-1 touch
+    uint8_t  Left;        // bits of the columns in the first screen byte
+    uint8_t  Right;       // ... in the last screen byte
+    uint16_t ImageFirst;  // image byte of pixel start
+    uint16_t Bytes;       // image bytes that the pixels touch
+    uint8_t  ImageLeft;   // bits of the pixels in the first image byte
+    uint8_t  ImageRight;  // ... in the last image byte
+    // Screen byte i is BitsAt(image[ScreenFrom + i], image[ScreenFrom + i + 1],
+    // ScreenShift) of the row's image bytes, ScreenFrom counted from
+    // ImageFirst - 1 (a byte before the row is read, never used).
+    uint8_t  ScreenFrom, ScreenShift;
+    // Image byte m is BitsAt(screen[ImageFrom + m], screen[ImageFrom + m + 1],
+    // ImageShift), ImageFrom counted from screen byte First - 1.
+    uint8_t  ImageFrom, ImageShift;
+};
+
+inline ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start)
+{
+    ImageSpan span;
+    int16_t x2 = (int16_t)(x + count - 1);
+    uint16_t end = (uint16_t)(start + count - 1);
+    span.First = (uint16_t)(x >> 3);
+    span.Count = (uint16_t)((x2 >> 3) - (x >> 3) + 1);
+    span.Left = SpanBits(x, span.Count == 1 ? x2 : (int16_t)(x | 7));
+    span.Right = SpanBits((int16_t)(x2 & ~7), x2);
+    span.ImageFirst = (uint16_t)(start >> 3);
+    span.Bytes = (uint16_t)((end >> 3) - (start >> 3) + 1);
+    span.ImageLeft = SpanBits((int16_t)start, span.Bytes == 1 ? (int16_t)end : (int16_t)(start | 7));
+    span.ImageRight = SpanBits((int16_t)(end & ~7), (int16_t)end);
+    uint8_t toScreen = (uint8_t)((start & 7) - (x & 7) + 8), toImage = (uint8_t)((x & 7) - (start & 7) + 8);
+    span.ScreenFrom = (uint8_t)(toScreen >> 3);
+    span.ScreenShift = (uint8_t)(toScreen & 7);
+    span.ImageFrom = (uint8_t)(toImage >> 3);
+    span.ImageShift = (uint8_t)(toImage & 7);
+    return span;
+}
+
+// Eight bits from shift on in the pair high:low.
+inline uint8_t BitsAt(uint8_t high, uint8_t low, uint8_t shift)
+{
+    return (uint8_t)(high << shift | low >> (8 - shift));
+}
+
+// A PutImage operation on one byte of pixels: the old screen byte and the
+// image's; the caller keeps the bits it writes.
 inline uint8_t CombinePixel(uint8_t old, uint8_t pixel, uint8_t op)
 {
     switch (op) {
@@ -31,13 +80,12 @@ inline uint8_t CombinePixel(uint8_t old, uint8_t pixel, uint8_t op)
     }
 }
 
-// Reads the match byte of byte column b of the row being scanned.
-typedef uint8_t (*MatchByteProc)(int16_t b);
-
-// The scan of Surface::FindColor over match bytes: the first pixel from x
-// towards limit (both included) whose bit is set; limit + 1 (rightwards) or
-// limit - 1 (leftwards) when none is.
-int16_t ScanMatchBytes(int16_t x, int16_t limit, MatchByteProc match, bool equal);
+// The scan of Surface::FindColor over a row's bytes in the video segment
+// (set by the caller), from byte offset row: the first column from x towards
+// limit (both included) whose bit equals want; limit + 1 (rightwards) or
+// limit - 1 (leftwards) when none does. Whole bytes without such a bit are
+// passed over with one string compare.
+int16_t ScanRowBits(uint16_t row, int16_t x, int16_t limit, bool want);
 
 extern const Surface PlanarSurface;   // EGA and VGA 16-colour modes, 640 pixels across
 extern const Surface CgaSurface;      // CGA 640x200 two colours

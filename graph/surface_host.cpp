@@ -52,9 +52,13 @@ static int16_t HostFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color,
     return x;
 }
 
-static void HostReadRow(int16_t y, int16_t x, int16_t count, uint8_t* pixels)
+static uint16_t HostRowBytes(uint16_t width) { return width; }
+
+static void HostReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, uint8_t* image, uint16_t rowBytes,
+                         uint16_t start)
 {
-    memcpy(pixels, RowAt(y) + x, (size_t)count);
+    for (int16_t r = 0; r < rows; r++, image += rowBytes)
+        memcpy(image + start, RowAt((int16_t)(y + r)) + x, (size_t)count);
 }
 
 // One raster operation on eight pixels at once: the operations are bytewise.
@@ -69,19 +73,32 @@ static inline uint64_t Combine(uint8_t op, uint64_t screen, uint64_t image)
     }
 }
 
-static void HostWriteRow(int16_t y, int16_t x, int16_t count, const uint8_t* pixels, uint8_t op)
+static void HostWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, const uint8_t* image, uint16_t rowBytes,
+                          uint16_t start, uint8_t op)
 {
-    uint8_t* p = RowAt(y) + x;
     const uint64_t mask = 0x0101010101010101ull * VpcScreen.ColorMask;
-    int16_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t screen, image;
-        memcpy(&screen, p + i, 8);
-        memcpy(&image, pixels + i, 8);
-        screen = Combine(op, screen, image) & mask;
-        memcpy(p + i, &screen, 8);
+    for (int16_t r = 0; r < rows; r++, image += rowBytes) {
+        uint8_t* p = RowAt((int16_t)(y + r)) + x;
+        const uint8_t* pixels = image + start;
+        int16_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            uint64_t screen, image;
+            memcpy(&screen, p + i, 8);
+            memcpy(&image, pixels + i, 8);
+            screen = Combine(op, screen, image) & mask;
+            memcpy(p + i, &screen, 8);
+        }
+        for (; i < count; i++) p[i] = (uint8_t)(Combine(op, p[i], pixels[i]) & mask);
     }
-    for (; i < count; i++) p[i] = (uint8_t)(Combine(op, p[i], pixels[i]) & mask);
+    VpcScreen.Changes++;
+}
+
+static void HostDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color)
+{
+    uint8_t* p = RowAt(y);
+    for (int16_t b = b1; b <= b2; b++, bits++)
+        for (int16_t i = 0; i < 8; i++)
+            if (*bits & (0x80 >> i)) p[b * 8 + i] = color;
     VpcScreen.Changes++;
 }
 
@@ -94,7 +111,7 @@ static void HostPutPixel(int16_t x, int16_t y, uint8_t color)
 static uint8_t HostGetPixel(int16_t x, int16_t y) { return RowAt(y)[x]; }
 
 static const Surface HostSurface = {
-    HostStart, HostFillSpan, HostFindColor, HostReadRow, HostWriteRow, HostPutPixel, HostGetPixel,
+    HostStart, HostFillSpan, HostFindColor, HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits, HostPutPixel, HostGetPixel,
 };
 
 const Surface* SurfaceForAdapter(uint8_t adapter)

@@ -2,6 +2,7 @@
 // run scan the surfaces share.
 #include "graph/surface_dos.h"
 #include "graph/graph.h"
+#include "platform/dos/ports.h"
 
 const Surface* SurfaceForAdapter(uint8_t adapter)
 {
@@ -12,34 +13,32 @@ const Surface* SurfaceForAdapter(uint8_t adapter)
     }
 }
 
-int16_t ScanMatchBytes(int16_t x, int16_t limit, MatchByteProc match, bool equal)
+int16_t ScanRowBits(uint16_t row, int16_t x, int16_t limit, bool want)
 {
-    uint8_t flip = equal ? 0x00 : 0xFF;
+    uint8_t fail = want ? 0x00 : 0xFF;   // a byte with no bit that passes; byte ^ fail: the bits that pass
     int16_t b = (int16_t)(x >> 3);
     if (limit >= x) {
-        uint8_t bits = (uint8_t)((match(b) ^ flip) & (0xFFu >> (x & 7)));
-        for (;;) {
-            if (bits != 0) {
-                int16_t px = (int16_t)(b * 8);
-                while ((bits & 0x80) == 0) { bits = (uint8_t)(bits << 1); px++; }
-                return px <= limit ? px : (int16_t)(limit + 1);
-            }
-            b++;
-            if (b * 8 > limit)
-                return (int16_t)(limit + 1);
-            bits = (uint8_t)(match(b) ^ flip);
+        int16_t last = (int16_t)(limit >> 3);
+        uint8_t bits = (uint8_t)((VideoReadByte((uint16_t)(row + b)) ^ fail) & (0xFFu >> (x & 7)));
+        if (bits == 0 && b < last) {
+            b = (int16_t)(b + 1 + VideoSkipBytes((uint16_t)(row + b + 1), (uint16_t)(last - b), fail, false));
+            if (b > last) return (int16_t)(limit + 1);
+            bits = (uint8_t)(VideoReadByte((uint16_t)(row + b)) ^ fail);
         }
+        if (bits == 0) return (int16_t)(limit + 1);
+        int16_t px = (int16_t)(b * 8);
+        while ((bits & 0x80) == 0) { bits = (uint8_t)(bits << 1); px++; }
+        return px <= limit ? px : (int16_t)(limit + 1);
     }
-    uint8_t bits = (uint8_t)((match(b) ^ flip) & (0xFFu << (7 - (x & 7))));
-    for (;;) {
-        if (bits != 0) {
-            int16_t px = (int16_t)(b * 8 + 7);
-            while ((bits & 0x01) == 0) { bits = (uint8_t)(bits >> 1); px--; }
-            return px >= limit ? px : (int16_t)(limit - 1);
-        }
-        b--;
-        if (b < 0 || b * 8 + 7 < limit)
-            return (int16_t)(limit - 1);
-        bits = (uint8_t)(match(b) ^ flip);
+    int16_t first = (int16_t)(limit >> 3);
+    uint8_t bits = (uint8_t)((VideoReadByte((uint16_t)(row + b)) ^ fail) & (0xFFu << (7 - (x & 7))));
+    if (bits == 0 && b > first) {
+        b = (int16_t)(b - 1 - VideoSkipBytes((uint16_t)(row + b - 1), (uint16_t)(b - first), fail, true));
+        if (b < first) return (int16_t)(limit - 1);
+        bits = (uint8_t)(VideoReadByte((uint16_t)(row + b)) ^ fail);
     }
+    if (bits == 0) return (int16_t)(limit - 1);
+    int16_t px = (int16_t)(b * 8 + 7);
+    while ((bits & 0x01) == 0) { bits = (uint8_t)(bits >> 1); px--; }
+    return px >= limit ? px : (int16_t)(limit - 1);
 }

@@ -72,3 +72,21 @@ void FarCopyOut(FarPtr dest, const void* src, uint16_t count)
     asm volatile("pushl %%es\n\tmovw %w3, %%es\n\trep movsb\n\tpopl %%es"
                  : "+D"(di), "+S"(si), "+c"(cx) : "r"((uint32_t)dest.Segment) : "memory");
 }
+
+// [SECTION] Video memory
+// The scan goes through ES (scasb's segment), loaded from FS. repe with a
+// count of 0 compares nothing and leaves the flags alone, hence the test.
+uint16_t VideoSkipBytes(uint16_t offset, uint16_t count, uint8_t value, bool back)
+{
+    if (count == 0) return 0;
+    uint32_t di = offset, cx = count;
+    uint8_t differs;
+    if (back)
+        asm volatile("pushl %%es\n\tmovw %%fs, %%dx\n\tmovw %%dx, %%es\n\tstd\n\trepe scasb\n\tcld\n\tsetne %b2\n\tpopl %%es"
+                     : "+D"(di), "+c"(cx), "=q"(differs) : "a"((uint32_t)value) : "edx", "cc", "memory");
+    else
+        asm volatile("pushl %%es\n\tmovw %%fs, %%dx\n\tmovw %%dx, %%es\n\trepe scasb\n\tsetne %b2\n\tpopl %%es"
+                     : "+D"(di), "+c"(cx), "=q"(differs) : "a"((uint32_t)value) : "edx", "cc", "memory");
+    // After a difference CX counts the bytes after the differing one.
+    return differs ? (uint16_t)(count - cx - 1) : count;
+}

@@ -29,6 +29,29 @@ inline void PortOutWord(uint16_t port, uint16_t value)
     asm volatile("outw %0, %w1" : : "a"(value), "Nd"(port));
 }
 
+// Video memory through FS, which the compiler's code never uses (nor the
+// BIOS's or a mouse driver's): a surface sets the segment once per operation,
+// then each access is one instruction. Offsets are 32-bit registers holding
+// a 16-bit value, as everywhere in this mode.
+inline void SetVideoSegment(uint16_t segment) { asm volatile("movw %w0, %%fs" : : "r"(segment)); }
+
+inline uint8_t VideoReadByte(uint16_t offset)
+{
+    uint8_t value;
+    asm volatile("movb %%fs:(%1), %0" : "=q"(value) : "r"((uint32_t)offset));
+    return value;
+}
+
+inline void VideoWriteByte(uint16_t offset, uint8_t value)
+{
+    asm volatile("movb %0, %%fs:(%1)" : : "q"(value), "r"((uint32_t)offset));
+}
+
+// Bytes equal to value from offset on in the video segment, rightwards (or
+// leftwards when back), at most count: how many before the first that
+// differs. One string compare (repe scasb) over the bytes.
+uint16_t VideoSkipBytes(uint16_t offset, uint16_t count, uint8_t value, bool back);
+
 void FarFill(FarPtr dest, uint8_t value, uint16_t count);             // count bytes of value at dest
 void FarFillWord(FarPtr dest, uint16_t value, uint16_t count);        // count words of value at dest
 void FarCopyIn(void* dest, FarPtr src, uint16_t count);               // far memory into the program

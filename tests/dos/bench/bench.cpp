@@ -134,20 +134,17 @@ static Floor DrawnFloor(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     x1 = (int16_t)(x1 & ~7);
     x2 = (int16_t)(x2 | 7);
     if (x2 > GetMaxX()) x2 = GetMaxX();
-    uint8_t* image = (uint8_t*)HeapAlloc(ImageSize(x1, 0, x2, 0));
     uint8_t lastMask = 0xFF;
     for (int16_t y = y1; y <= y2; y++) {
-        GetImage(x1, y, x2, y, image);
-        for (int16_t b = 0; b * 8 <= x2 - x1; b++) {
+        for (int16_t b = x1; b <= x2; b = (int16_t)(b + 8)) {
             uint8_t mask = 0;
-            for (int16_t i = 0; i < 8 && b * 8 + i <= x2 - x1; i++)
-                if (image[4 + b * 8 + i] != 0) mask = (uint8_t)(mask | 0x80 >> i);
+            for (int16_t i = 0; i < 8 && b + i <= x2; i++)
+                if (GetPixel((int16_t)(b + i), y) != 0) mask = (uint8_t)(mask | 0x80 >> i);
             if (mask == 0) continue;
             floor.Bytes += mask == 0xFF ? 1 : 2;
             if (Planar && mask != lastMask) { floor.Ports++; lastMask = mask; }
         }
     }
-    HeapFree(image, ImageSize(x1, 0, x2, 0));
     return floor;
 }
 
