@@ -200,21 +200,21 @@ int16_t GetY()
 // [SECTION] Pixels, lines, rectangles, bars
 void PutPixel(int16_t x, int16_t y, uint16_t color)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     if (x < 0 || x > Graph.MaxX || y < 0 || y > Graph.MaxY) return;
     Graph.Screen->PutPixel(x, y, (uint8_t)(color & Graph.ColorMask));
 }
 
 uint16_t GetPixel(int16_t x, int16_t y)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     if (x < 0 || x > Graph.MaxX || y < 0 || y > Graph.MaxY) return 0;
     return Graph.Screen->GetPixel(x, y);
 }
 
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     if (y1 == y2) {
         if (x1 <= x2) GraphLineRow(y1, x1, x2);
         else GraphLineRow(y1, x2, x1);
@@ -236,7 +236,7 @@ void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     int32_t left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
     int32_t top  = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
     GraphLineRow(top, left, right);
@@ -250,7 +250,7 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     int32_t left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
     int32_t top  = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
     if (top < 0) top = 0;

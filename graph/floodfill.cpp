@@ -115,7 +115,7 @@ static void FillRun(int16_t y, int16_t a, int16_t b, int16_t left, int16_t right
 
 void FloodFill(int16_t x, int16_t y, uint16_t border)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     if (x < 0 || x > Graph.MaxX || y < 0 || y > Graph.MaxY) return;
     const Surface* screen = Graph.Screen;
     Flood.Border = (uint8_t)(border & Graph.ColorMask);

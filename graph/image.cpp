@@ -46,7 +46,7 @@ uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     int32_t w, h;
     RectSize(x1, y1, x2, y2, &w, &h);
     uint16_t bytes = BytesFor(w, h);
@@ -79,7 +79,7 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
 
 void PutImage(int16_t x, int16_t y, const void* bitmap, uint16_t op)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     if (op > NotPut) {
         GraphSetError(grError);
         return;

@@ -40,6 +40,17 @@ extern GraphRecord Graph;
 
 // [SECTION] Shared helpers
 void GraphRequire();                              // the BGI stop when graphics is not started
+
+// A drawing operation's hold on the surface, for the operation's whole body:
+// it starts with GraphRequire and ends, however the body returns, with the
+// surface's Settle, which puts the adapter's registers back.
+struct GraphDrawing {
+    GraphDrawing() { if (!Graph.Active) GraphRequire(); }
+    ~GraphDrawing() { Graph.Screen->Settle(); }
+    GraphDrawing(const GraphDrawing&) = delete;
+    GraphDrawing& operator=(const GraphDrawing&) = delete;
+};
+
 void GraphSetError(int16_t code);                 // remember an error for GraphResult
 const uint8_t* GraphFont();                       // the 8x8 glyphs of the loaded driver file
 uint16_t GraphTextLength(const char* text);       // bytes before the terminating zero (dos has no strlen)

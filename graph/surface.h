@@ -30,12 +30,24 @@ struct SurfaceMode {
     const uint8_t* Palette;    // 16 entries of red, green, blue (0..255 each): the mode's colours
 };
 
+// One run of a row in a single colour: columns X1..X2 of row Y.
+struct SurfaceSpan {
+    int16_t Y, X1, X2;
+};
+
 struct Surface {
     // After the mode set: takes the geometry, shows the mode's colours.
     void (*Start)(const SurfaceMode* mode);
+    // At the end of every drawing operation: the adapter's registers back as
+    // the BIOS sets them. Between the two, a surface may leave its registers
+    // set from one call to the next, so that an operation sets them once.
+    void (*Settle)();
     // Columns x1..x2 of row y from an 8-pixel pattern byte: pixel x gets fg
     // where bit 7 - (x & 7) of pattern is 1, bg where it is 0 (FFh: solid fg).
     void (*FillSpan)(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg);
+    // Every span of spans[0..count-1] in color: many short runs (an
+    // outline's) at the cost of one call.
+    void (*FillSpans)(const SurfaceSpan* spans, uint16_t count, uint8_t color);
     // Scans row y from column x towards column limit (rightwards when limit >=
     // x, else leftwards), both included, for the first pixel whose test
     // "pixel == color" gives equal; returns its column, or limit + 1 (right) /

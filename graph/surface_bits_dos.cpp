@@ -21,6 +21,7 @@ static const BitScreen* Screen = &CgaScreen;   // the screen being drawn
 
 static void CgaStart(const SurfaceMode*) { Screen = &CgaScreen; }
 static void HercStart(const SurfaceMode*) { Screen = &HercScreen; }
+static void BitsSettle() {}   // no registers: plain memory
 
 // The offset of row y, with the video segment set for the operation.
 static uint16_t BeginRow(int16_t y)
@@ -50,6 +51,12 @@ static void BitsFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uin
     MergeByte(b2, right, value);
 }
 
+static void BitsFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color)
+{
+    for (const SurfaceSpan* span = spans; span < spans + count; span++)
+        BitsFillSpan(span->Y, span->X1, span->X2, 0xFF, color, 0);
+}
+
 static void BitsDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color)
 {
     uint16_t offset = (uint16_t)(BeginRow(y) + b1), end = (uint16_t)(offset + (b2 - b1));
@@ -74,15 +81,9 @@ static void BitsReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, uint
     uint8_t* row = image + span.ImageFirst;
     for (int16_t r = 0; r < rows; r++, row += rowBytes) {
         uint16_t offset = (uint16_t)(BeginRow((int16_t)(y + r)) + span.First - 1 + span.ImageFrom);
-        uint8_t high = VideoReadByte(offset);
-        for (uint16_t m = 0; m < span.Bytes; m++) {
-            uint8_t low = VideoReadByte((uint16_t)(offset + m + 1));
-            uint8_t bits = BitsAt(high, low, span.ImageShift);
-            high = low;
-            if (m == 0) bits = (uint8_t)((row[0] & ~span.ImageLeft) | (bits & span.ImageLeft));
-            if (m + 1 == span.Bytes) bits = (uint8_t)(bits & (m == 0 ? span.ImageLeft : span.ImageRight));
-            row[m] = bits;
-        }
+        uint8_t before = (uint8_t)(row[0] & ~span.ImageLeft);
+        VideoShiftRow(offset, row, span.Bytes, span.ImageShift);
+        KeepImageEdges(row, span, before);
     }
 }
 
@@ -115,8 +116,8 @@ static uint8_t BitsGetPixel(int16_t x, int16_t y)
 }
 
 const Surface CgaSurface = {
-    CgaStart, BitsFillSpan, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
+    CgaStart, BitsSettle, BitsFillSpan, BitsFillSpans, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
 };
 const Surface HerculesSurface = {
-    HercStart, BitsFillSpan, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
+    HercStart, BitsSettle, BitsFillSpan, BitsFillSpans, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
 };

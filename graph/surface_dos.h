@@ -40,31 +40,21 @@ struct ImageSpan {
     uint8_t  ImageFrom, ImageShift;
 };
 
-inline ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start)
-{
-    ImageSpan span;
-    int16_t x2 = (int16_t)(x + count - 1);
-    uint16_t end = (uint16_t)(start + count - 1);
-    span.First = (uint16_t)(x >> 3);
-    span.Count = (uint16_t)((x2 >> 3) - (x >> 3) + 1);
-    span.Left = SpanBits(x, span.Count == 1 ? x2 : (int16_t)(x | 7));
-    span.Right = SpanBits((int16_t)(x2 & ~7), x2);
-    span.ImageFirst = (uint16_t)(start >> 3);
-    span.Bytes = (uint16_t)((end >> 3) - (start >> 3) + 1);
-    span.ImageLeft = SpanBits((int16_t)start, span.Bytes == 1 ? (int16_t)end : (int16_t)(start | 7));
-    span.ImageRight = SpanBits((int16_t)(end & ~7), (int16_t)end);
-    uint8_t toScreen = (uint8_t)((start & 7) - (x & 7) + 8), toImage = (uint8_t)((x & 7) - (start & 7) + 8);
-    span.ScreenFrom = (uint8_t)(toScreen >> 3);
-    span.ScreenShift = (uint8_t)(toScreen & 7);
-    span.ImageFrom = (uint8_t)(toImage >> 3);
-    span.ImageShift = (uint8_t)(toImage & 7);
-    return span;
-}
+ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start);
 
 // Eight bits from shift on in the pair high:low.
 inline uint8_t BitsAt(uint8_t high, uint8_t low, uint8_t shift)
 {
     return (uint8_t)(high << shift | low >> (8 - shift));
+}
+
+// After an image row's bytes were written whole: the first byte's bits
+// before the row's first pixel back as they were (before), the last byte's
+// bits after its last pixel cleared.
+inline void KeepImageEdges(uint8_t* row, const ImageSpan& span, uint8_t before)
+{
+    row[0] = (uint8_t)(before | (row[0] & span.ImageLeft));
+    if (span.Bytes > 1) row[span.Bytes - 1] = (uint8_t)(row[span.Bytes - 1] & span.ImageRight);
 }
 
 // A PutImage operation on one byte of pixels: the old screen byte and the

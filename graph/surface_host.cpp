@@ -25,6 +25,8 @@ static void HostStart(const SurfaceMode* mode)
     VpcScreen.Changes++;
 }
 
+static void HostSettle() {}   // a framebuffer has no registers
+
 static void HostFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
 {
     uint8_t* p = RowAt(y);
@@ -33,6 +35,13 @@ static void HostFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uin
     } else {
         for (int16_t x = x1; x <= x2; x++) p[x] = (pattern << (x & 7)) & 0x80 ? fg : bg;
     }
+    VpcScreen.Changes++;
+}
+
+static void HostFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color)
+{
+    for (const SurfaceSpan* span = spans; span < spans + count; span++)
+        memset(RowAt(span->Y) + span->X1, color, (size_t)(span->X2 - span->X1 + 1));
     VpcScreen.Changes++;
 }
 
@@ -111,7 +120,7 @@ static void HostPutPixel(int16_t x, int16_t y, uint8_t color)
 static uint8_t HostGetPixel(int16_t x, int16_t y) { return RowAt(y)[x]; }
 
 static const Surface HostSurface = {
-    HostStart, HostFillSpan, HostFindColor, HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits, HostPutPixel, HostGetPixel,
+    HostStart, HostSettle, HostFillSpan, HostFillSpans, HostFindColor, HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits, HostPutPixel, HostGetPixel,
 };
 
 const Surface* SurfaceForAdapter(uint8_t adapter)

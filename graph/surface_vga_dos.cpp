@@ -7,11 +7,12 @@
 //   [SECTION] Colour runs
 //   [SECTION] Image rows
 //
-// Each operation sets the registers it needs once and puts back only those it
-// changed, so that between operations the controller is as the BIOS leaves it
-// (write mode 0, no set/reset, no logical operation, bit mask FFh, every plane
-// enabled, read map 0, colour don't-care 0Fh), which a mouse driver drawing
-// its own cursor relies on.
+// The registers are set once per drawing operation, not per span or pixel:
+// the surface keeps a copy of what it last wrote to each and writes only a
+// change; Settle, at the end of every drawing operation, puts back the BIOS's
+// settings (write mode 0, read mode 0, no set/reset, no logical operation,
+// bit mask FFh, every plane enabled, read map 0, colour don't-care 0Fh), on
+// which a mouse driver drawing its own cursor and the BIOS rely.
 //
 // Pixels are written a byte (eight pixels) at a time: solid runs through
 // set/reset, the bit mask picking the pixels of a byte; images, kept in the
@@ -22,57 +23,113 @@
 #include "graph/graph.h"
 #include "platform/dos/ports.h"
 
+#include <string.h>
+
 // [SECTION] Registers
 enum {
     SeqPort     = 0x3C4,   // sequencer: index, data at +1
     GcPort      = 0x3CE,   // graphics controller: index, data at +1
     GcSetReset  = 0, GcEnableSetReset = 1, GcColorCompare = 2, GcFunction = 3,
     GcReadMap   = 4, GcMode = 5, GcDontCare = 7, GcBitMask = 8,
+    GcRegisters = 9,
     SeqMapMask  = 2,
-    ModeReadCompare = 0x08,             // read mode 1
+    ModeReadCompare = 0x08,             // read mode 1, write mode 0
     RowBytes    = 80,
     VideoSeg    = 0xA000
 };
 
-static uint8_t PlanarMask;        // bits a pixel keeps, which are also the planes in use
+// clang-format off
+// The BIOS's settings of the graphics controller's registers 0..8 (6 is the
+// memory map, which the surface never writes).
+static const uint8_t GcDefaults[GcRegisters] = {
+    0x00,   // set/reset
+    0x00,   // enable set/reset
+    0x00,   // colour compare
+    0x00,   // function: replace, no rotation
+    0x00,   // read map
+    0x00,   // mode
+    0x00,   // (memory map)
+    0x0F,   // colour don't-care
+    0xFF,   // bit mask
+};
+// clang-format on
 
-static void Gc(uint8_t index, uint8_t value) { PortOutWord(GcPort, (uint16_t)(value << 8 | index)); }
-static void Seq(uint8_t index, uint8_t value) { PortOutWord(SeqPort, (uint16_t)(value << 8 | index)); }
+static uint8_t PlanarMask;                 // bits a pixel keeps, which are also the planes in use
+static uint8_t GcNow[GcRegisters];         // what the surface last wrote to each register
+static uint8_t MapMaskNow;                 // ... and to the sequencer's map mask
+static bool    Painting;                   // set/reset on, replace, every plane, FS set: since the last Settle
+static uint16_t Touched;                   // bit i: register i written since the last Settle; bit 15: the map mask
+
+enum { TouchedMapMask = 0x8000 };
+
+static inline void Gc(uint8_t index, uint8_t value)
+{
+    if (GcNow[index] == value) return;
+    GcNow[index] = value;
+    Touched = (uint16_t)(Touched | 1u << index);
+    PortOutWord(GcPort, (uint16_t)(value << 8 | index));
+}
+
+static void MapMask(uint8_t planes)
+{
+    if (MapMaskNow == planes) return;
+    MapMaskNow = planes;
+    Touched = (uint16_t)(Touched | TouchedMapMask);
+    PortOutWord(SeqPort, (uint16_t)(planes << 8 | SeqMapMask));
+}
+
 static uint16_t RowOffset(int16_t y) { return (uint16_t)(y * RowBytes); }
+
+static void PlanarSettle()
+{
+    Painting = false;
+    // Set/reset's colour and the compare colour do nothing while set/reset
+    // and read mode 1 are off: they stay.
+    uint16_t touched = Touched;
+    if (touched == 0) return;
+    if (touched & 1u << GcEnableSetReset) Gc(GcEnableSetReset, GcDefaults[GcEnableSetReset]);
+    if (touched & 1u << GcFunction) Gc(GcFunction, GcDefaults[GcFunction]);
+    if (touched & 1u << GcReadMap) Gc(GcReadMap, GcDefaults[GcReadMap]);
+    if (touched & 1u << GcMode) Gc(GcMode, GcDefaults[GcMode]);
+    if (touched & 1u << GcDontCare) Gc(GcDontCare, GcDefaults[GcDontCare]);
+    if (touched & 1u << GcBitMask) Gc(GcBitMask, GcDefaults[GcBitMask]);
+    if (touched & TouchedMapMask) MapMask(0x0F);
+    Touched = 0;
+}
 
 static void PlanarStart(const SurfaceMode* mode)
 {
     PlanarMask = mode->ColorMask;
-    Gc(GcMode, 0x00);
-    Gc(GcBitMask, 0xFF);
-    Gc(GcEnableSetReset, 0x00);
-    Gc(GcFunction, 0x00);
-    Gc(GcReadMap, 0);
-    Gc(GcDontCare, 0x0F);
-    Seq(SeqMapMask, 0x0F);
+    // What the registers hold now is not known: write every one once.
+    for (uint8_t index = 0; index < GcRegisters; index++) GcNow[index] = (uint8_t)~GcDefaults[index];
+    MapMaskNow = 0x00;
+    for (uint8_t index = 0; index < GcRegisters; index++) Gc(index, GcDefaults[index]);
+    MapMask(0x0F);
+    Touched = 0;
 }
 
-// Set/reset paints every plane from the colour register, whatever the CPU
-// writes; the bit mask picks the pixels. EndPaint puts the defaults back.
-static void BeginPaint(uint8_t color)
+// Set/reset paints every enabled plane from the colour register, whatever
+// the CPU writes; the bit mask picks the pixels.
+static inline void BeginPaint(uint8_t color)
 {
-    SetVideoSegment(VideoSeg);
+    if (!Painting) {
+        SetVideoSegment(VideoSeg);
+        Gc(GcEnableSetReset, 0x0F);
+        Gc(GcFunction, 0x00);
+        MapMask(0x0F);
+        Painting = true;
+    }
     Gc(GcSetReset, color);
-    Gc(GcEnableSetReset, 0x0F);
-}
-
-static void EndPaint()
-{
-    Gc(GcEnableSetReset, 0x00);
-    Gc(GcBitMask, 0xFF);
 }
 
 // The pixels of mask in the byte at offset take the set/reset colour; the
 // read loads the latches, which keep the others.
-static void PaintByte(uint16_t offset, uint8_t mask)
+__attribute__((always_inline)) static inline void PaintByte(uint16_t offset, uint8_t mask)
 {
     if (mask == 0) return;
-    Gc(GcBitMask, mask);
+    GcNow[GcBitMask] = mask;   // masks mostly change from byte to byte: written without the test
+    Touched = (uint16_t)(Touched | 1u << GcBitMask);
+    PortOutWord(GcPort, (uint16_t)(mask << 8 | GcBitMask));
     (void)VideoReadByte(offset);
     VideoWriteByte(offset, 0);
 }
@@ -85,52 +142,68 @@ static void PaintWholeBytes(uint16_t first, uint16_t count)
     FarFill(MakeFarPtr(VideoSeg, first), 0, count);
 }
 
+static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color);
+
 static void PlanarFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
 {
+    if (pattern == 0xFF || pattern == 0x00 || fg == bg) {   // one colour
+        SurfaceSpan span = { y, x1, x2 };
+        PlanarFillSpans(&span, 1, pattern != 0x00 ? fg : bg);
+        return;
+    }
     uint16_t row = RowOffset(y);
     uint16_t b1 = (uint16_t)(row + (x1 >> 3)), b2 = (uint16_t)(row + (x2 >> 3));
     uint8_t left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
     if (b1 == b2) left = right = (uint8_t)(left & right);
-    // One colour where the pattern is all one way, else the background
-    // first and the foreground through the pattern.
-    bool solid = pattern == 0xFF || pattern == 0x00 || fg == bg;
-    BeginPaint(solid ? (pattern != 0x00 ? fg : bg) : bg);
-    if (!solid) {
-        PaintByte(b1, (uint8_t)(left & ~pattern));
-        if (b2 != b1) PaintByte(b2, (uint8_t)(right & ~pattern));
-        if (b2 > b1 + 1) PaintWholeBytes((uint16_t)(b1 + 1), (uint16_t)(b2 - b1 - 1));
-        Gc(GcSetReset, fg);
-        left = (uint8_t)(left & pattern);
-        right = (uint8_t)(right & pattern);
-        if (b2 > b1 + 1) {
-            // The whole bytes are all background now, so the latches of any
-            // one of them serve for all.
-            Gc(GcBitMask, pattern);
-            (void)VideoReadByte((uint16_t)(b1 + 1));
-            FarFill(MakeFarPtr(VideoSeg, (uint16_t)(b1 + 1)), 0, (uint16_t)(b2 - b1 - 1));
-        }
-    } else if (b2 > b1 + 1) {
-        PaintWholeBytes((uint16_t)(b1 + 1), (uint16_t)(b2 - b1 - 1));
+    // The background first, then the foreground through the pattern.
+    BeginPaint(bg);
+    PaintByte(b1, (uint8_t)(left & ~pattern));
+    if (b2 != b1) PaintByte(b2, (uint8_t)(right & ~pattern));
+    if (b2 > b1 + 1) PaintWholeBytes((uint16_t)(b1 + 1), (uint16_t)(b2 - b1 - 1));
+    Gc(GcSetReset, fg);
+    left = (uint8_t)(left & pattern);
+    right = (uint8_t)(right & pattern);
+    if (b2 > b1 + 1) {
+        // The whole bytes are all background now, so the latches of any
+        // one of them serve for all.
+        Gc(GcBitMask, pattern);
+        (void)VideoReadByte((uint16_t)(b1 + 1));
+        FarFill(MakeFarPtr(VideoSeg, (uint16_t)(b1 + 1)), 0, (uint16_t)(b2 - b1 - 1));
     }
     PaintByte(b1, left);
     if (b2 != b1) PaintByte(b2, right);
-    EndPaint();
+}
+
+static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color)
+{
+    BeginPaint(color);
+    for (const SurfaceSpan* span = spans; span < spans + count; span++) {
+        int16_t x1 = span->X1, x2 = span->X2;
+        uint16_t b1 = (uint16_t)(RowOffset(span->Y) + (x1 >> 3));
+        uint8_t left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
+        if ((x1 ^ x2) < 8 && (x1 >> 3) == (x2 >> 3)) {   // one byte
+            PaintByte(b1, (uint8_t)(left & right));
+            continue;
+        }
+        uint16_t b2 = (uint16_t)(b1 + ((x2 >> 3) - (x1 >> 3)));
+        PaintByte(b1, left);
+        if (b2 > b1 + 1) PaintWholeBytes((uint16_t)(b1 + 1), (uint16_t)(b2 - b1 - 1));
+        PaintByte(b2, right);
+    }
 }
 
 static void PlanarDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color)
 {
-    uint16_t offset = (uint16_t)(RowOffset(y) + b1), end = (uint16_t)(RowOffset(y) + b2);
     BeginPaint(color);
-    for (; offset <= end; offset++, bits++)
-        if (*bits != 0) PaintByte(offset, *bits);
-    EndPaint();
+    VideoWriteMasked((uint16_t)(RowOffset(y) + b1), bits, (uint16_t)(b2 - b1 + 1), GcPort, GcBitMask);
+    GcNow[GcBitMask] = 0x00;   // some mask the loop left: not known
+    Touched = (uint16_t)(Touched | 1u << GcBitMask);
 }
 
 static void PlanarPutPixel(int16_t x, int16_t y, uint8_t color)
 {
     BeginPaint(color);
     PaintByte((uint16_t)(RowOffset(y) + (x >> 3)), (uint8_t)(0x80 >> (x & 7)));
-    EndPaint();
 }
 
 static uint8_t PlanarGetPixel(int16_t x, int16_t y)
@@ -138,12 +211,12 @@ static uint8_t PlanarGetPixel(int16_t x, int16_t y)
     uint16_t offset = (uint16_t)(RowOffset(y) + (x >> 3));
     uint8_t shift = (uint8_t)(7 - (x & 7)), pixel = 0;
     SetVideoSegment(VideoSeg);
+    Gc(GcMode, 0x00);
     for (uint8_t plane = 0; plane < 4; plane++) {
         if ((PlanarMask >> plane & 1) == 0) continue;
         Gc(GcReadMap, plane);
         pixel = (uint8_t)(pixel | (VideoReadByte(offset) >> shift & 1) << plane);
     }
-    Gc(GcReadMap, 0);
     return pixel;
 }
 
@@ -152,12 +225,9 @@ static int16_t PlanarFindColor(int16_t y, int16_t x, int16_t limit, uint8_t colo
 {
     SetVideoSegment(VideoSeg);
     Gc(GcColorCompare, color);
-    if (PlanarMask != 0x0F) Gc(GcDontCare, PlanarMask);
+    Gc(GcDontCare, PlanarMask);
     Gc(GcMode, ModeReadCompare);   // a read gives the bits of the pixels equal to the colour
-    int16_t found = ScanRowBits(RowOffset(y), x, limit, equal);
-    Gc(GcMode, 0x00);
-    if (PlanarMask != 0x0F) Gc(GcDontCare, 0x0F);
-    return found;
+    return ScanRowBits(RowOffset(y), x, limit, equal);
 }
 
 // [SECTION] Image rows
@@ -172,24 +242,19 @@ static void PlanarReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, ui
     ImageSpan span = ImageSpanOf(x, count, start);
     uint16_t planeBytes = (uint16_t)(rowBytes / 4);
     SetVideoSegment(VideoSeg);
+    Gc(GcMode, 0x00);
     for (uint8_t plane = 0; plane < 4; plane++) {
         bool used = (PlanarMask >> plane & 1) != 0;
         if (used) Gc(GcReadMap, plane);
         uint8_t* row = image + plane * planeBytes + span.ImageFirst;
         uint16_t offset = (uint16_t)(RowOffset(y) + span.First - 1 + span.ImageFrom);
         for (int16_t r = 0; r < rows; r++, row += rowBytes, offset = (uint16_t)(offset + RowBytes)) {
-            uint8_t high = used ? VideoReadByte(offset) : 0;
-            for (uint16_t m = 0; m < span.Bytes; m++) {
-                uint8_t low = used ? VideoReadByte((uint16_t)(offset + m + 1)) : 0;
-                uint8_t bits = BitsAt(high, low, span.ImageShift);
-                high = low;
-                if (m == 0) bits = (uint8_t)((row[0] & ~span.ImageLeft) | (bits & span.ImageLeft));
-                if (m + 1 == span.Bytes) bits = (uint8_t)(bits & (m == 0 ? span.ImageLeft : span.ImageRight));
-                row[m] = bits;
-            }
+            uint8_t before = (uint8_t)(row[0] & ~span.ImageLeft);
+            if (used) VideoShiftRow(offset, row, span.Bytes, span.ImageShift);
+            else memset(row, 0, span.Bytes);
+            KeepImageEdges(row, span, before);
         }
     }
-    Gc(GcReadMap, 0);
 }
 
 // The logical operation of the controller for each PutImage operation; the
@@ -215,30 +280,24 @@ static void PlanarWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, c
     uint16_t planeBytes = (uint16_t)(rowBytes / 4);
     uint8_t invert = op == NotPut ? 0xFF : 0x00;
     SetVideoSegment(VideoSeg);
+    Painting = false;
+    Gc(GcEnableSetReset, 0x00);
     Gc(GcFunction, FunctionOf(op));
     for (uint8_t plane = 0; plane < 4; plane++) {
         if ((PlanarMask >> plane & 1) == 0) continue;
-        Seq(SeqMapMask, (uint8_t)(1 << plane));
+        MapMask((uint8_t)(1 << plane));
         const uint8_t* bytes = image + plane * planeBytes + span.ImageFirst - 1 + span.ScreenFrom;
         uint16_t column = (uint16_t)(RowOffset(y) + span.First);
         for (uint16_t i = 0; i < span.Count; i++, column++, bytes++) {
             if (i == 0) Gc(GcBitMask, span.Left);
             else if (i == 1) Gc(GcBitMask, span.Count > 2 ? 0xFF : span.Right);
             else if (i + 1 == span.Count) Gc(GcBitMask, span.Right);
-            const uint8_t* in = bytes;
-            uint16_t offset = column;
-            for (int16_t r = 0; r < rows; r++, in += rowBytes, offset = (uint16_t)(offset + RowBytes)) {
-                (void)VideoReadByte(offset);
-                VideoWriteByte(offset, (uint8_t)(BitsAt(in[0], in[1], span.ScreenShift) ^ invert));
-            }
+            VideoShiftColumn(column, RowBytes, (uint16_t)rows, bytes, rowBytes, span.ScreenShift, invert);
         }
     }
-    Seq(SeqMapMask, 0x0F);
-    Gc(GcBitMask, 0xFF);
-    Gc(GcFunction, 0x00);
 }
 
 const Surface PlanarSurface = {
-    PlanarStart, PlanarFillSpan, PlanarFindColor, PlanarRowBytes, PlanarReadRows, PlanarWriteRows, PlanarDrawBits, PlanarPutPixel,
+    PlanarStart, PlanarSettle, PlanarFillSpan, PlanarFillSpans, PlanarFindColor, PlanarRowBytes, PlanarReadRows, PlanarWriteRows, PlanarDrawBits, PlanarPutPixel,
     PlanarGetPixel
 };

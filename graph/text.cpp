@@ -24,37 +24,43 @@ static void DrawText(int32_t x, int32_t y, const char* text)
     int32_t left = x + CharSize * first < 0 ? 0 : x + CharSize * first;   // clipped to the screen
     int32_t right = x + CharSize * last + CharSize - 1 > Graph.MaxX ? Graph.MaxX : x + CharSize * last + CharSize - 1;
     int16_t b1 = (int16_t)(left >> 3), b2 = (int16_t)(right >> 3);
-    const uint8_t edgeLeft = (uint8_t)(0xFFu >> (left & 7)), edgeRight = (uint8_t)(0xFFu << (7 - (right & 7)));
-    uint8_t shift = (uint8_t)(x & 7);
-    const uint8_t* font = GraphFont();
 
-    uint8_t bits[RowBytes + 1];
-    for (int32_t row = 0; row < CharSize; row++) {
-        if (y + row < 0 || y + row > Graph.MaxY) continue;
-        memset(bits, 0, (size_t)(b2 - b1 + 2));
-        // Character i starts at column x + 8i: in byte (x >> 3) + i, shifted by x & 7.
-        for (int32_t i = first; i <= last; i++) {
-            uint8_t glyph = font[(uint8_t)text[i] * CharSize + row];
-            int32_t b = ((x + CharSize * i) >> 3) - b1;   // may be -1 for a character cut at the left edge
-            if (b >= 0) bits[b] = (uint8_t)(bits[b] | glyph >> shift);
-            if (shift != 0) bits[b + 1] = (uint8_t)(bits[b + 1] | glyph << (8 - shift));
+    // The glyphs' rows gathered into the screen's bytes, a character at a
+    // time: row r's byte b1 + i is bits[r][1 + i]; a character cut at the
+    // left edge begins in bits[r][0], which is not drawn.
+    uint8_t bits[CharSize][RowBytes + 2];
+    uint16_t width = (uint16_t)(b2 - b1 + 3);
+    for (uint8_t r = 0; r < CharSize; r++) memset(bits[r], 0, width);
+    uint8_t shift = (uint8_t)(x & 7), back = (uint8_t)(8 - shift);
+    uint16_t at = (uint16_t)(((x + CharSize * first) >> 3) - b1 + 1);
+    const uint8_t* font = GraphFont();
+    for (const char* p = text + first; p <= text + last; p++, at++) {
+        const uint8_t* glyph = font + (uint8_t)*p * CharSize;
+        for (uint8_t r = 0; r < CharSize; r++) {
+            bits[r][at] = (uint8_t)(bits[r][at] | glyph[r] >> shift);
+            bits[r][at + 1] = (uint8_t)(bits[r][at + 1] | glyph[r] << back);
         }
-        bits[0] = (uint8_t)(bits[0] & edgeLeft);
-        bits[b2 - b1] = (uint8_t)(bits[b2 - b1] & edgeRight);
-        Graph.Screen->DrawBits((int16_t)(y + row), b1, b2, bits, Graph.Color);
+    }
+    const uint8_t edgeLeft = (uint8_t)(0xFFu >> (left & 7)), edgeRight = (uint8_t)(0xFFu << (7 - (right & 7)));
+    for (uint8_t r = 0; r < CharSize; r++) {
+        if (y + r < 0 || y + r > Graph.MaxY) continue;
+        uint8_t* row = bits[r] + 1;
+        row[0] = (uint8_t)(row[0] & edgeLeft);
+        row[b2 - b1] = (uint8_t)(row[b2 - b1] & edgeRight);
+        Graph.Screen->DrawBits((int16_t)(y + r), b1, b2, row, Graph.Color);
     }
 }
 
 void OutText(const char* text)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     DrawText(Graph.CurX, Graph.CurY, text);
     Graph.CurX = Wrap16((int32_t)Graph.CurX + CharSize * (int32_t)GraphTextLength(text));
 }
 
 void OutTextXY(int16_t x, int16_t y, const char* text)
 {
-    GraphRequire();
+    GraphDrawing drawing;
     DrawText(x, y, text);
 }
 

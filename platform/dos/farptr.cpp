@@ -90,3 +90,67 @@ uint16_t VideoSkipBytes(uint16_t offset, uint16_t count, uint8_t value, bool bac
     // After a difference CX counts the bytes after the differing one.
     return differs ? (uint16_t)(count - cx - 1) : count;
 }
+
+// The pair goes into AX (high in AH), is shifted left by CL, and AH is the byte.
+void VideoShiftColumn(uint16_t offset, uint16_t step, uint16_t count, const uint8_t* src, uint16_t srcStep,
+                      uint8_t shift, uint8_t invert)
+{
+    if (count == 0) return;
+    uint32_t di = offset, si = (uint32_t)(uintptr_t)src, rows = count, rowStep = step;
+    asm volatile("1:\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "movb (%%esi), %%ah\n\t"
+                 "movb 1(%%esi), %%al\n\t"
+                 "shlw %%cl, %%ax\n\t"
+                 "xorb %%bl, %%ah\n\t"
+                 "movb %%ah, %%fs:(%%edi)\n\t"
+                 "addl %%edx, %%esi\n\t"
+                 "addl %[step], %%edi\n\t"
+                 "decl %[rows]\n\t"
+                 "jnz 1b"
+                 : "+D"(di), "+S"(si), [rows] "+m"(rows)
+                 : "c"((uint32_t)shift), "b"((uint32_t)invert), "d"((uint32_t)srcStep), [step] "m"(rowStep)
+                 : "eax", "cc", "memory");
+}
+
+void VideoShiftRow(uint16_t offset, uint8_t* dest, uint16_t count, uint8_t shift)
+{
+    if (count == 0) return;
+    uint32_t si = offset, di = (uint32_t)(uintptr_t)dest, n = count;
+    asm volatile("movb %%fs:(%%esi), %%ah\n\t"
+                 "1:\n\t"
+                 "incl %%esi\n\t"
+                 "movb %%fs:(%%esi), %%al\n\t"
+                 "movb %%al, %%dl\n\t"
+                 "shlw %%cl, %%ax\n\t"
+                 "movb %%ah, (%%edi)\n\t"
+                 "incl %%edi\n\t"
+                 "movb %%dl, %%ah\n\t"
+                 "decl %%ebx\n\t"
+                 "jnz 1b"
+                 : "+S"(si), "+D"(di), "+b"(n)
+                 : "c"((uint32_t)shift)
+                 : "eax", "edx", "cc", "memory");
+}
+
+void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uint16_t port, uint8_t index)
+{
+    if (count == 0) return;
+    uint32_t di = offset, si = (uint32_t)(uintptr_t)masks, n = count;
+    asm volatile("1:\n\t"
+                 "movb (%%esi), %%ah\n\t"
+                 "incl %%esi\n\t"
+                 "testb %%ah, %%ah\n\t"
+                 "jz 2f\n\t"
+                 "movb %%bl, %%al\n\t"
+                 "outw %%ax, %%dx\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "movb %%al, %%fs:(%%edi)\n\t"
+                 "2:\n\t"
+                 "incl %%edi\n\t"
+                 "decl %%ecx\n\t"
+                 "jnz 1b"
+                 : "+D"(di), "+S"(si), "+c"(n)
+                 : "d"((uint32_t)port), "b"((uint32_t)index)
+                 : "eax", "cc", "memory");
+}

@@ -52,6 +52,24 @@ inline void VideoWriteByte(uint16_t offset, uint8_t value)
 // differs. One string compare (repe scasb) over the bytes.
 uint16_t VideoSkipBytes(uint16_t offset, uint16_t count, uint8_t value, bool back);
 
+// The byte made of bits shift..shift+7 of the pair high:low (high's bit 7
+// first): how a row of bits lands on bytes it is not aligned with.
+//
+// VideoShiftColumn: count bytes down a column of video memory from offset,
+// step bytes apart; each is read first (on EGA and VGA the read loads the
+// latches) and then written with the shifted pair src[0]:src[1], XORed with
+// invert; src moves srcStep bytes a row.
+// VideoShiftRow: count bytes into dest, byte m the shifted pair of video
+// bytes offset + m and offset + m + 1.
+void VideoShiftColumn(uint16_t offset, uint16_t step, uint16_t count, const uint8_t* src, uint16_t srcStep,
+                      uint8_t shift, uint8_t invert);
+void VideoShiftRow(uint16_t offset, uint8_t* dest, uint16_t count, uint8_t shift);
+// VideoWriteMasked: for each of count bytes of masks that is not 0, the
+// word mask << 8 | index to port (an index/data register pair), then video
+// byte offset + i read and written back: with EGA/VGA set/reset on and index
+// the bit mask, that paints the mask's pixels in the set/reset colour.
+void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uint16_t port, uint8_t index);
+
 void FarFill(FarPtr dest, uint8_t value, uint16_t count);             // count bytes of value at dest
 void FarFillWord(FarPtr dest, uint16_t value, uint16_t count);        // count words of value at dest
 void FarCopyIn(void* dest, FarPtr src, uint16_t count);               // far memory into the program
