@@ -26,8 +26,8 @@ int16_t ScanRowBits(uint16_t row, int16_t x, int16_t limit, bool want)
             bits = (uint8_t)(VideoReadByte((uint16_t)(row + b)) ^ fail);
         }
         if (bits == 0) return (int16_t)(limit + 1);
-        int16_t px = (int16_t)(b * 8);
-        while ((bits & 0x80) == 0) { bits = (uint8_t)(bits << 1); px++; }
+        // The leftmost set bit: bsr on a 386 (the builtin needs no library).
+        int16_t px = (int16_t)(b * 8 + __builtin_clz((unsigned)bits) - 24);
         return px <= limit ? px : (int16_t)(limit + 1);
     }
     int16_t first = (int16_t)(limit >> 3);
@@ -38,8 +38,7 @@ int16_t ScanRowBits(uint16_t row, int16_t x, int16_t limit, bool want)
         bits = (uint8_t)(VideoReadByte((uint16_t)(row + b)) ^ fail);
     }
     if (bits == 0) return (int16_t)(limit - 1);
-    int16_t px = (int16_t)(b * 8 + 7);
-    while ((bits & 0x01) == 0) { bits = (uint8_t)(bits >> 1); px--; }
+    int16_t px = (int16_t)(b * 8 + 7 - __builtin_ctz((unsigned)bits));   // the rightmost set bit: bsf
     return px >= limit ? px : (int16_t)(limit - 1);
 }
 

@@ -7,6 +7,9 @@
 #include "mouse/mouse.h"
 #include "platform/heap.h"
 #include "platform/int33.h"
+#ifdef PLATFORM_DOS
+#include "platform/dos/ports.h"
+#endif
 
 // Everything lies inside 640x200, the smallest screen (CGA).
 static void DrawPicture(uint16_t maxColor, int16_t maxX, int16_t maxY)
@@ -45,6 +48,34 @@ static void DrawPicture(uint16_t maxColor, int16_t maxX, int16_t maxY)
         PutImage((int16_t)(4 + op * 110), (int16_t)(120 + op), image, op);
     PutImage(600, 170, image, CopyPut);          // clipped at the right edge
     HeapFree(image, size);
+    // An image taken across the left edge, put back cut at the left edge
+    // with each operation: rows that start part of the way into the image.
+    size = ImageSize(-5, 28, 20, 40);
+    image = HeapAlloc(size);
+    GetImage(-5, 28, 20, 40, image);
+    for (uint16_t op = CopyPut; op <= NotPut; op++)
+        PutImage((int16_t)(-11 + (int16_t)op), (int16_t)(150 + 8 * op), image, op);
+    HeapFree(image, size);
+}
+
+// After drawing, the adapter's registers must be as the BIOS has them
+// (mouse drivers draw their cursors on that footing). A VGA's graphics
+// controller and sequencer can be read back; the virtual PC has none.
+static bool RegistersSettled(int16_t driver)
+{
+#ifdef PLATFORM_DOS
+    if (driver != VGA) return true;
+    static const uint8_t indexes[] = { 1, 3, 4, 5, 7, 8 }, defaults[] = { 0x00, 0x00, 0x00, 0x00, 0x0F, 0xFF };
+    for (uint8_t i = 0; i < sizeof indexes; i++) {
+        PortOutByte(0x3CE, indexes[i]);
+        if ((PortInByte(0x3CF) & (indexes[i] == 5 ? 0x0B : 0xFF)) != defaults[i]) return false;
+    }
+    PortOutByte(0x3C4, 2);
+    return (PortInByte(0x3C5) & 0x0F) == 0x0F;
+#else
+    (void)driver;
+    return true;
+#endif
 }
 
 static uint16_t RowChecksum(int16_t y, int16_t maxX)
@@ -99,6 +130,7 @@ void ProbeGraphics()
     SetMousePos(ToMouseX(maxX), ToMouseY(maxY));
     PollMouse();
     int16_t cursorX = ToScreenX(MouseState.MouseX), cursorY = ToScreenY(MouseState.MouseY);
+    bool settled = RegistersSettled(driver);
 
     uint16_t sums[480];
     for (int16_t y = 0; y <= maxY && y < 480; y++)
@@ -116,6 +148,7 @@ void ProbeGraphics()
     Report("gfx.driver_max_y", limitY);
     Report("gfx.cursor_x", cursorX);
     Report("gfx.cursor_y", cursorY);
+    Report("gfx.registers_settled", settled);
     // Eight rows a line: "gfx.rows.0040 1A2B ...".
     for (int16_t y = 0; y <= maxY && y < 480; y += 8) {
         char name[16] = "gfx.rows.";
