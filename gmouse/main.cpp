@@ -12,7 +12,7 @@
 // click flood-fills the area under the pointer in the current colour, a right
 // click steps the colour and the built-in cursor; a status box at the bottom
 // left shows position, BIOS mode, mouse type and cursor number.
-#include "gmouse/programs.h"
+#include "programs/shared.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/bios.h"
