@@ -63,6 +63,11 @@ run_host() {
           VPC_SCRIPT=../paint.script ./paint 2>&1) || code=$?
     [ $code = 0 ] && [ "$out" = "You painted." ] ||
         fail "$1: host paint under the guide's script: expected exit code 0 and \"You painted.\", got $code and \"$out\""
+    # Started elsewhere, it finds no driver file in the current folder and says which.
+    code=0
+    out=$(cd "$dir/.." && env -i PATH="$PATH" VPC_SCRIPT=paint.script build/paint 2>&1) || code=$?
+    [ $code = 1 ] && [ "$out" = "Device driver file not found (VGA.BGD)" ] ||
+        fail "$1: host paint started outside its folder: expected exit code 1 and \"Device driver file not found (VGA.BGD)\", got $code and \"$out\""
     for bgd in VGA EGA CGA HERC; do
         [ -f "$dir/$bgd.BGD" ] || fail "$1: expected $bgd.BGD beside the host program, it is missing"
     done
