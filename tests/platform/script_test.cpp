@@ -57,6 +57,16 @@ TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
 
 // A two-button mouse has no middle button to press: the script says so
 // rather than pressing nothing.
+// An unknown key's message lists what a key may be.
+TEST(Script, UnknownKeyListsTheKeyNames)
+{
+    ProbeRun run = RunProbe({"PROBE_ACT=wait"}, "key Escape\n");
+    EXPECT_EQ(2, run.ExitCode);
+    for (const char* name : {"one character", "Esc,", "Enter,", "Backspace,", "PgDn,", "Del,", "F12,", "Ctrl+A..Ctrl+Z",
+                             "Alt+1..Alt+255"})
+        EXPECT_NE(std::string::npos, run.Err.find(name)) << "expected " << name << " in: " << run.Err;
+}
+
 TEST(Script, MiddleButtonNeedsAThreeButtonMouse)
 {
     ProbeRun two = RunProbe({"PROBE_ACT=wait"}, "passes 1\ndown middle\nkey q\n");
