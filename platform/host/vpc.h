@@ -44,7 +44,7 @@ extern VpcConfig VpcCfg;           // before VpcReadConfig: VpcDefaultConfig
 extern const VpcConfig VpcDefaultConfig; // headless under virtual time, VGA in 80x25 text, a 2-button mouse, the generic heap
 
 // The default of VPC_HEAP for one program: the heap the same program has as
-// a .COM. Each program's link supplies it (mouselib_program() generates it);
+// a .COM. Each program's link supplies it (mouselib_add_program ... HEAP generates it);
 // a link without it (tests, tools) takes the generic default of 28416 bytes.
 extern const uint32_t VpcProgramHeap __attribute__((weak));
 
