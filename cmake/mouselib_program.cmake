@@ -22,6 +22,20 @@
 #   MOUSELIB_DOS_FLAGS_FILE  dos-flags, the compile flags
 #   MOUSELIB_DOS_LIBRARIES   the dos libraries, in link order
 #   MOUSELIB_DOS_TARGET      target that builds them (build tree only)
+
+# Run as a script (cmake -DMOUSELIB_CHECK_COM=FILE -P this file), after the
+# link: a .COM shares one 64 KB segment with the PSP (256 bytes) and the
+# start-up code's 8 KB stack, so a larger file could never run; it is
+# removed, with a message naming its size.
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED MOUSELIB_CHECK_COM)
+  file(SIZE ${MOUSELIB_CHECK_COM} size)
+  if(size GREATER 57088)
+    file(REMOVE ${MOUSELIB_CHECK_COM})
+    message(FATAL_ERROR "${MOUSELIB_CHECK_COM}: ${size} bytes, more than a .COM can hold (57088: its 64 KB segment also holds the PSP and the 8 KB stack)")
+  endif()
+  return()
+endif()
+
 include_guard(GLOBAL)
 
 # One list of the dos-flags file (a bash array such as DOS_CXXFLAGS=(...)),
@@ -108,7 +122,11 @@ function(mouselib_add_com name)
   endif()
   set(objdir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}_com.dir)
   set(objects)
-  foreach(src ${start} ${ARGN})
+  # The sources compiled: the start-up code and the program's C++ files
+  # (headers among the SOURCES are only depended on, through the depfiles).
+  set(compiled ${ARGN})
+  list(FILTER compiled INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  foreach(src ${start} ${compiled})
     get_filename_component(path ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     get_filename_component(base ${src} NAME)
     set(obj ${objdir}/${base}.o)
@@ -132,6 +150,7 @@ function(mouselib_add_com name)
     COMMAND ${MOUSELIB_DOS_LD} -m elf_i386 -T ${linker_script} --gc-sections --no-warn-rwx-segments
             ${objects} --start-group ${libraries} --end-group -o ${objdir}/${file}.elf
     COMMAND ${MOUSELIB_DOS_OBJCOPY} -O binary ${objdir}/${file}.elf ${out}/${file}.COM
+    COMMAND ${CMAKE_COMMAND} -DMOUSELIB_CHECK_COM=${out}/${file}.COM -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${drivers} ${out}
     DEPENDS ${objects} ${libraries} ${linker_script}
     COMMENT "Linking ${file}.COM"

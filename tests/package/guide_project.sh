@@ -98,6 +98,24 @@ else
     fail "cmake --install of $build: expected it to succeed: $(tail -n 5 "$work/install.log")"
 fi
 
+# Calls the function refuses, each with a message naming what was wrong.
+bad_calls=(
+    "mouselib_add_program(paintbrush SOURCES main.cpp)|a .COM name is 1 to 8"
+    "mouselib_add_program(paint main.cpp)|unknown arguments 'main.cpp'"
+    "mouselib_add_program(paint SOURCES)|no SOURCES given"
+    "mouselib_add_program(paint SOURCES main.cpp HEAP lots)|HEAP takes a number of bytes, not 'lots'"
+)
+for case in "${bad_calls[@]}"; do
+    call=${case%|*} message=${case#*|}
+    dir=$work/bad; rm -rf "$dir"; mkdir -p "$dir"
+    guide_file main.cpp >"$dir/main.cpp"
+    printf 'cmake_minimum_required(VERSION 3.20)\nproject(bad CXX)\nfind_package(mouselib REQUIRED)\n%s\n' "$call" >"$dir/CMakeLists.txt"
+    code=0
+    out=$(cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$work/prefix" 2>&1) || code=$?
+    [ $code != 0 ] && [[ $(echo "$out" | tr -s ' \n' ' ') == *"$message"* ]] ||
+        fail "$call: expected the configure to fail with \"$message\", got $code: $(echo "$out" | grep -m 3 -i error)"
+done
+
 project add_subdirectory && { run_host add_subdirectory; run_com add_subdirectory; }
 # Used from outside, the library builds nothing of its own tests.
 if [ -d "$work/add_subdirectory/build" ] && ls "$work/add_subdirectory/build/mouselib/bin" 2>/dev/null | grep -q '_tests$'; then
