@@ -89,7 +89,7 @@ run_com() {
 # The installed package: this tree's libraries, headers, driver files and
 # configuration under a fresh prefix.
 if cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1; then
-    for f in include/mouse/mouse.h include/graph/graph.h include/platform/console.h \
+    for f in include/mouselib/mouse/mouse.h include/mouselib/graph/graph.h include/mouselib/platform/console.h \
              lib/cmake/mouselib/mouselibConfig.cmake share/mouselib/drivers/VGA.BGD; do
         [ -f "$work/prefix/$f" ] || fail "cmake --install: expected $f under the prefix, it is missing"
     done
