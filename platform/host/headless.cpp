@@ -10,10 +10,11 @@
 //
 // The whole script is read and checked when the frontend starts, so a line
 // that cannot be read stops the run before the program does anything. Each
-// key-waiting test is a pass: the runner carries out commands until one of
-// them asks for passes (passes, ticks) and then lets the test answer. A read
-// with no key queued is a pass too, so a program blocked on the keyboard
-// also moves the script on. A command that cannot be carried out stops the
+// pass (passes.cpp: a key-waiting test, or a spin call of a program that has
+// left the keyboard alone) runs the runner: it carries out commands until
+// one of them asks for passes (passes, ticks) and then lets the call answer.
+// A read with no key queued is a pass too, so a program blocked on the
+// keyboard also moves the script on. A command that cannot be carried out stops the
 // run with its line number and exit code 2; running out of commands while
 // the program still runs stops it with exit code 3. Both end through the
 // exit chain.
