@@ -117,9 +117,10 @@ for case in "${bad_calls[@]}"; do
 done
 
 project add_subdirectory && { run_host add_subdirectory; run_com add_subdirectory; }
-# Used from outside, the library builds nothing of its own tests.
-if [ -d "$work/add_subdirectory/build" ] && ls "$work/add_subdirectory/build/mouselib/bin" 2>/dev/null | grep -q '_tests$'; then
-    fail "add_subdirectory: expected no test programs of the library, got $(ls "$work/add_subdirectory/build/mouselib/bin" | grep '_tests$' | head -n 3)"
+# Used from outside, the library builds none of its own tests or programs.
+if [ -d "$work/add_subdirectory/build" ]; then
+    own=$(ls "$work/add_subdirectory/build/mouselib/bin" 2>/dev/null | grep -E '_tests$|^(gmouse|eyes|tmouse|cursor_gallery)$' | head -n 3)
+    [ -z "$own" ] || fail "add_subdirectory: expected none of the library's own tests and programs built, got $own"
 fi
 
 echo "guide project: $failures failed"
