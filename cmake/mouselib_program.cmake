@@ -106,6 +106,7 @@ function(mouselib_add_com name)
   get_property(driver_target GLOBAL PROPERTY MOUSELIB_DRIVER_TARGET)
   mouselib_read_dos_flags(cxx_flags ${flags_file} DOS_CXXFLAGS)
   mouselib_read_dos_flags(as_flags ${flags_file} DOS_ASFLAGS)
+  mouselib_read_dos_flags(ld_flags ${flags_file} DOS_LDFLAGS)
   find_program(MOUSELIB_DOS_CXX g++ DOC "GNU C++ compiler that compiles the .COM programs (-m16)")
   find_program(MOUSELIB_DOS_LD ld DOC "GNU linker that links the .COM programs")
   find_program(MOUSELIB_DOS_OBJCOPY objcopy DOC "objcopy that writes the .COM bytes")
@@ -147,8 +148,7 @@ function(mouselib_add_com name)
   endforeach()
   add_custom_command(OUTPUT ${out}/${file}.COM
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-    COMMAND ${MOUSELIB_DOS_LD} -m elf_i386 -T ${linker_script} --gc-sections --no-warn-rwx-segments
-            ${objects} --start-group ${libraries} --end-group -o ${objdir}/${file}.elf
+    COMMAND ${MOUSELIB_DOS_LD} ${ld_flags} -T ${linker_script} ${objects} --start-group ${libraries} --end-group -o ${objdir}/${file}.elf
     COMMAND ${MOUSELIB_DOS_OBJCOPY} -O binary ${objdir}/${file}.elf ${out}/${file}.COM
     COMMAND ${CMAKE_COMMAND} -DMOUSELIB_CHECK_COM=${out}/${file}.COM -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${drivers} ${out}

@@ -13,6 +13,8 @@ get_filename_component(dos_top ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${dos_top}/cmake/mouselib_program.cmake)
 mouselib_read_dos_flags(dos_cxx_flags ${dos_top}/scripts/dos-flags DOS_CXXFLAGS)
 mouselib_read_dos_flags(dos_as_flags ${dos_top}/scripts/dos-flags DOS_ASFLAGS)
+mouselib_read_dos_flags(dos_ld_flags ${dos_top}/scripts/dos-flags DOS_LDFLAGS)
 # Plain variables, not the cache: a change of dos-flags reaches an existing tree.
 list(JOIN dos_cxx_flags " " CMAKE_CXX_FLAGS)
 list(JOIN dos_as_flags " " CMAKE_ASM_FLAGS_INIT)
+list(JOIN dos_ld_flags " " MOUSELIB_DOS_LDFLAGS)   # dos/CMakeLists.txt's link rule
