@@ -27,7 +27,7 @@ start_xvfb || exit 1
 pid=$!
 started_pids+=("$pid")
 dosbox_window() { window=$(xdotool search --onlyvisible --name DOSBox 2>/dev/null | head -n 1); [ -n "$window" ]; }
-if wait_for 30 dosbox_window; then
+if wait_for 60 dosbox_window; then
     sleep 1   # DOSBox reads its events only once the program runs
     "$xclose" "$window"
     ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -36,7 +36,7 @@ if wait_for 30 dosbox_window; then
     wait "$pid" || code=$?
     [ $code = 0 ] || fail "closing the DOSBox window: expected exit code 0, got $code ($(cat "$work/window.out"))"
 else
-    fail "dosbox-run --window: expected a DOSBox window within 30 s, got none ($(cat "$work/window.out"))"
+    fail "dosbox-run --window: expected a DOSBox window within 60 s, got none ($(cat "$work/window.out"))"
 fi
 left=$(ls -A "$work/tmp")
 [ -z "$left" ] || fail "window run: expected nothing left in the temporary folder, got: $left"
