@@ -1,7 +1,8 @@
 # toolchain.cmake - the dos target: the host g++ in 16-bit real mode, nothing
 # linked but the project's own objects, through the linker script com.ld.
 # The compile flags are those of scripts/dos-flags (also used by the
-# compile-only check), read from that file so the two never drift apart.
+# compile-only check and by mouselib_add_program), read from that file so
+# they never drift apart.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER g++)
@@ -9,12 +10,11 @@ set(CMAKE_ASM_COMPILER gcc)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 get_filename_component(dos_top ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-file(READ ${dos_top}/scripts/dos-flags dos_flags_text)
-if(NOT dos_flags_text MATCHES "DOS_CXXFLAGS=\\(([^)]*)\\)")
-  message(FATAL_ERROR "scripts/dos-flags: no DOS_CXXFLAGS=( ... ) list found")
-endif()
-string(REGEX REPLACE "[ \t\r\n]+" " " dos_flags "${CMAKE_MATCH_1}")
-string(STRIP "${dos_flags}" dos_flags)
-# A plain variable, not the cache: a change of dos-flags reaches an existing tree.
-set(CMAKE_CXX_FLAGS "${dos_flags}")
-set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386 -ffreestanding -DPLATFORM_DOS")
+include(${dos_top}/cmake/mouselib_program.cmake)
+mouselib_read_dos_flags(dos_cxx_flags ${dos_top}/scripts/dos-flags DOS_CXXFLAGS)
+mouselib_read_dos_flags(dos_as_flags ${dos_top}/scripts/dos-flags DOS_ASFLAGS)
+mouselib_read_dos_flags(dos_ld_flags ${dos_top}/scripts/dos-flags DOS_LDFLAGS)
+# Plain variables, not the cache: a change of dos-flags reaches an existing tree.
+list(JOIN dos_cxx_flags " " CMAKE_CXX_FLAGS)
+list(JOIN dos_as_flags " " CMAKE_ASM_FLAGS_INIT)
+list(JOIN dos_ld_flags " " MOUSELIB_DOS_LDFLAGS)   # dos/CMakeLists.txt's link rule

@@ -7,7 +7,7 @@
 // is waiting.
 #include "eyes/eyepair.h"
 #include "eyes/tracking.h"
-#include "gmouse/programs.h"
+#include "programs/shared.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/bios.h"

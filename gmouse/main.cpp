@@ -12,7 +12,7 @@
 // click steps the colour and the built-in cursor; a status box at the bottom
 // left shows position, BIOS mode, mouse type and cursor number (screen.cpp
 // draws the scene and the box).
-#include "gmouse/programs.h"
+#include "programs/shared.h"
 #include "gmouse/screen.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"

@@ -1,6 +1,6 @@
 // screen.cpp - gmouse's scene and its status box.
 #include "gmouse/screen.h"
-#include "gmouse/programs.h"
+#include "programs/shared.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/random.h"

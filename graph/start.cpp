@@ -42,14 +42,38 @@ int16_t GraphResult()
     return code;
 }
 
+// The driver file of the last InitGraph that failed to load one, as it was
+// opened (folder and name); empty after a load that worked. The texts of
+// grFileNotFound and grInvalidDriver name it, as BGI's do.
+enum { DriverPathMax = 128 };
+static char FailedDriverFile[DriverPathMax];
+
+// text, then " (", the file, ")" in a buffer of its own.
+static const char* NamingFile(const char* text)
+{
+    static char message[40 + DriverPathMax];
+    uint16_t n = GraphTextLength(text);
+    memcpy(message, text, n);
+    if (FailedDriverFile[0]) {
+        uint16_t file = GraphTextLength(FailedDriverFile);
+        message[n++] = ' ';
+        message[n++] = '(';
+        memcpy(message + n, FailedDriverFile, file);
+        n = (uint16_t)(n + file);
+        message[n++] = ')';
+    }
+    message[n] = 0;
+    return message;
+}
+
 const char* GraphErrorMsg(int16_t code)
 {
     switch (code) {
     case grOk:             return "No error";
     case grNoInitGraph:    return "Graphics not initialized (use InitGraph)";
     case grNotDetected:    return "Graphics hardware not detected";
-    case grFileNotFound:   return "Device driver file not found";
-    case grInvalidDriver:  return "Invalid device driver file";
+    case grFileNotFound:   return NamingFile("Device driver file not found");
+    case grInvalidDriver:  return NamingFile("Invalid device driver file");
     case grNoLoadMem:      return "Not enough memory to load driver";
     case grNoScanMem:      return "Out of memory in scan fill";
     case grNoFloodMem:     return "Out of memory in flood fill";
@@ -94,18 +118,30 @@ static uint16_t FileWord(const uint8_t* file, uint16_t offset)
 
 // Reads the driver file of an adapter from a folder ("": the current one)
 // into buffer; grOk, grFileNotFound or grInvalidDriver.
+static int16_t CheckDriverFile(const AdapterEntry* adapter, const char* name, uint8_t* buffer);
+
 static int16_t LoadDriverFile(const AdapterEntry* adapter, const char* path, uint8_t* buffer)
 {
-    enum { PathMax = 128 };
-    char name[PathMax];
+    char name[DriverPathMax];
     uint16_t folder = path ? GraphTextLength(path) : 0;
     uint16_t file = GraphTextLength(adapter->FileName);
-    if ((uint32_t)folder + 1 + file + 1 > PathMax) return grFileNotFound;
+    if ((uint32_t)folder + 1 + file + 1 > DriverPathMax) {
+        memcpy(FailedDriverFile, adapter->FileName, file + 1);   // the folder's name is too long to keep
+        return grFileNotFound;
+    }
     if (folder) memcpy(name, path, folder);
     if (folder && path[folder - 1] != '/' && path[folder - 1] != '\\' && path[folder - 1] != ':')
         name[folder++] = '/';   // DOS takes '/' between folders as well as '\'
     memcpy(name + folder, adapter->FileName, file + 1);
 
+    int16_t code = CheckDriverFile(adapter, name, buffer);
+    if (code == grOk) FailedDriverFile[0] = 0;
+    else memcpy(FailedDriverFile, name, GraphTextLength(name) + 1);
+    return code;
+}
+
+static int16_t CheckDriverFile(const AdapterEntry* adapter, const char* name, uint8_t* buffer)
+{
     int16_t handle = FileOpenRead(name);
     if (handle == FileNotOpen) return grFileNotFound;
     // One byte more than a driver file holds, so that a longer file shows.

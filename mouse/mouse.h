@@ -68,6 +68,12 @@
 #ifndef MOUSE_MOUSE_H
 #define MOUSE_MOUSE_H
 
+// The library's version; the CMake package (project and find_package) reads
+// it from these three lines.
+#define MOUSELIB_VERSION_MAJOR 1
+#define MOUSELIB_VERSION_MINOR 0
+#define MOUSELIB_VERSION_PATCH 0
+
 #include "platform/types.h"
 #include "platform/farptr.h"
 #include "platform/runtime.h"
@@ -181,6 +187,54 @@ extern MouseStateRecord MouseState;  // the library's one state record
 extern const CursorShape GraphicsCursors[19]; // graphics cursors 0 to 18
 extern const CursorShape AnimFrames[8];       // the animated graphics cursor: a clock, hand from 3 o'clock clockwise
 extern const TextCursor  TextCursors[19];     // 0-14: text cursors 1-15; 15-18: the animated text cursor's frames
+
+// The built-in graphics cursors by name, for SelectGraphicsCursor
+// (docs/cursors-graphics.png shows them all); AnimatedCursor is the clock.
+enum GraphicsCursorNumber {
+    CursorArrow         = 0,   // arrow up and to the left, white with a black outline
+    CursorThickUp       = 1,   // thick arrows
+    CursorThickDown     = 2,
+    CursorThickLeft     = 3,
+    CursorThickRight    = 4,
+    CursorCheckMark     = 5,   // hot spot at its lower point
+    CursorHandUp        = 6,   // hand, index finger pointing
+    CursorHandDown      = 7,
+    CursorHandLeft      = 8,
+    CursorHandRight     = 9,
+    CursorOpenHand      = 10,
+    CursorHourglass     = 11,
+    CursorDiagonalCross = 12,
+    CursorPlus          = 13,
+    CursorRectangle     = 14,  // hollow, clear inside
+    CursorCrossHair     = 15,  // thin, with an open centre
+    CursorGunSight      = 16,  // circle with a cross-hair
+    CursorSquareSight   = 17,  // square with a cross-hair
+    CursorQuestionMark  = 18
+};
+static_assert(CursorQuestionMark + 1 == sizeof GraphicsCursors / sizeof GraphicsCursors[0],
+              "one name for each built-in graphics cursor");
+
+// The text cursors by name, for SelectTextCursor (docs/cursors-text.png);
+// 0 is the hardware cursor, AnimatedCursor the turning bar.
+enum TextCursorNumber {
+    TextCursorHardware      = 0,
+    TextCursorInverse       = 1,   // the start-up default: inverse video
+    TextCursorBright        = 2,   // bright foreground on background 7, blinking
+    TextCursorUpArrow       = 3,   // characters in place of the cell's own
+    TextCursorDownArrow     = 4,
+    TextCursorLeftArrow     = 5,
+    TextCursorRightArrow    = 6,
+    TextCursorTriangleUp    = 7,
+    TextCursorTriangleDown  = 8,
+    TextCursorTriangleLeft  = 9,
+    TextCursorTriangleRight = 10,
+    TextCursorDiamond       = 11,
+    TextCursorLowBar        = 12,
+    TextCursorRing          = 13,
+    TextCursorBullet        = 14,
+    TextCursorBars          = 15   // three horizontal bars
+};
+static_assert(TextCursorBars == 15, "text cursors 1 to 15 are the table's entries 0 to 14");
 
 // [SECTION] Start-up and shut-down
 void MouseInit();      // unit start-up: BIOS pointers, default shapes, INT 1Ch saved, exit chain, ResetMouse

@@ -13,7 +13,7 @@
 // A left click writes an asterisk at the pointer in the current colour, a
 // right click steps the colour and the built-in text cursor; the bottom row
 // shows position, BIOS mode and mouse type. The driver draws the cursor.
-#include "gmouse/programs.h"
+#include "programs/shared.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/bios.h"

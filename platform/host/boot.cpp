@@ -103,6 +103,7 @@ void VpcBoot()
     FarWriteWord(BiosPtr(BiosEquipment), equipment);
     FarWriteWord(BiosPtr(BiosMemorySize), 640);
     VpcKeyboardReset();
+    VpcPassesReset();
     VpcVideoModeReset(VpcCfg.TextMode, VpcCfg.TextRows);
     StartClock();
     VpcHeapReset();

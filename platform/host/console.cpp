@@ -134,15 +134,14 @@ void WriteStdoutLine(const char* text)
 }
 
 // [SECTION] Keyboard
-// One key-waiting test is one pass, also while the second half of an
-// extended key waits: a pending signal ends the program here, the frontend
-// brings in what happened meanwhile (a script runs its next commands), then
-// the answer. The clock needs nothing here: the tick word brings itself up
-// to date whenever it is read.
+// One key-waiting test is one pass (passes.cpp), also while the second half
+// of an extended key waits: a pending signal ends the program here, the
+// frontend brings in what happened meanwhile (a script runs its next
+// commands), then the answer. The clock needs nothing here: the tick word
+// brings itself up to date whenever it is read.
 bool KeyPressed()
 {
-    VpcCheckSignal();
-    if (VpcActiveFrontend) VpcActiveFrontend->Pass();
+    VpcKeyTestPass();
     return PendingScanCode || VpcKeyWaiting();
 }
 
@@ -154,12 +153,11 @@ char ReadKey()
         return scan;
     }
     while (!VpcKeyWaiting()) {
-        VpcCheckSignal();
         if (!VpcActiveFrontend) {
             std::fprintf(stderr, "ReadKey: no key is waiting and no frontend runs to type one\n");
             Halt(3);
         }
-        VpcActiveFrontend->WaitForKey();
+        VpcKeyWaitPass();
     }
     uint16_t key = VpcTakeKey();
     if (LowByte(key) == 0) PendingScanCode = HighByte(key);

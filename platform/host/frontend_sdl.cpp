@@ -560,12 +560,24 @@ static void SdlStart()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the first click counts
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // the window system's own surface, no 3D context
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) == 0)
+    // SDL's dummy and offscreen video drivers open windows nobody can see:
+    // a program there would run unseen and unreachable, so they count as no
+    // display at all.
+    const char* cause = nullptr;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        cause = SDL_GetError();
+    } else if (const char* video = SDL_GetCurrentVideoDriver();
+               video && (strcmp(video, "dummy") == 0 || strcmp(video, "offscreen") == 0)) {
+        cause = strcmp(video, "dummy") == 0 ? "SDL's video driver is dummy, which shows nothing"
+                                            : "SDL's video driver is offscreen, which shows nothing";
+    } else {
         Sdl.Window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                       SDL_WINDOW_RESIZABLE);
-    if (!Sdl.Window || !SDL_GetWindowSurface(Sdl.Window)) {
+        if (!Sdl.Window || !SDL_GetWindowSurface(Sdl.Window)) cause = SDL_GetError();
+    }
+    if (cause) {
         fprintf(stderr, "%s: cannot open a window (%s); use VPC_DISPLAY=term for text modes, "
-                        "or VPC_DISPLAY=headless with VPC_SCRIPT\n", ProgramName(), SDL_GetError());
+                        "or VPC_DISPLAY=headless with VPC_SCRIPT\n", ProgramName(), cause);
         if (Sdl.Window) SDL_DestroyWindow(Sdl.Window);
         Sdl.Window = nullptr;
         SDL_Quit();

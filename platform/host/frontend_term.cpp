@@ -57,6 +57,7 @@ struct TermState {
     int            CapturedOut;     // files that collect what the program writes to them meanwhile
     int            CapturedErr;
     bool           Stopping;        // a stop with a message is on its way (no more drawing)
+    bool           TooSmall;        // the terminal shrank below the text screen: a message shows until it grows
     struct termios Saved;           // terminal modes as they were before Start
     struct sigaction SavedWinch;    // SIGWINCH handler as it was before Start
     char           Message[512];    // written to standard error after the terminal is back
@@ -286,13 +287,24 @@ static void DrawFrame()
     int16_t columns, rows;
     TextGeometry(&columns, &rows);
     if (columns < 1 || columns > TermMaxColumns || rows < 1 || rows > TermMaxRows) return;
+    // A terminal made too small while the program runs shows why and waits,
+    // the program still running, until it is large enough again.
     if (TermResized || columns != Term.Columns || rows != Term.Rows) {
         TermResized = 0;
-        if (!TerminalFits(columns, rows)) StopWithMessage(2);
         Term.Columns = columns;
         Term.Rows = rows;
         InvalidateShadow();
-        EmitText("\x1b[0m\x1b[2J");
+        EmitText("\x1b[0m\x1b[2J\x1b[H\x1b[?25l");
+        Term.TooSmall = !TerminalFits(columns, rows);
+        if (Term.TooSmall) {
+            Term.Message[strcspn(Term.Message, "\n")] = 0;   // raw mode: the terminal wraps the line itself
+            EmitText(Term.Message);
+            Term.Message[0] = 0;
+        }
+    }
+    if (Term.TooSmall) {
+        Flush();
+        return;
     }
 
     uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
@@ -631,6 +643,7 @@ static void TermStart()
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
 
     Term.Columns = Term.Rows = 0;
+    Term.TooSmall = false;
     Term.PointerX = Term.PointerY = -1;
     InvalidateShadow();
     EmitText("\x1b[?1049h\x1b[?25l\x1b[?1003h\x1b[?1006h");

@@ -10,10 +10,11 @@
 //
 // The whole script is read and checked when the frontend starts, so a line
 // that cannot be read stops the run before the program does anything. Each
-// key-waiting test is a pass: the runner carries out commands until one of
-// them asks for passes (passes, ticks) and then lets the test answer. A read
-// with no key queued is a pass too, so a program blocked on the keyboard
-// also moves the script on. A command that cannot be carried out stops the
+// pass (passes.cpp: a key-waiting test, or a spin call of a program that has
+// left the keyboard alone) runs the runner: it carries out commands until
+// one of them asks for passes (passes, ticks) and then lets the call answer.
+// A read with no key queued is a pass too, so a program blocked on the
+// keyboard also moves the script on. A command that cannot be carried out stops the
 // run with its line number and exit code 2; running out of commands while
 // the program still runs stops it with exit code 3. Both end through the
 // exit chain.
@@ -90,26 +91,36 @@ static int32_t SingleCodePoint(const char* text)
     return cp;
 }
 
+// The key names a script may use, besides single characters, Ctrl+ and Alt+.
+static const KeyName KeyNames[] = {
+    {"Esc", CharEsc, 0},  {"Enter", CharEnter, 0}, {"Space", ' ', 0}, {"Tab", CharTab, 0},
+    {"Backspace", CharBackspace, 0},
+    {"Up", 0, KeyUp},     {"Down", 0, KeyDown}, {"Left", 0, KeyLeft}, {"Right", 0, KeyRight},
+    {"Home", 0, KeyHome}, {"End", 0, KeyEnd},   {"PgUp", 0, KeyPgUp}, {"PgDn", 0, KeyPgDn},
+    {"Ins", 0, KeyIns},   {"Del", 0, KeyDel},
+    {"F1", 0, KeyF1},     {"F2", 0, KeyF2},     {"F3", 0, KeyF3},     {"F4", 0, KeyF4},
+    {"F5", 0, KeyF5},     {"F6", 0, KeyF6},     {"F7", 0, KeyF7},     {"F8", 0, KeyF8},
+    {"F9", 0, KeyF9},     {"F10", 0, KeyF10},   {"F11", 0, KeyF11},   {"F12", 0, KeyF12},
+};
+
+// What an unknown key's message lists: every form a key takes.
+static std::string KeyNameList()
+{
+    std::string list = "a key is one character (a, A, *, \xC3\xA9), ";
+    for (const KeyName& k : KeyNames) list += std::string(k.Name) + ", ";
+    return list + "Ctrl+A..Ctrl+Z or Alt+1..Alt+255";
+}
+
 // The BIOS word a key name types; 0 when it names no key.
 static uint16_t KeyWordOf(const char* name)
 {
-    static const KeyName names[] = {
-        {"Esc", CharEsc, 0},  {"Enter", CharEnter, 0}, {"Space", ' ', 0}, {"Tab", CharTab, 0},
-        {"Backspace", CharBackspace, 0},
-        {"Up", 0, KeyUp},     {"Down", 0, KeyDown}, {"Left", 0, KeyLeft}, {"Right", 0, KeyRight},
-        {"Home", 0, KeyHome}, {"End", 0, KeyEnd},   {"PgUp", 0, KeyPgUp}, {"PgDn", 0, KeyPgDn},
-        {"Ins", 0, KeyIns},   {"Del", 0, KeyDel},
-        {"F1", 0, KeyF1},     {"F2", 0, KeyF2},     {"F3", 0, KeyF3},     {"F4", 0, KeyF4},
-        {"F5", 0, KeyF5},     {"F6", 0, KeyF6},     {"F7", 0, KeyF7},     {"F8", 0, KeyF8},
-        {"F9", 0, KeyF9},     {"F10", 0, KeyF10},   {"F11", 0, KeyF11},   {"F12", 0, KeyF12},
-    };
     int32_t single = SingleCodePoint(name);
     if (single >= 0) {
         uint8_t c = single < 0x80 ? (uint8_t)single : VpcUnicodeToCp437((uint32_t)single);
         if (single >= 0x21 && single < 0x7F) return VpcCharKeyWord(c);
         return c >= 0x80 ? VpcCharKeyWord(c) : 0;
     }
-    for (const KeyName& k : names)
+    for (const KeyName& k : KeyNames)
         if (SameName(name, k.Name)) return k.Char ? VpcCharKeyWord(k.Char) : VpcExtendedKeyWord((VpcExtendedKey)k.Key, 0);
     if (std::strlen(name) == 6 && SameName(std::string(name, 5).c_str(), "Ctrl+")) {
         char letter = name[5];
@@ -178,7 +189,7 @@ static void ParseLine(const std::string& raw, int line)
         need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
         c.Op = OpKey;
         c.A = KeyWordOf(words[1].c_str());
-        if (!c.A) StopAtLine(line, "unknown key ", words[1].c_str());
+        if (!c.A) StopAtLine(line, "unknown key ", (words[1] + "; " + KeyNameList()).c_str());
     } else if (op == "passes" || op == "ticks") {
         need(1, op == "passes" ? "passes N" : "ticks N");
         c.Op = op == "passes" ? OpPasses : OpTicks;

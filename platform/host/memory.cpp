@@ -9,9 +9,14 @@ uint8_t VpcMemory[VpcMemorySize];
 // (0040:006C..0070): reading them in real time brings them up to date first,
 // as the timer interrupt would have done meanwhile. This is the clock's one
 // way in; nothing else needs to call VpcSyncClock before it reads the time.
+// A loop that waits on the clock alone moves the frontend on from here too
+// (a spin call, passes.cpp), so under a script its ticks come.
 static inline void SyncIfTick(uint32_t linear)
 {
-    if (linear >= 0x46C && linear <= 0x470) VpcSyncClock();
+    if (linear >= 0x46C && linear <= 0x470) {
+        VpcSpinCall();
+        VpcSyncClock();
+    }
 }
 
 // [SECTION] Far pointers

@@ -273,8 +273,11 @@ static void FnHide()
         Driver.Saved.ShowCounter--;
 }
 
+// A loop that only reads the mouse moves the frontend on from here, before
+// the answer (passes.cpp).
 static void FnReadState(MouseRegs* r)
 {
+    VpcSpinCall();
     r->BX = Driver.Buttons;
     r->CX = IntToWord(Driver.Saved.X);
     r->DX = IntToWord(Driver.Saved.Y);

@@ -27,7 +27,7 @@
 #include "platform/host/render.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/bios.h"
-#include "tools/fonts/fonts.h"
+#include "platform/host/fonts.h"
 
 #include <png.h>
 

@@ -55,9 +55,10 @@ void RunError(uint8_t code)
 
 // [SECTION] Signals
 // SIGINT, SIGTERM and SIGHUP only leave a mark: the program ends through the
-// chain at its next key-waiting test or while it waits for a key. Their
+// chain at its next pass (passes.cpp: a key test, a wait for a key, a driver
+// read or a tick read once the keyboard has been left alone). Their
 // handlers go back to the default on the first delivery, so a second signal
-// ends a program that never looks at the keyboard. A division fault or a
+// ends a program that makes none of these calls. A division fault or a
 // memory fault cannot be resumed, so their handlers end the program at once
 // with the run-time error; a fault inside the exit chain then gets the
 // default action instead of looping.

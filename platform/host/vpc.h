@@ -44,7 +44,7 @@ extern VpcConfig VpcCfg;           // before VpcReadConfig: VpcDefaultConfig
 extern const VpcConfig VpcDefaultConfig; // headless under virtual time, VGA in 80x25 text, a 2-button mouse, the generic heap
 
 // The default of VPC_HEAP for one program: the heap the same program has as
-// a .COM. Each program's link supplies it (mouselib_program() generates it);
+// a .COM. Each program's link supplies it (mouselib_add_program ... HEAP generates it);
 // a link without it (tests, tools) takes the generic default of 28416 bytes.
 extern const uint32_t VpcProgramHeap __attribute__((weak));
 
@@ -111,19 +111,28 @@ void VpcSyncClock();                 // sdl/term: the tick word from the real cl
 // the screen: headless runs a script, sdl a window, term the terminal.
 struct VpcFrontend {
     void (*Start)();        // before the program's units run
-    void (*Pass)();         // inside each key-waiting test, before it answers
+    void (*Pass)();         // at each pass (VpcKeyTestPass, VpcSpinCall), before the call answers
     void (*WaitForKey)();   // a key is being read and the queue is empty
     void (*Stop)();         // after the exit chain, before the process ends
 };
 extern const VpcFrontend* VpcActiveFrontend;
+
+// Passes (passes.cpp). Each checks for a signal first, then runs the active
+// frontend. A key-waiting test is a pass; so is a round of waiting while a
+// key is read; and, in a program that has not used the keyboard for a while,
+// each spin call: the driver's read (03h) or a read of the BIOS tick word.
+void VpcKeyTestPass();               // KeyPressed
+void VpcKeyWaitPass();               // ReadKey with no key queued
+void VpcSpinCall();                  // driver function 03h, a read of 0040:006C..0070
+void VpcPassesReset();               // boot
 extern const VpcFrontend  VpcHeadlessFrontend;  // runs VPC_SCRIPT
 extern const VpcFrontend  VpcSdlFrontend;       // a window
 extern const VpcFrontend  VpcTermFrontend;      // the terminal, text modes
 const VpcFrontend* VpcFrontendFor(VpcDisplayKind display); // the frontend of a VPC_DISPLAY value
 
 // [SECTION] Signals
-// SIGINT, SIGTERM and SIGHUP are noted when they arrive; the key-waiting test,
-// the key read and frontends that wait call VpcCheckSignal, which ends the
+// SIGINT, SIGTERM and SIGHUP are noted when they arrive; every pass and
+// frontends that wait call VpcCheckSignal, which ends the
 // program through the exit chain with 128 + the signal's number. SIGFPE and
 // SIGSEGV end it at once with run-time error 200 or 216.
 void VpcInstallSignalHandlers();

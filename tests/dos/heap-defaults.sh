@@ -6,7 +6,7 @@
 # within Slack bytes, so that the saved-state stack runs out at about the same
 # depth on both targets without every change of code touching the table.
 # Usage: heap-defaults.sh HEAP_SIZES NAME=BYTES...   (the host figures, as
-#        mouselib_program() in gmouse/CMakeLists.txt gives them)
+#        mouselib_program() in programs/CMakeLists.txt gives them)
 # Environment (set by CTest): DOSBOX_RUN, DOS_BIN, RESULTS.
 set -euo pipefail
 sizes=$1; shift
@@ -34,7 +34,7 @@ for pair in "$@"; do
     echo "$com: no heap figure in $sizes"; bad=1
   elif [ $(( real > host ? real - host : host - real )) -gt $Slack ]; then
     echo "$name: expected the virtual PC's default heap within $Slack bytes of the .COM's $real, got $host" \
-         "(write $name=$real in MOUSELIB_COM_HEAP, gmouse/CMakeLists.txt)"; bad=1
+         "(write $name=$real in MOUSELIB_COM_HEAP, programs/CMakeLists.txt)"; bad=1
   else
     echo "$name: $host bytes of heap on the virtual PC, $real as a .COM"
   fi

@@ -7,6 +7,8 @@
 // "herc" for Hercules graphics (with VPC_ADAPTER=herc). It runs until it is
 // ended from outside (a closed window, a signal), or with PROBE_FAULT set,
 // by the key z: a run-time error (200), as a division by zero would end it.
+// With PROBE_MOUSE_ONLY set it never tests the keyboard: its loop only reads
+// the mouse, with the driver's cursor shown, as a program of that kind does.
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/farptr.h"
@@ -39,11 +41,17 @@ void ProgramBody()
     }
     MouseRegs regs = {};
     CallMouseDriver(&regs, nullptr);   // reset: the limits of the mode
+    bool mouseOnly = std::getenv("PROBE_MOUSE_ONLY") != nullptr;
+    if (mouseOnly) {
+        regs = {};
+        regs.AX = 1;                   // show the driver's cursor
+        CallMouseDriver(&regs, nullptr);
+    }
     std::fprintf(log, "ready\n");
     std::fflush(log);
     uint16_t lastX = 0xFFFF, lastY = 0xFFFF, lastButtons = 0xFFFF;
     for (;;) {
-        if (KeyPressed()) {
+        if (!mouseOnly && KeyPressed()) {
             uint16_t key = VpcTakeKey();
             std::fprintf(log, "key %04X\n", key);
             std::fflush(log);

@@ -225,6 +225,8 @@ TEST(DriverFileTest, MissingFileLeavesTextModeAndSaysFileNotFound)
     EXPECT_EQ(grFileNotFound, driver);
     EXPECT_EQ(grFileNotFound, GraphResult());
     EXPECT_EQ(grOk, GraphResult()) << "GraphResult resets the error";
+    EXPECT_EQ("Device driver file not found (" + empty.Path + "/VGA.BGD)", GraphErrorMsg(grFileNotFound))
+        << "the text names the file tried";
     EXPECT_FALSE(VpcScreen.Graphics);
     EXPECT_EQ(3, BiosMode());
 }
@@ -282,6 +284,8 @@ TEST(DriverFileTest, DamagedFilesAreInvalidDrivers)
         int16_t driver = StartGraphics(folder.Path.c_str());
         EXPECT_EQ(grInvalidDriver, driver) << d.What;
         EXPECT_EQ(grInvalidDriver, GraphResult()) << d.What;
+        EXPECT_EQ("Invalid device driver file (" + folder.Path + "/VGA.BGD)", GraphErrorMsg(grInvalidDriver))
+            << d.What;
         EXPECT_FALSE(VpcScreen.Graphics) << d.What;
         EXPECT_EQ(3, BiosMode()) << d.What;
     }
@@ -290,6 +294,7 @@ TEST(DriverFileTest, DamagedFilesAreInvalidDrivers)
     DriverFolder folder;
     folder.Write(good);
     EXPECT_EQ(VGA, StartGraphics(folder.Path.c_str()));
+    EXPECT_STREQ("Invalid device driver file", GraphErrorMsg(grInvalidDriver)) << "a load that worked names no file";
     CloseGraph();
 }
 

@@ -143,8 +143,45 @@ static void GraphicsAct()
     ReadKey();
 }
 
+// spin: a loop that reads only the mouse (driver function 03h), never the
+// keyboard, until a button is down; then the place and the number of reads.
+// With PROBE_END=sigterm it raises SIGTERM first, which must end the loop.
+static void SpinAct()
+{
+    MouseRegs r = {0, 0, 0, 0, 0, 0};
+    CallMouseDriver(&r, nullptr);   // reset
+    const char* end = std::getenv("PROBE_END");
+    if (end && !std::strcmp(end, "sigterm")) std::raise(SIGTERM);
+    unsigned reads = 0;
+    uint16_t startX = 0xFFFF;
+    while (true) {
+        r = {0x03, 0, 0, 0, 0, 0};
+        CallMouseDriver(&r, nullptr);
+        reads++;
+        if (startX == 0xFFFF) startX = r.CX;
+        if (r.CX != startX) {
+            std::printf("moved to %u %u after %u reads\n", r.CX, r.DX, reads);
+            startX = r.CX;
+        }
+        if (r.BX) break;
+    }
+    std::printf("buttons %u at %u %u\n", r.BX, r.CX, r.DX);
+}
+
+// tickspin: a loop that reads only the BIOS tick word until it changes.
+static void TickSpinAct()
+{
+    uint16_t first = FarReadWord(BiosPtr(BiosTickLow));
+    uint16_t now;
+    while ((now = FarReadWord(BiosPtr(BiosTickLow))) == first) {}
+    std::printf("tick %u to %u\n", (unsigned)first, (unsigned)now);
+}
+
 void ProgramBody()
 {
+    if (ActIs("spin")) SpinAct();
+    else if (ActIs("tickspin")) TickSpinAct();
+    else
     if (ActIs("chain")) ChainAct();
     else if (ActIs("write")) WriteAct();
     else if (ActIs("keys")) KeysAct();

@@ -57,6 +57,16 @@ TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
 
 // A two-button mouse has no middle button to press: the script says so
 // rather than pressing nothing.
+// An unknown key's message lists what a key may be.
+TEST(Script, UnknownKeyListsTheKeyNames)
+{
+    ProbeRun run = RunProbe({"PROBE_ACT=wait"}, "key Escape\n");
+    EXPECT_EQ(2, run.ExitCode);
+    for (const char* name : {"one character", "Esc,", "Enter,", "Backspace,", "PgDn,", "Del,", "F12,", "Ctrl+A..Ctrl+Z",
+                             "Alt+1..Alt+255"})
+        EXPECT_NE(std::string::npos, run.Err.find(name)) << "expected " << name << " in: " << run.Err;
+}
+
 TEST(Script, MiddleButtonNeedsAThreeButtonMouse)
 {
     ProbeRun two = RunProbe({"PROBE_ACT=wait"}, "passes 1\ndown middle\nkey q\n");
@@ -129,6 +139,54 @@ TEST(Script, CommandsRunInsideKeyTestsUntilOneAsksForPasses)
               "key 1B after 1 passes at tick 3\n"
               "exit B\nexit A\n",
               run.Out);
+}
+
+// A loop that never tests the keyboard advances on its driver reads: after
+// 64 reads without a key test, each read is a pass, and its commands run
+// before the read answers.
+TEST(Script, ALoopThatOnlyReadsTheMouseAdvancesOnItsReads)
+{
+    ProbeRun run = RunProbe({"PROBE_ACT=spin"},
+                            "passes 10\n"       // reads 65 to 74
+                            "mouse 200 100\n"   // read 75 moves the pointer, then answers
+                            "passes 1\n"
+                            "down left\n"       // read 76
+                            "passes 1\n");
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    EXPECT_EQ("moved to 200 96 after 75 reads\n"
+              "buttons 1 at 200 96\n"
+              "exit B\nexit A\n",
+              run.Out);
+}
+
+struct SpinCase {
+    const char* Act;
+    const char* End;      // PROBE_END
+    const char* Script;
+    int         Code;
+    const char* Out;      // what the body printed before the exit chain
+    const char* Err;      // part of standard error
+};
+
+// Such loops end as key-testing ones do: at the script's end (3), by a
+// signal (128 + its number), and a loop on the tick word gets its ticks.
+TEST(Script, SpinningLoopsEndAsKeyTestingLoopsDo)
+{
+    // clang-format off
+    const SpinCase cases[] = {
+        { "spin",     "",        "passes 5\n",       3,   "",                 "the script ended while the program was still running" },
+        { "spin",     "sigterm", "passes 100000\n",  143, "",                 "" },
+        { "tickspin", "",        "passes 3\nticks 1\n", 0, "tick 1 to 2\n",  "" },
+        { "tickspin", "",        "passes 100\n",     3,   "",                 "the script ended while the program was still running" },
+    };
+    // clang-format on
+    for (const SpinCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Act) + " " + c.End + " " + c.Script);
+        ProbeRun run = RunProbe({std::string("PROBE_ACT=") + c.Act, std::string("PROBE_END=") + c.End}, c.Script);
+        EXPECT_EQ(c.Code, run.ExitCode) << "expected exit code " << c.Code << ", got " << run.ExitCode << "; " << run.Err;
+        EXPECT_EQ(std::string(c.Out) + "exit B\nexit A\n", run.Out);
+        EXPECT_NE(std::string::npos, run.Err.find(c.Err)) << "expected \"" << c.Err << "\" in: " << run.Err;
+    }
 }
 
 // A key-waiting test while the second half of an extended key is still to

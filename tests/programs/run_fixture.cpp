@@ -3,7 +3,7 @@
 
 #include "platform/host/cp437.h"
 #include "tests/render/png_read.h"
-#include "tools/fonts/fonts.h"
+#include "platform/host/fonts.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

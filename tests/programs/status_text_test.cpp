@@ -1,5 +1,5 @@
 // status_text_test.cpp - the status texts the programs build.
-#include "gmouse/programs.h"
+#include "programs/shared.h"
 
 #include <gtest/gtest.h>
 

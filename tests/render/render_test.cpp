@@ -13,7 +13,7 @@
 #include "platform/host/mouse_driver.h"
 #include "platform/bios.h"
 #include "platform/video.h"
-#include "tools/fonts/fonts.h"
+#include "platform/host/fonts.h"
 #include "png_read.h"
 
 #include <gtest/gtest.h>

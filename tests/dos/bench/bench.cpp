@@ -24,7 +24,7 @@
 
 #include "eyes/eyepair.h"
 #include "eyes/tracking.h"
-#include "gmouse/programs.h"
+#include "programs/shared.h"
 #include "gmouse/screen.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"

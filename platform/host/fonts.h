@@ -3,8 +3,8 @@
 // Each glyph is 8 pixels wide: one byte a pixel row, row 0 (top) first,
 // bit 7 the leftmost pixel. The same data goes into the graphics driver
 // files, so both targets draw the same glyphs.
-#ifndef TOOLS_FONTS_FONTS_H
-#define TOOLS_FONTS_FONTS_H
+#ifndef PLATFORM_HOST_FONTS_H
+#define PLATFORM_HOST_FONTS_H
 
 #include <stdint.h>
 

@@ -1,9 +1,9 @@
-// programs.h - what gmouse, eyes and tmouse share: status texts in C
+// shared.h - what gmouse, eyes and tmouse share: status texts in C
 // strings and the decoding of keyboard commands.
 //
 // Plain loops, no library calls, so that the dos target links nothing.
-#ifndef GMOUSE_PROGRAMS_H
-#define GMOUSE_PROGRAMS_H
+#ifndef PROGRAMS_SHARED_H
+#define PROGRAMS_SHARED_H
 
 #include "platform/console.h"
 #include "platform/types.h"

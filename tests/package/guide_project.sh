@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# guide_project.sh TOP BUILD DOS_BIN - the guide's program (mouse/README.md)
+# built from an empty folder both ways the guide shows, and run.
+#   TOP      this project's source tree
+#   BUILD    its built host tree (installed from, with cmake --install)
+#   DOS_BIN  a folder with KEYS.COM (the dos build's), for the DOSBox runs;
+#            without it the .COM files are built but not run
+# Every check says what it expected and what it got; the scratch folder is
+# kept when one fails.
+set -uo pipefail
+top=$(cd "$1" && pwd); build=$(cd "$2" && pwd); dos_bin=${3:-}
+work=$(mktemp -d)
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+finish() {
+    if [ $failures = 0 ]; then rm -rf "$work"; else echo "kept $work" >&2; fi
+}
+trap finish EXIT
+jobs=2
+
+# guide_file NAME: the code block that follows "<!-- guide file: NAME -->".
+guide_file() {
+    awk -v want="<!-- guide file: $1 -->" '
+        $0 == want { found = 1; next }
+        found == 1 && /^```/ { found = 2; next }
+        found == 2 && /^```/ { exit }
+        found == 2 { print }' "$top/mouse/README.md"
+}
+for name in main.cpp "CMakeLists.txt (find_package)" "CMakeLists.txt (add_subdirectory)" paint.script; do
+    if [ -z "$(guide_file "$name")" ]; then fail "mouse/README.md: expected a block after '<!-- guide file: $name -->', got none"; fi
+done
+[ $failures = 0 ] || exit 1
+
+lines=$(guide_file "CMakeLists.txt (find_package)" | wc -l)
+[ "$lines" -lt 10 ] || fail "the guide's CMakeLists.txt: expected under 10 lines, got $lines"
+
+# project WAY: an outside project of the guide's files, built; "WAY" is
+# find_package or add_subdirectory.
+project() {
+    local way=$1 dir=$work/$1
+    mkdir -p "$dir"
+    guide_file main.cpp >"$dir/main.cpp"
+    guide_file "CMakeLists.txt ($way)" >"$dir/CMakeLists.txt"
+    guide_file paint.script >"$dir/paint.script"
+    local extra=()
+    if [ "$way" = find_package ]; then
+        extra=(-DCMAKE_PREFIX_PATH="$work/prefix")
+    else
+        ln -s "$top" "$dir/mouselib"
+    fi
+    if ! cmake -S "$dir" -B "$dir/build" "${extra[@]}" >"$dir/configure.log" 2>&1; then
+        fail "$way: expected the guide's project to configure, it did not: $(tail -n 5 "$dir/configure.log")"; return 1
+    fi
+    if ! cmake --build "$dir/build" -j "$jobs" >"$dir/build.log" 2>&1; then
+        fail "$way: expected the guide's project to build, it did not: $(grep -m 5 -E 'error|Error' "$dir/build.log")"; return 1
+    fi
+}
+
+# run WAY: the host program headless under the guide's script, from its folder.
+run_host() {
+    local dir=$work/$1/build out code=0
+    out=$(cd "$dir" && env -i PATH="$PATH" \
+          VPC_SCRIPT=../paint.script ./paint 2>&1) || code=$?
+    [ $code = 0 ] && [ "$out" = "You painted." ] ||
+        fail "$1: host paint under the guide's script: expected exit code 0 and \"You painted.\", got $code and \"$out\""
+    # Started elsewhere, it finds no driver file in the current folder and says which.
+    code=0
+    out=$(cd "$dir/.." && env -i PATH="$PATH" VPC_SCRIPT=paint.script build/paint 2>&1) || code=$?
+    [ $code = 1 ] && [ "$out" = "Device driver file not found (VGA.BGD)" ] ||
+        fail "$1: host paint started outside its folder: expected exit code 1 and \"Device driver file not found (VGA.BGD)\", got $code and \"$out\""
+    for bgd in VGA EGA CGA HERC; do
+        [ -f "$dir/$bgd.BGD" ] || fail "$1: expected $bgd.BGD beside the host program, it is missing"
+    done
+}
+
+# run_com WAY: PAINT.COM in DOSBox with Esc typed at once.
+run_com() {
+    local dir=$work/$1/build/dos out code=0
+    [ -f "$dir/PAINT.COM" ] || { fail "$1: expected build/dos/PAINT.COM, it is missing"; return; }
+    [ -f "$dir/VGA.BGD" ] || fail "$1: expected VGA.BGD beside PAINT.COM, it is missing"
+    [ -n "$dos_bin" ] && [ -f "$dos_bin/KEYS.COM" ] || return 0
+    mkdir -p "$work/$1/dosbox"
+    cp "$dir"/* "$work/$1/dosbox/" && cp "$dos_bin/KEYS.COM" "$work/$1/dosbox/"
+    out=$("$top/scripts/dosbox-run" --keys Esc --result "$work/$1/dosbox-result" "$work/$1/dosbox" PAINT.COM 2>&1) || code=$?
+    [ $code = 0 ] && [ "$out" = "Nothing painted." ] ||
+        fail "$1: PAINT.COM in DOSBox with Esc: expected exit code 0 and \"Nothing painted.\", got $code and \"$out\""
+}
+
+# The installed package: this tree's libraries, headers, driver files and
+# configuration under a fresh prefix.
+if cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1; then
+    for f in include/mouselib/mouse/mouse.h include/mouselib/graph/graph.h include/mouselib/platform/console.h \
+             lib/cmake/mouselib/mouselibConfig.cmake share/mouselib/drivers/VGA.BGD; do
+        [ -f "$work/prefix/$f" ] || fail "cmake --install: expected $f under the prefix, it is missing"
+    done
+    project find_package && { run_host find_package; run_com find_package; }
+else
+    fail "cmake --install of $build: expected it to succeed: $(tail -n 5 "$work/install.log")"
+fi
+
+# Calls the function refuses, each with a message naming what was wrong.
+bad_calls=(
+    "mouselib_add_program(paintbrush SOURCES main.cpp)|a .COM name is 1 to 8"
+    "mouselib_add_program(paint main.cpp)|unknown arguments 'main.cpp'"
+    "mouselib_add_program(paint SOURCES)|no SOURCES given"
+    "mouselib_add_program(paint SOURCES main.cpp HEAP lots)|HEAP takes a number of bytes, not 'lots'"
+)
+for case in "${bad_calls[@]}"; do
+    call=${case%|*} message=${case#*|}
+    dir=$work/bad; rm -rf "$dir"; mkdir -p "$dir"
+    guide_file main.cpp >"$dir/main.cpp"
+    printf 'cmake_minimum_required(VERSION 3.20)\nproject(bad CXX)\nfind_package(mouselib REQUIRED)\n%s\n' "$call" >"$dir/CMakeLists.txt"
+    code=0
+    out=$(cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$work/prefix" 2>&1) || code=$?
+    [ $code != 0 ] && [[ $(echo "$out" | tr -s ' \n' ' ') == *"$message"* ]] ||
+        fail "$call: expected the configure to fail with \"$message\", got $code: $(echo "$out" | grep -m 3 -i error)"
+done
+
+project add_subdirectory && { run_host add_subdirectory; run_com add_subdirectory; }
+# Used from outside, the library builds none of its own tests or programs.
+if [ -d "$work/add_subdirectory/build" ]; then
+    own=$(ls "$work/add_subdirectory/build/mouselib/bin" 2>/dev/null | grep -E '_tests$|^(gmouse|eyes|tmouse|cursor_gallery)$' | head -n 3)
+    [ -z "$own" ] || fail "add_subdirectory: expected none of the library's own tests and programs built, got $own"
+fi
+
+echo "guide project: $failures failed"
+[ $failures = 0 ]
