@@ -6,7 +6,7 @@
 
 enum { PushHeapReserve = 64 };  // bytes that must stay free beyond the two blocks of a push
 
-// The twelve fields saved and restored as one group.
+// The twelve fields saved as one group, and restored but for TextMode.
 static void SaveGroup(SavedMouseState* rec) {
     const MouseStateRecord& m = MouseState;
     rec->ExclLeft = m.ExclLeft;
@@ -35,7 +35,9 @@ static void RestoreGroup(const SavedMouseState* rec) {
     m.WinBottom = rec->WinBottom;
     m.GraphicsCursorNo = rec->GraphicsCursorNo;
     m.TextCursorNo = rec->TextCursorNo;
-    m.TextMode = rec->TextMode;
+    // TextMode is saved with the group but not put back: like GraphicsMode it
+    // describes the video mode now on, and the flag of a mode left since the
+    // push would leave both flags set (conversions dividing by 8 in graphics).
     m.Animating = rec->Animating;
 }
 

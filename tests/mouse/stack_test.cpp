@@ -88,6 +88,28 @@ TEST_F(MouseTest, PopsComeBackLastInFirstOut)
     EXPECT_FALSE(PopMouseState());
 }
 
+// The mode flags describe the mode now on, not the one of the push: a push
+// in text, a switch to graphics and its reset, then a pop.
+TEST_F(MouseTest, APopAcrossAModeChangeKeepsTheFlagsOfTheModeNowOn)
+{
+    ASSERT_EQ(1, MouseState.TextMode);
+    ASSERT_TRUE(PushMouseState());
+    SetVideoMode(0x12);
+    ResetMouse();
+    ASSERT_TRUE(PopMouseState());
+    EXPECT_EQ(1, MouseState.GraphicsMode);
+    EXPECT_EQ(0, MouseState.TextMode) << "expected only GraphicsMode set after the pop";
+    EXPECT_EQ(100, ToScreenY(100)) << "expected pixel lines passing unchanged in graphics";
+    // And back: a push in graphics popped in text.
+    ASSERT_TRUE(PushMouseState());
+    SetVideoMode(3);
+    ResetMouse();
+    ASSERT_TRUE(PopMouseState());
+    EXPECT_EQ(0, MouseState.GraphicsMode);
+    EXPECT_EQ(1, MouseState.TextMode) << "expected only TextMode set after the pop";
+    EXPECT_EQ(13, ToScreenY(96)) << "expected row 13 for driver Y 96 in text";
+}
+
 TEST_F(MouseTest, PopOnAnEmptyStackTouchesNothing)
 {
     ShowMouse();
