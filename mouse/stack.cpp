@@ -2,9 +2,21 @@
 // library's cursor settings, newest record first, on the heap.
 #include "mouse/mouse.h"
 #include "mouse/driver_call.h"
+#include "graph/graph.h"
 #include "platform/heap.h"
 
 enum { PushHeapReserve = 64 };  // bytes that must stay free beyond the two blocks of a push
+
+// Room a push leaves beyond its own two blocks. The software cursor's three
+// images are allocated at its first draw without a test (a failure ends the
+// program), so while they are not built yet a push also leaves room for
+// them; once built (gmouse draws before any push) they need nothing more.
+static uint32_t PushReserve() {
+    const MouseStateRecord& m = MouseState;
+    uint32_t reserve = PushHeapReserve;
+    if (m.SoftCursorOn && m.GraphicsMode && m.ImgSize == 0) reserve += 3 * (uint32_t)ImageSize(0, 0, 15, 15);
+    return reserve;
+}
 
 // The twelve fields saved as one group, and restored but for TextMode.
 static void SaveGroup(SavedMouseState* rec) {
@@ -53,7 +65,7 @@ bool PushMouseState() {
     m.Busy = 1;
     uint16_t size = MouseDriverCall(DriverStateSize).BX;
     // Test once, before anything is allocated; then both blocks are sure to fit.
-    if (HeapMaxAvail() < (uint32_t)size + sizeof(SavedMouseState) + PushHeapReserve) {
+    if (HeapMaxAvail() < (uint32_t)size + sizeof(SavedMouseState) + PushReserve()) {
         m.Busy = 0;
         return false;
     }

@@ -229,6 +229,25 @@ TEST_F(SoftCursorTest, ThePopDrawsTheShapeOfThePushNotTheImagesOfTheLatest)
     EXPECT_EQ(withCursor0, ScreenPixels()) << "expected cursor 0 drawn after the pop";
 }
 
+// Pushes made before the software cursor's images exist leave room for
+// them: the first draw after the stack has filled the heap still gets its
+// three images (without that room it ended the program with error 203).
+TEST_F(SoftCursorTest, PushesBeforeTheFirstDrawLeaveRoomForTheImages)
+{
+    ASSERT_EQ(0, MouseState.ImgSize) << "expected no images before the first draw";
+    int pushed = 0;
+    while (PushMouseState()) pushed++;
+    ASSERT_GT(pushed, 10);
+    uint32_t images = 3 * ((ImageSize(0, 0, 15, 15) + 7u) / 8 * 8);  // blocks come in steps of 8 bytes
+    EXPECT_GE(HeapMaxAvail(), images) << "expected room for the three images, got " << HeapMaxAvail() << " bytes";
+    ASSERT_GE(HeapMaxAvail(), images) << "the draw below would end the test run";
+    MovePointer(300, 200);
+    ShowMouse();
+    EXPECT_NE(0, MouseState.ImgSize) << "expected the images built";
+    EXPECT_EQ(1, MouseState.CursorShown);
+    ClearMouseStack();
+}
+
 // gmouse's A (area), S (push), D (pop), H (hide), pointer outside the area.
 // The pop shows the cursor before it sets the area again, as an install
 // does; the area alone would leave HideLevel 0 with nothing drawn, and H
