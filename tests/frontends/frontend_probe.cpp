@@ -7,6 +7,7 @@
 // "herc" for Hercules graphics (with VPC_ADAPTER=herc). It runs until it is
 // ended from outside (a closed window, a signal), or with PROBE_FAULT set,
 // by the key z: a run-time error (200), as a division by zero would end it.
+// Its exit procedure adds "exit chain" to the log, however it ends.
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/farptr.h"
@@ -19,7 +20,25 @@
 #include <cstdlib>
 #include <cstring>
 
-const UnitInitProc ProgramUnits[] = {nullptr};
+static ExitProcType SavedExitProc;
+
+static void ProbeExit()
+{
+    ExitProc = SavedExitProc;
+    const char* path = std::getenv("PROBE_LOG");
+    if (std::FILE* log = path ? std::fopen(path, "a") : nullptr) {
+        std::fprintf(log, "exit chain\n");
+        std::fclose(log);
+    }
+}
+
+static void ProbeUnit()
+{
+    SavedExitProc = ExitProc;
+    ExitProc = ProbeExit;
+}
+
+const UnitInitProc ProgramUnits[] = {ProbeUnit, nullptr};
 
 void ProgramBody()
 {
