@@ -22,6 +22,7 @@
 #include "platform/host/frontend_keys.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/host/render.h"
+#include "platform/host/new_file.h"
 #include "platform/runtime.h"
 
 #include <cerrno>
@@ -242,8 +243,9 @@ static VpcTextCells DumpCells;   // too big for the stack
 static bool WriteTextDump(const char* path)
 {
     VpcReadTextCells(&DumpCells);
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
+    VpcNewFile file;
+    if (!VpcNewFileOpen(&file, path)) return false;
+    bool written = true;
     for (int r = 0; r < DumpCells.Rows; r++) {
         std::string text;
         size_t kept = 0;
@@ -255,9 +257,9 @@ static bool WriteTextDump(const char* path)
         }
         text.resize(kept);
         text += '\n';
-        std::fwrite(text.data(), 1, text.size(), f);
+        written = written && std::fwrite(text.data(), 1, text.size(), file.File) == text.size();
     }
-    return std::fclose(f) == 0;
+    return VpcNewFileFinish(&file, written);
 }
 
 // [SECTION] Carrying out commands

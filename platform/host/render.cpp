@@ -25,6 +25,7 @@
 #endif
 
 #include "platform/host/render.h"
+#include "platform/host/new_file.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/bios.h"
 #include "tools/fonts/fonts.h"
@@ -306,8 +307,8 @@ static void PngError(png_structp png, png_const_charp message)
 
 bool VpcWritePng(const VpcImage* image, const char* path)
 {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) {
+    VpcNewFile file;
+    if (!VpcNewFileOpen(&file, path)) {
         std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
         return false;
     }
@@ -317,16 +318,16 @@ bool VpcWritePng(const VpcImage* image, const char* path)
     if (!info) {
         std::fprintf(stderr, "cannot write %s: out of memory\n", path);
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(f);
+        VpcNewFileFinish(&file, false);
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         std::fprintf(stderr, "cannot write %s\n", path);
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        VpcNewFileFinish(&file, false);
         return false;
     }
-    png_init_io(png, f);
+    png_init_io(png, file.File);
     png_set_IHDR(png, info, (png_uint_32)image->Width, (png_uint_32)image->Height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -341,7 +342,7 @@ bool VpcWritePng(const VpcImage* image, const char* path)
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(f) != 0) {
+    if (!VpcNewFileFinish(&file, true)) {
         std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
         return false;
     }
