@@ -54,9 +54,19 @@ struct ScriptRun {
 };
 static ScriptRun Script;
 
+enum { ShownDetailBytes = 64 };   // of a word or file name a message quotes
+
+// A message names the line and quotes what was wrong in it, cut to
+// ShownDetailBytes (at a character's start) so a huge word is not echoed whole.
 [[noreturn]] static void StopAtLine(int line, const char* what, const char* detail)
 {
-    std::fprintf(stderr, "%s, line %d: %s%s\n", Script.Path, line, what, detail);
+    size_t length = std::strlen(detail), shown = length;
+    if (length > ShownDetailBytes) {
+        shown = ShownDetailBytes;
+        while (shown > 0 && ((uint8_t)detail[shown] & 0xC0) == 0x80) shown--;
+    }
+    std::fprintf(stderr, "%s, line %d: %s%.*s%s\n", Script.Path, line, what, (int)shown, detail,
+                 shown < length ? "..." : "");
     Halt(2);
 }
 
@@ -203,9 +213,11 @@ static void LoadScript(const char* path)
     Script.Commands.clear();
     Script.Next = 0;
     Script.PassesLeft = Script.TicksLeft = Script.TickPassesLeft = 0;
-    FILE* f = std::fopen(path, "rb");
+    int fd = VpcOpenRegularFile(path);
+    FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!f) {
-        std::fprintf(stderr, "VPC_SCRIPT=%s: cannot open it: %s\n", path, std::strerror(errno));
+        std::fprintf(stderr, "VPC_SCRIPT=%s: cannot open it: %s\n", path,
+                     errno == EINVAL ? "not a regular file" : std::strerror(errno));
         Halt(2);
     }
     std::string line;
