@@ -6,11 +6,11 @@
 # reports it); with less than that, each stops at once with one line and
 # exit code 8. Without the start-up code's care, the stack lay above the
 # block, in video memory: a hang, a crash or a reboot.
-# Usage: low-memory.sh HEAP_SIZES   (scripts/dos-build's heap-sizes.txt)
+# Usage: low-memory.sh MACHINE HEAP_SIZES   (a DOSBox machine; scripts/dos-build's heap-sizes.txt)
 # Environment (set by CTest): DOSBOX_RUN, DOS_BIN, RESULTS.
 set -euo pipefail
-sizes=$1
-out=$RESULTS/low-memory
+machine=$1 sizes=$2
+out=$RESULTS/low-memory-$machine
 rm -rf "$out"; mkdir -p "$out/c"
 cp "$DOS_BIN"/* "$out/c/"
 rm -f "$out/c"/*.map "$out/c"/*.elf
@@ -19,7 +19,7 @@ Line="Not enough memory for this program"
 
 # The free conventional memory LOADFIX takes from, as DOS's MEM tells it.
 printf '@echo off\r\nMEM > MEM.TXT\r\n' > "$out/c/FREE.BAT"
-"$DOSBOX_RUN" --timeout 30 --result "$out/free" "$out/c" FREE.BAT > /dev/null
+"$DOSBOX_RUN" --machine "$machine" --timeout 30 --result "$out/free" "$out/c" FREE.BAT > /dev/null
 free=$(tr -d '\r' < "$out/free/MEM.TXT" | awk '/free conventional memory/ {print $1; exit}')
 [[ $free =~ ^[0-9]+$ ]] || { echo "MEM in DOSBox: expected the free conventional memory in KB, got '$free'"; exit 1; }
 
@@ -65,14 +65,14 @@ rc_check() {
 } | sed 's/$/\r/' > "$out/c/LOW.BAT"
 
 status=0
-"$DOSBOX_RUN" --timeout 60 --result "$out/dosbox" "$out/c" LOW.BAT > /dev/null || status=$?
+"$DOSBOX_RUN" --machine "$machine" --timeout 60 --result "$out/dosbox" "$out/c" LOW.BAT > /dev/null || status=$?
 # A program that hung leaves it and the cases after it without their codes.
 [ $status != 124 ] || echo "LOW.BAT in DOSBox: a program did not end (results in $out/dosbox)"
 r=$out/dosbox
 bad=0
 for c in "${cases[@]}"; do
   read -r name program kb keys code <<<"$c"
-  what="$program.COM with $kb KB"
+  what="$program.COM with $kb KB on $machine"
   if [ ! -f "$r/$name.RC" ]; then
     echo "$what: expected exit code $code, got another (results in $r)"; bad=$((bad + 1)); continue
   fi
@@ -93,5 +93,5 @@ for c in "${cases[@]}"; do
     [ "$heap" = "$want" ] || { echo "$what: expected a heap of $want bytes in a block of $block, got '$heap'"; bad=$((bad + 1)); }
   fi
 done
-echo "low memory: ${#cases[@]} cases, $bad wrong"
+echo "low memory on $machine: ${#cases[@]} cases, $bad wrong"
 [ $bad = 0 ]
