@@ -85,6 +85,11 @@ static void Install(int number, void (*handler)(int), int flags)
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
+    // The three that only leave a mark hold each other off while one is
+    // noted, so the first to come is the one kept.
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGHUP);
     sigaction(number, &action, nullptr);
 }
 
