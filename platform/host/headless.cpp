@@ -54,19 +54,12 @@ struct ScriptRun {
 };
 static ScriptRun Script;
 
-enum { ShownDetailBytes = 64 };   // of a word or file name a message quotes
-
-// A message names the line and quotes what was wrong in it, cut to
-// ShownDetailBytes (at a character's start) so a huge word is not echoed whole.
+// A message names the line and quotes what was wrong in it, cut short so a
+// huge word is not echoed whole.
 [[noreturn]] static void StopAtLine(int line, const char* what, const char* detail)
 {
-    size_t length = std::strlen(detail), shown = length;
-    if (length > ShownDetailBytes) {
-        shown = ShownDetailBytes;
-        while (shown > 0 && ((uint8_t)detail[shown] & 0xC0) == 0x80) shown--;
-    }
-    std::fprintf(stderr, "%s, line %d: %s%.*s%s\n", Script.Path, line, what, (int)shown, detail,
-                 shown < length ? "..." : "");
+    std::fprintf(stderr, "%s, line %d: %s%.*s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
+                 VpcQuotedTail(detail));
     Halt(2);
 }
 
