@@ -23,6 +23,7 @@
 #include "platform/host/frontend_keys.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/host/render.h"
+#include "platform/host/new_file.h"
 #include "platform/runtime.h"
 
 #include <cerrno>
@@ -54,9 +55,12 @@ struct ScriptRun {
 };
 static ScriptRun Script;
 
+// A message names the line and quotes what was wrong in it, cut short so a
+// huge word is not echoed whole.
 [[noreturn]] static void StopAtLine(int line, const char* what, const char* detail)
 {
-    std::fprintf(stderr, "%s, line %d: %s%s\n", Script.Path, line, what, detail);
+    std::fprintf(stderr, "%s, line %d: %s%.*s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
+                 VpcQuotedTail(detail));
     Halt(2);
 }
 
@@ -213,9 +217,11 @@ static void LoadScript(const char* path)
     Script.Commands.clear();
     Script.Next = 0;
     Script.PassesLeft = Script.TicksLeft = Script.TickPassesLeft = 0;
-    FILE* f = std::fopen(path, "rb");
+    int fd = VpcOpenRegularFile(path);
+    FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!f) {
-        std::fprintf(stderr, "VPC_SCRIPT=%s: cannot open it: %s\n", path, std::strerror(errno));
+        std::fprintf(stderr, "VPC_SCRIPT=%s: cannot open it: %s\n", path,
+                     errno == EINVAL ? "not a regular file" : std::strerror(errno));
         Halt(2);
     }
     std::string line;
@@ -253,8 +259,9 @@ static VpcTextCells DumpCells;   // too big for the stack
 static bool WriteTextDump(const char* path)
 {
     VpcReadTextCells(&DumpCells);
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
+    VpcNewFile file;
+    if (!VpcNewFileOpen(&file, path)) return false;
+    bool written = true;
     for (int r = 0; r < DumpCells.Rows; r++) {
         std::string text;
         size_t kept = 0;
@@ -266,9 +273,9 @@ static bool WriteTextDump(const char* path)
         }
         text.resize(kept);
         text += '\n';
-        std::fwrite(text.data(), 1, text.size(), f);
+        written = written && std::fwrite(text.data(), 1, text.size(), file.File) == text.size();
     }
-    return std::fclose(f) == 0;
+    return VpcNewFileFinish(&file, written);
 }
 
 // [SECTION] Carrying out commands
