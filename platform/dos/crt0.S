@@ -23,7 +23,9 @@
 // be entered with a known state: DosDivideHandler (INT 0) and DosBreakHandler
 // (INT 1Bh and INT 23h).
 
-#define STACK_BYTES 8192    /* reserved below the top of the segment for the stack */
+#define STACK_BYTES 6144    /* reserved below the top of the segment for the stack: the deepest
+                               call chain takes about 2.5 KB (gcc -fstack-usage), interrupts a few
+                               hundred bytes more */
 
         .code16gcc
         .section .startup, "ax"

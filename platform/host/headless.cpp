@@ -56,11 +56,12 @@ struct ScriptRun {
 static ScriptRun Script;
 
 // A message names the line and quotes what was wrong in it, cut short so a
-// huge word is not echoed whole.
-[[noreturn]] static void StopAtLine(int line, const char* what, const char* detail)
+// huge word is not echoed whole; after it, what the line could have said
+// (never cut).
+[[noreturn]] static void StopAtLine(int line, const char* what, const char* detail, const char* after = "")
 {
-    std::fprintf(stderr, "%s, line %d: %s%.*s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
-                 VpcQuotedTail(detail));
+    std::fprintf(stderr, "%s, line %d: %s%.*s%s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
+                 VpcQuotedTail(detail), after);
     Halt(2);
 }
 
@@ -193,7 +194,7 @@ static void ParseLine(const std::string& raw, int line)
         need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
         c.Op = OpKey;
         c.A = KeyWordOf(words[1].c_str());
-        if (!c.A) StopAtLine(line, "unknown key ", (words[1] + "; " + KeyNameList()).c_str());
+        if (!c.A) StopAtLine(line, "unknown key ", words[1].c_str(), ("; " + KeyNameList()).c_str());
     } else if (op == "passes" || op == "ticks") {
         need(1, op == "passes" ? "passes N" : "ticks N");
         c.Op = op == "passes" ? OpPasses : OpTicks;

@@ -110,9 +110,11 @@ TEST(Script, AHugeBadWordIsCutInTheMessage)
         ProbeRun run = RunProbe({"PROBE_ACT=wait"}, (line + "\n").c_str());
         EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
         EXPECT_EQ(0u, run.Err.find("script.txt, line 1: ")) << "expected the line named, got: " << run.Err.substr(0, 100);
-        EXPECT_LT(run.Err.size(), 200u) << "expected a short message, got " << run.Err.size() << " bytes";
-        EXPECT_NE(std::string::npos, run.Err.find("xxx...\n")) << "expected the word cut with ..., got: "
-                                                                << run.Err.substr(0, 200);
+        // The word cut short; an unknown key's message then lists the key names.
+        EXPECT_LT(run.Err.size(), 400u) << "expected a short message, got " << run.Err.size() << " bytes";
+        EXPECT_NE(std::string::npos, run.Err.find("xxx...")) << "expected the word cut with ..., got: "
+                                                             << run.Err.substr(0, 200);
+        EXPECT_EQ(std::string::npos, run.Err.find(std::string(65, 'x'))) << "expected at most 64 bytes of the word";
     }
 }
 
