@@ -26,6 +26,8 @@ void GraphRequire()
 
 void GraphSetError(int16_t code) { Graph.Result = code; }
 
+void GraphSettle() { Graph.Screen->Settle(); }
+
 const uint8_t* GraphFont() { return Graph.File + DriverOffFont; }
 
 uint16_t GraphTextLength(const char* text)

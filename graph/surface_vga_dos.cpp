@@ -152,9 +152,9 @@ static void PaintRun(int16_t y, int16_t x1, int16_t x2)
         PaintByte(b1, (uint8_t)(left & right));
         return;
     }
-    PaintByte(b1, left);
-    if (b2 > b1 + 1) PaintWholeBytes((uint16_t)(b1 + 1), (uint16_t)(b2 - b1 - 1));
-    PaintByte(b2, right);
+    VideoPaintRun(b1, b2, left, right, GcPort);
+    GcNow[GcBitMask] = right;
+    Touched = (uint16_t)(Touched | 1u << GcBitMask);
 }
 
 static void PlanarFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)

@@ -177,3 +177,31 @@ const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint1
                  : "eax", "ecx", "edi", "cc", "memory");
     return (const int16_t*)(uintptr_t)si;
 }
+
+void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, uint16_t port)
+{
+    uint32_t di = first, between = (uint32_t)(last - first - 1), masks = (uint32_t)(left | right << 8);
+    asm volatile("movb %b[masks], %%ah\n\t"
+                 "movb $8, %%al\n\t"
+                 "outw %%ax, %%dx\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "movb %%al, %%fs:(%%edi)\n\t"
+                 "incl %%edi\n\t"
+                 "jecxz 1f\n\t"
+                 "movw $0xFF08, %%ax\n\t"
+                 "outw %%ax, %%dx\n\t"
+                 "pushl %%es\n\t"
+                 "pushl %%fs\n\t"
+                 "popl %%es\n\t"
+                 "rep stosb\n\t"
+                 "popl %%es\n\t"
+                 "1:\n\t"
+                 "movb %h[masks], %%ah\n\t"
+                 "movb $8, %%al\n\t"
+                 "outw %%ax, %%dx\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "movb %%al, %%fs:(%%edi)"
+                 : "+D"(di), "+c"(between)
+                 : [masks] "b"(masks), "d"((uint32_t)port)
+                 : "eax", "cc", "memory");
+}

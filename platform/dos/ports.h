@@ -93,6 +93,10 @@ void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uin
 // on, the run takes its colour). Stops at the first run that spans more than
 // one byte and returns it (end when there is none).
 const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint16_t rowBytes, uint16_t port);
+// VideoPaintRun: video bytes first..last (first < last) the same way, the
+// first through the bit mask left, the last through right, those between
+// whole (mask FFh, one string store).
+void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, uint16_t port);
 
 void FarFill(FarPtr dest, uint8_t value, uint16_t count);             // count bytes of value at dest
 void FarFillWord(FarPtr dest, uint16_t value, uint16_t count);        // count words of value at dest
