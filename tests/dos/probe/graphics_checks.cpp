@@ -38,6 +38,8 @@ static void DrawPicture(uint16_t maxColor, int16_t maxX, int16_t maxY)
     MoveTo(470, 62);
     OutText("0123 xyz");
     OutText("!");
+    OutTextXY(-5, 104, "\xDB\xB1Z");                    // cut at the left edge
+    OutTextXY((int16_t)(maxX - 10), 104, "\xDB\xB1");   // and at the right
 
     // Images: the bars, put back with each raster operation over a pattern.
     SetFillStyle(XHatchFill, 1);
