@@ -13,7 +13,7 @@
 // the largest whole multiple of its 4:3 size that fits the window (nearest
 // neighbour below that size), letterboxed in black. A frame is rendered only
 // when something that shows on the screen changed, and presented only when
-// the image differs from the one on the window. The host pointer is hidden
+// the image differs from the one on the window; frontend_pace.h says when. The host pointer is hidden
 // over the window; its place maps to the driver's coordinates of the current
 // mode. Closing the window ends the program through the exit chain with code
 // 0; Alt+Enter switches full screen on and off.
@@ -29,8 +29,6 @@
 #include <SDL_syswm.h>
 #include <errno.h>   // program_invocation_short_name
 #include <stddef.h>
-#include <poll.h>
-#include <time.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -73,12 +71,12 @@ struct RowSpan {
 struct SdlState {
     SDL_Window*     Window;
     bool            MustPresent;          // the window needs the image again (exposed, resized)
-    bool            Presented;            // a present since events were last fetched
+    bool            Presented;            // a present since events were last fetched (it may have read some unseen)
     bool            SkipText;             // the text event of the key just handled is not typed again
     int             EventFd;              // the window system's connection, to wait on; -1 unknown
     uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
     uint8_t         AltDigits;            // digits typed with Alt held
-    VpcPacing       Pace;                 // input, frame and idle timing
+    VpcPacing       Pace;                 // input, frame and rest timing
     int             Shown;                // the slot of Rendered the window shows; -1 none yet
     SDL_Rect        Placed;               // where that image is on the window surface
     int             NextRendered;         // the slot the next rendering replaces (never Shown)
@@ -217,12 +215,13 @@ static bool DrawRows(SDL_Surface* window, const VpcImage& image, int first, int 
 // the X server where it has it): no GPU context, so a software-only display
 // (Xvfb, remote X) is not slowed by a software OpenGL. Only the rows that
 // differ from the image on the window are drawn, unless all is needed (the
-// window was exposed or resized, the mode changed).
-static void Present(int slot, bool whole)
+// window was exposed or resized, the mode changed). True when anything
+// was drawn.
+static bool Present(int slot, bool whole)
 {
     SDL_Surface* window = SDL_GetWindowSurface(Sdl.Window);
     const VpcImage& next = Sdl.Rendered[slot].Image;
-    if (!window || next.Width <= 0 || next.Height <= 0) return;
+    if (!window || next.Width <= 0 || next.Height <= 0) return false;
     SDL_Rect to = PlaceImage(window->w, window->h, next.Width);
     if (Sdl.Shown < 0 || memcmp(&to, &Sdl.Placed, sizeof to) != 0 ||
         Sdl.Rendered[Sdl.Shown].Image.Width != next.Width || Sdl.Rendered[Sdl.Shown].Image.Height != next.Height)
@@ -232,33 +231,41 @@ static void Present(int slot, bool whole)
     Sdl.Shown = slot;
     Sdl.Placed = to;
     Sdl.MustPresent = false;
-    if (rows.First > rows.Last) return;
+    if (rows.First > rows.Last) return false;
     Sdl.Presented = true;
     if (whole) {
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-        if (DrawRows(window, next, rows.First, rows.Last)) { SDL_UpdateWindowSurface(Sdl.Window); return; }
+        if (DrawRows(window, next, rows.First, rows.Last)) { SDL_UpdateWindowSurface(Sdl.Window); return true; }
     } else if (DrawRows(window, next, rows.First, rows.Last)) {
-        return;
+        return true;
     }
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom((void*)next.Pixels, next.Width, next.Height, 32,
                                                               next.Width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!picture) return;
+    if (!picture) return true;
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
     SDL_FreeSurface(picture);
     SDL_UpdateWindowSurface(Sdl.Window);
+    return true;
 }
 
 // Renders when anything on the screen may have changed (or takes a frame
-// rendered before), presents what differs from the window.
-static void Frame()
+// rendered before), presents what differs from the window; true when it
+// presented anything. The clock is up to date (VpcTakeStamp).
+static bool Frame()
 {
-    VpcSyncClock();
     static ScreenSignature now;
     TakeSignature(&now);
     bool changed = Sdl.Shown < 0 || !SameSignature(now, Sdl.Rendered[Sdl.Shown].Signature);
-    if (changed) Present(RenderingOf(now), Sdl.MustPresent);
-    else if (Sdl.MustPresent) Present(Sdl.Shown, true);
+    if (changed) return Present(RenderingOf(now), Sdl.MustPresent);
+    if (Sdl.MustPresent) return Present(Sdl.Shown, true);
+    return false;
+}
+
+// The frame check of a round, on the stamp just taken.
+static void ShowChanges(const VpcStamp& stamp, uint64_t now)
+{
+    if (VpcPaceFrameDue(&Sdl.Pace, stamp, Sdl.MustPresent, now)) VpcPaceFramed(&Sdl.Pace, stamp, Frame(), now);
 }
 
 // [SECTION] The pointer
@@ -485,62 +492,63 @@ static bool Handle(const SDL_Event& e)
         break;
     default: return false;    // not input: no reason to stay awake
     }
-    Sdl.Pace.LastInputUs = VpcClockUs();
+    Sdl.Pace.Input = true;
     return button;
 }
 
-// The next event to handle. While the keyboard buffer is full, key events
+// The next event to handle (action SDL_GETEVENT), or whether there is one
+// (e null, SDL_PEEKEVENT). While the keyboard buffer is full, key events
 // wait in SDL's queue and only window and pointer events go on, so closing
 // the window still ends a program that reads no keys.
-static bool TakeEvent(SDL_Event* e)
+static bool NextEvent(SDL_Event* e, SDL_eventaction action)
 {
-    if (!VpcKeyQueueFull()) return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-    return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0 ||
-           SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
+    int most = e ? 1 : 0;
+    if (!VpcKeyQueueFull()) return SDL_PeepEvents(e, most, action, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    return SDL_PeepEvents(e, most, action, SDL_QUIT, SDL_SYSWMEVENT) > 0 ||
+           SDL_PeepEvents(e, most, action, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
 }
 
-// Waits at most waitUs for the window system to send something; true when
-// it did (or when there is no way to tell, so the caller looks).
-static bool WaitForWindowSystem(int waitUs)
+// Fetches what the window system sent (a pump, which costs system calls)
+// and hands it on, up to a button change.
+static void FetchEvents(uint64_t now)
 {
-    struct timespec wait = {0, (long)waitUs * 1000};
-    if (Sdl.EventFd < 0) {
-        nanosleep(&wait, nullptr);
-        return true;
+    Sdl.Pace.LastPollUs = now;
+    Sdl.Presented = false;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (NextEvent(&e, SDL_GETEVENT)) {
+        if (Handle(e)) break;
     }
-    struct pollfd in = {Sdl.EventFd, POLLIN, 0};
-    return ppoll(&in, 1, &wait, nullptr) > 0;
 }
 
-// One round of the frontend: in a pass it waits (at most WaitUs) only once
-// the machine has been left alone, while a key is being read at most
-// KeyReadWaitUs. Events are fetched from the window system (a pump, which
-// costs system calls) only when it sent something, at most every
-// PollEveryUs while the user acts, and after each present, which can leave
-// events read from the connection and queued unseen (and now and then in
-// any case).
+// One round of the frontend. Events are fetched every PollEveryUs while
+// the program runs, after each present (which can leave events read from
+// the connection and queued unseen), when the window system sent something,
+// and now and then in any case. A round that finds nothing changed since
+// the last pass, with no event left to hand on, rests (frontend_pace.h);
+// while a key is being read every round may rest.
 static void Round(bool readingKey)
 {
     if (!Sdl.Window) return;
     uint64_t now = VpcClockUs();
-    int waitUs = readingKey ? KeyReadWaitUs : VpcPaceShouldWait(&Sdl.Pace, now) ? WaitUs : 0;
-    bool arrived = false;
-    if (waitUs > 0) {
-        arrived = WaitForWindowSystem(waitUs);
+    bool working = !readingKey && VpcPaceWorking(&Sdl.Pace, now);
+    if (Sdl.Presented || VpcPaceShouldPoll(&Sdl.Pace, now)) FetchEvents(now);
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);
+    ShowChanges(stamp, now);
+    bool rest = !working && !Sdl.Pace.Input && (readingKey || VpcSameStamp(stamp, Sdl.Pace.Passed));
+    if (rest && Sdl.Presented) {
+        FetchEvents(now);
+        rest = !Sdl.Pace.Input;
+    }
+    if (rest && !NextEvent(nullptr, SDL_PEEKEVENT)) {
+        bool arrived = VpcPaceSleep(Sdl.EventFd, VpcPaceRestUntil(&Sdl.Pace));
         now = VpcClockUs();
+        if (arrived || now - Sdl.Pace.LastPollUs >= SafetyPumpUs) FetchEvents(now);
+        VpcTakeStamp(&stamp);
+        ShowChanges(stamp, now);
     }
-    bool due = arrived || Sdl.Presented || now - Sdl.Pace.LastPollUs >= SafetyPumpUs ||
-               (waitUs == 0 && VpcPaceShouldPoll(&Sdl.Pace, now));
-    if (due) {
-        Sdl.Pace.LastPollUs = now;
-        Sdl.Presented = false;
-        SDL_PumpEvents();
-        SDL_Event e;
-        while (TakeEvent(&e)) {
-            if (Handle(e)) break;
-        }
-    }
-    if (VpcPaceFrameDue(&Sdl.Pace, now)) Frame();
+    VpcPaceEndPass(&Sdl.Pace, stamp);
 }
 
 static void SdlPass() { Round(false); }
@@ -595,7 +603,9 @@ static void SdlStart()
     VpcPaceStart(&Sdl.Pace);
     Sdl.Shown = -1;   // nothing shown yet: the first frame renders
     Sdl.MustPresent = true;
-    Frame();
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);
+    ShowChanges(stamp, VpcClockUs());
 }
 
 static void SdlStop()
