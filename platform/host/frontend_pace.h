@@ -30,7 +30,7 @@
 enum {
     PollEveryUs  = 1000,    // a busy program: host input is looked at at least this often
     FrameEveryUs = 16667,   // at least this long between two presented frames
-    WorkUs       = 50,      // the program ran this long since its last pass: it is working
+    WorkUs       = 20,      // the program ran this long since its last pass: it is working
     NoWaitFdUs   = 2000     // the longest rest when there is no connection to wait on
 };
 
