@@ -542,9 +542,12 @@ static void Round(bool readingKey)
         rest = !Sdl.Pace.Input;
     }
     if (rest && !NextEvent(nullptr, SDL_PEEKEVENT)) {
+        uint64_t lastPump = Sdl.Pace.LastPollUs;
         bool arrived = VpcPaceSleep(Sdl.EventFd, VpcPaceRestUntil(&Sdl.Pace));
         now = VpcClockUs();
-        if (arrived || now - Sdl.Pace.LastPollUs >= SafetyPumpUs) FetchEvents(now);
+        // A quiet connection was a look at the input: no pump is due.
+        Sdl.Pace.LastPollUs = now;
+        if (arrived || now - lastPump >= SafetyPumpUs) FetchEvents(now);
         VpcTakeStamp(&stamp);
         ShowChanges(stamp, now);
     }

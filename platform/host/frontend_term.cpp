@@ -584,6 +584,7 @@ static void Round(bool readingKey)
         if (Term.EscSinceUs && Term.EscSinceUs + EscWaitUs < until) until = Term.EscSinceUs + EscWaitUs;
         bool arrived = VpcPaceSleep(STDIN_FILENO, until);
         now = VpcClockUs();
+        Term.Pace.LastPollUs = now;   // a quiet terminal was a look at the input
         if (arrived || Term.EscSinceUs) LookAtInput(now);
         VpcTakeStamp(&stamp);
         ShowChanges(stamp, now);
