@@ -13,9 +13,9 @@
 // the largest whole multiple of its 4:3 size that fits the window (nearest
 // neighbour below that size), letterboxed in black. A frame is rendered only
 // when something that shows on the screen changed, and presented only when
-// the image differs from the one on the window; frontend_pace.h says when. The host pointer is hidden
-// over the window; its place maps to the driver's coordinates of the current
-// mode. Closing the window ends the program through the exit chain with code
+// the image differs from the one on the window (frontend_pace.h says when
+// frames are due). The host pointer is hidden over the window; its place
+// maps to the driver's coordinates of the current mode. Closing the window ends the program through the exit chain with code
 // 0; Alt+Enter switches full screen on and off.
 #include "platform/host/vpc.h"
 #include "platform/host/frontend_keys.h"
@@ -241,7 +241,7 @@ static bool Present(int slot, bool whole)
     }
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom((void*)next.Pixels, next.Width, next.Height, 32,
                                                               next.Width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!picture) return true;
+    if (!picture) return false;
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
     SDL_FreeSurface(picture);
