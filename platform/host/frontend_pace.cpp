@@ -3,6 +3,7 @@
 #include "platform/host/vpc.h"
 
 #include <poll.h>
+#include <stddef.h>
 #include <string.h>
 #include <time.h>
 
@@ -27,9 +28,12 @@ void VpcTakeStamp(VpcStamp* stamp)
     memcpy(stamp->VideoBios, VpcMemory + 0x449, sizeof stamp->VideoBios);
     memcpy(stamp->EgaBios, VpcMemory + 0x484, sizeof stamp->EgaBios);
     VpcDriverCursorState(&stamp->Cursor);
+    if (!stamp->Cursor.Visible) memset(&stamp->Cursor, 0, sizeof stamp->Cursor);
 }
 
 bool VpcSameStamp(const VpcStamp& a, const VpcStamp& b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+bool VpcSameScreen(const VpcStamp& a, const VpcStamp& b) { return memcmp(&a, &b, offsetof(VpcStamp, KeyBuffer)) == 0; }
 
 // [SECTION] Pacing
 void VpcPaceStart(VpcPacing* pace)
@@ -45,15 +49,15 @@ bool VpcPaceWorking(const VpcPacing* pace, uint64_t now) { return now - pace->Pa
 
 bool VpcPaceFrameDue(VpcPacing* pace, const VpcStamp& now, bool forced, uint64_t clock)
 {
-    if (forced || !VpcSameStamp(now, pace->Framed)) pace->FrameWaits = true;
+    if (forced || !VpcSameScreen(now, pace->Framed)) pace->FrameWaits = true;
     return pace->FrameWaits && (pace->LastFrameUs == 0 || clock - pace->LastFrameUs >= FrameEveryUs);
 }
 
-void VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, bool presented, uint64_t clock)
+void VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock)
 {
     pace->Framed = now;
     pace->FrameWaits = false;
-    if (presented) pace->LastFrameUs = clock;
+    pace->LastFrameUs = clock;
 }
 
 uint64_t VpcPaceRestUntil(const VpcPacing* pace)

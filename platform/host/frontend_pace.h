@@ -12,10 +12,12 @@
 // tests, or changes what a pass sees, runs at full speed and looks for host
 // input every PollEveryUs.
 //
-// A frame is presented as soon as the screen changed, when none was
-// presented in the last FrameEveryUs (so never more than 60 a second);
-// a change that comes sooner waits for that moment, and a resting pass
-// wakes for it.
+// A frame is presented as soon as the screen changed, when no frame was
+// checked in the last FrameEveryUs (so never more than 60 a second); a
+// change that comes sooner waits for that moment, and a resting pass wakes
+// for it. Only what shows counts as a change of the screen: a key or a
+// move of the hidden driver cursor makes no frame check, so it cannot use
+// up the slot that the program's redraw after it needs.
 #ifndef PLATFORM_HOST_FRONTEND_PACE_H
 #define PLATFORM_HOST_FRONTEND_PACE_H
 
@@ -35,24 +37,26 @@ enum {
 };
 
 // What a pass can see change: the screen (picture memory, the video part of
-// the BIOS data area, the text blinking phase, the driver's cursor) and the
-// keyboard buffer. Compared bytewise: VpcTakeStamp clears the padding.
+// the BIOS data area, the text blinking phase, the driver's cursor while
+// shown), then the keyboard buffer. Compared bytewise: VpcTakeStamp clears
+// the padding, and the whole cursor record while the cursor is hidden.
 struct VpcStamp {
     uint32_t        Changes;        // VpcScreen.Changes
     bool            Graphics;       // VpcScreen.Graphics
     uint8_t         Blink;          // text modes: the tick word's bits that blinking follows; 0 in graphics
-    uint8_t         KeyBuffer[4];   // 0040:001A..001D: the keyboard buffer's head and tail
     uint8_t         VideoBios[0x1F];// 0040:0049..0067: mode, columns, page, cursor places and shape
     uint8_t         EgaBios[5];     // 0040:0084..0088: rows, character height, switches
-    VpcDriverCursor Cursor;         // the driver's cursor and the pointer
+    VpcDriverCursor Cursor;         // the driver's cursor where it shows; all 0 while hidden
+    uint8_t         KeyBuffer[4];   // 0040:001A..001D: the keyboard buffer's head and tail (not the screen)
 };
 void VpcTakeStamp(VpcStamp* stamp);
-bool VpcSameStamp(const VpcStamp& a, const VpcStamp& b);
+bool VpcSameStamp(const VpcStamp& a, const VpcStamp& b);    // nothing a pass sees changed
+bool VpcSameScreen(const VpcStamp& a, const VpcStamp& b);   // nothing on the screen changed
 
 struct VpcPacing {
     uint64_t LastPollUs;    // clock of the last look at host input
     uint64_t PassEndUs;     // clock when the last pass gave the program control back
-    uint64_t LastFrameUs;   // clock of the last frame presented
+    uint64_t LastFrameUs;   // clock of the last frame check
     bool     Input;         // host input (key, pointer, window event) since the last pass ended
     bool     FrameWaits;    // a change waits for its frame
     VpcStamp Passed;        // the stamp at the end of the last pass
@@ -66,10 +70,10 @@ bool     VpcPaceShouldPoll(const VpcPacing* pace, uint64_t now); // time to look
 bool     VpcPaceWorking(const VpcPacing* pace, uint64_t now);    // the program ran WorkUs or more since the last pass
 // The frame check: true when the screen (now) differs from the last frame
 // check's, or forced, and a frame may be presented now; a change that must
-// wait for its slot is kept (FrameWaits). The caller then renders and calls
-// VpcPaceFramed with whether anything was presented.
+// wait for its slot is kept (FrameWaits). The caller then renders, presents
+// what differs from the window and calls VpcPaceFramed.
 bool     VpcPaceFrameDue(VpcPacing* pace, const VpcStamp& now, bool forced, uint64_t clock);
-void     VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, bool presented, uint64_t clock);
+void     VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock);
 // The clock a pass that changed nothing rests until: the next tick, or
 // sooner the slot of a frame that waits.
 uint64_t VpcPaceRestUntil(const VpcPacing* pace);

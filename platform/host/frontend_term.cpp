@@ -277,13 +277,12 @@ static void WantedCursor(const VpcDriverCursor& driver, int16_t columns, int16_t
     if (*column < 0 || *column >= columns || *row < 0 || *row >= rows) *column = *row = -1;
 }
 
-// True when anything was written to the terminal.
-static bool DrawFrame()
+static void DrawFrame()
 {
     if (VpcScreen.Graphics) StopForGraphics();
     int16_t columns, rows;
     TextGeometry(&columns, &rows);
-    if (columns < 1 || columns > TermMaxColumns || rows < 1 || rows > TermMaxRows) return false;
+    if (columns < 1 || columns > TermMaxColumns || rows < 1 || rows > TermMaxRows) return;
     // A terminal made too small while the program runs shows why and waits,
     // the program still running, until it is large enough again.
     if (TermResized || columns != Term.Columns || rows != Term.Rows) {
@@ -300,9 +299,8 @@ static bool DrawFrame()
         }
     }
     if (Term.TooSmall) {
-        bool wrote = Term.OutLength > 0;
         Flush();
-        return wrote;
+        return;
     }
 
     uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
@@ -352,9 +350,7 @@ static bool DrawFrame()
         Term.CursorColumn = cursorColumn;
         Term.CursorRow = cursorRow;
     }
-    bool wrote = Term.OutLength > 0;
     Flush();
-    return wrote;
 }
 
 // [SECTION] Input: keys and the mouse
@@ -559,7 +555,9 @@ static void LookAtInput(uint64_t now)
 // The frame check of a round, on the stamp just taken; a resize redraws.
 static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
-    if (VpcPaceFrameDue(&Term.Pace, stamp, TermResized != 0, now)) VpcPaceFramed(&Term.Pace, stamp, DrawFrame(), now);
+    if (!VpcPaceFrameDue(&Term.Pace, stamp, TermResized != 0, now)) return;
+    DrawFrame();
+    VpcPaceFramed(&Term.Pace, stamp, now);
 }
 
 // One round of the frontend. Input is looked at every PollEveryUs while the

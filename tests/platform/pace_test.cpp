@@ -43,7 +43,7 @@ TEST(PassStamp, ChangesWithEverythingAPassCanSee)
         {"a write to the text page", Nothing, WriteScreen},
         {"a key typed", Nothing, PushKey},
         {"a key read", PushKey, TakeKey},
-        {"the pointer moved", Nothing, MovePointer},
+        {"the pointer moved under the driver's cursor", ShowDriverCursor, MovePointer},
         {"the BIOS cursor placed", Nothing, PlaceCursor},
         {"a video mode set", Nothing, SetGraphicsMode},
         {"the driver's cursor shown", Nothing, ShowDriverCursor},
@@ -63,16 +63,22 @@ TEST(PassStamp, ChangesWithEverythingAPassCanSee)
     }
 }
 
-// Ticks that move no blinking phase, and any tick in graphics, show nothing.
-TEST(PassStamp, StaysWhenATickShowsNothing)
+// Ticks that move no blinking phase, any tick in graphics and a move of the
+// hidden driver cursor show nothing; a key is no change of the screen.
+TEST(PassStamp, StaysWhenNothingShows)
 {
     VpcCfg = VpcDefaultConfig;
-    VpcBoot();   // tick 1 in 80x25 text
+    VpcBoot();   // tick 1 in 80x25 text, the driver's cursor hidden
     VpcStamp before, after;
     VpcTakeStamp(&before);
     VpcAdvanceTick();   // 2: bits 2 and 3 as at 1
+    MovePointer();
     VpcTakeStamp(&after);
-    EXPECT_TRUE(VpcSameStamp(before, after)) << "tick 1 to 2 blinks nothing";
+    EXPECT_TRUE(VpcSameStamp(before, after)) << "tick 1 to 2 blinks nothing; the hidden cursor shows nowhere";
+    PushKey();
+    VpcTakeStamp(&after);
+    EXPECT_FALSE(VpcSameStamp(before, after)) << "a pass sees the key";
+    EXPECT_TRUE(VpcSameScreen(before, after)) << "the screen does not";
     SetVideoMode(0x12);
     VpcTakeStamp(&before);
     FourTicks();
@@ -80,8 +86,9 @@ TEST(PassStamp, StaysWhenATickShowsNothing)
     EXPECT_TRUE(VpcSameStamp(before, after)) << "ticks in a graphics mode blink nothing";
 }
 
-// A frame goes out as soon as a change is ready, unless one went out less
-// than FrameEveryUs before; a check that presents nothing spends no slot.
+// A frame goes out as soon as a change of the screen is ready, unless one
+// went out less than FrameEveryUs before; input that shows nothing spends
+// no slot.
 TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
 {
     VpcCfg = VpcDefaultConfig;
@@ -92,7 +99,7 @@ TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
     VpcTakeStamp(&stamp);
     const uint64_t t = 1000000;
     ASSERT_TRUE(VpcPaceFrameDue(&pace, stamp, false, t)) << "the first frame is due at once";
-    VpcPaceFramed(&pace, stamp, true, t);
+    VpcPaceFramed(&pace, stamp, t);
     EXPECT_FALSE(VpcPaceFrameDue(&pace, stamp, false, t + 20000)) << "no change, no frame";
     EXPECT_EQ(UINT64_MAX, VpcPaceRestUntil(&pace)) << "nothing waits (and under a script no tick comes)";
 
@@ -101,14 +108,18 @@ TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
     EXPECT_FALSE(VpcPaceFrameDue(&pace, stamp, false, t + 5000)) << "a frame went out 5 ms ago";
     EXPECT_EQ(t + FrameEveryUs, VpcPaceRestUntil(&pace)) << "a resting pass wakes for the waiting frame";
     ASSERT_TRUE(VpcPaceFrameDue(&pace, stamp, false, t + FrameEveryUs)) << "the waiting change, at its slot";
-    VpcPaceFramed(&pace, stamp, false, t + FrameEveryUs);   // it rendered the same picture
+    const uint64_t u = t + FrameEveryUs;
+    VpcPaceFramed(&pace, stamp, u);
 
-    WriteScreen();
+    PushKey();
+    MovePointer();   // the driver's cursor is hidden, as under a software cursor
     VpcTakeStamp(&stamp);
-    EXPECT_TRUE(VpcPaceFrameDue(&pace, stamp, false, t + FrameEveryUs + 1))
-        << "a check that presented nothing leaves the next change free to go at once";
-    VpcPaceFramed(&pace, stamp, true, t + FrameEveryUs + 1);
-    EXPECT_TRUE(VpcPaceFrameDue(&pace, stamp, true, t + 2 * FrameEveryUs + 1)) << "a forced frame (window exposed)";
+    EXPECT_FALSE(VpcPaceFrameDue(&pace, stamp, false, u + FrameEveryUs)) << "a key and a hidden pointer show nothing";
+    WriteScreen();   // the program's redraw after them
+    VpcTakeStamp(&stamp);
+    EXPECT_TRUE(VpcPaceFrameDue(&pace, stamp, false, u + FrameEveryUs + 1)) << "the redraw goes out at once";
+    VpcPaceFramed(&pace, stamp, u + FrameEveryUs + 1);
+    EXPECT_TRUE(VpcPaceFrameDue(&pace, stamp, true, u + 2 * FrameEveryUs + 1)) << "a forced frame (window exposed)";
 }
 
 uint32_t TickCount()
