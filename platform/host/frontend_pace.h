@@ -5,8 +5,8 @@
 // on a PC. Each test is a pass of the frontend. A program left alone can see
 // nothing new until the next timer tick or the next host input: the tick
 // word is its only clock. So once a pass finds that nothing changed since
-// the last one (the stamp below: no screen change, no key, no pointer
-// change, no host input) and the program spent less than WorkUs of its own
+// the last one (the stamp below: no screen change, no key, no move of a
+// shown cursor; and no host input) and the program spent less than WorkUs of its own
 // between the two, the pass sleeps until the next tick, host input, a frame
 // waiting for its slot or a signal. A program that works between its key
 // tests, or changes what a pass sees, runs at full speed and looks for host
@@ -31,7 +31,7 @@
 
 enum {
     PollEveryUs  = 1000,    // a busy program: host input is looked at at least this often
-    FrameEveryUs = 16667,   // at least this long between two presented frames
+    FrameEveryUs = 16667,   // at least this long between two frame checks (so between two frames)
     WorkUs       = 20,      // the program ran this long since its last pass: it is working
     NoWaitFdUs   = 2000     // the longest rest when there is no connection to wait on
 };
