@@ -6,9 +6,9 @@
 // nothing new until the next timer tick or the next host input: the tick
 // word is its only clock. So once a pass finds that nothing changed since
 // the last one (the stamp below: no screen change, no key, no move of a
-// shown cursor; and no host input) and the program spent less than WorkUs of its own
-// between the two, the pass sleeps until the next tick, host input, a frame
-// waiting for its slot or a signal. A program that works between its key
+// shown cursor; and no host input) and the program spent less than WorkUs
+// of its own between the two, the pass sleeps until the next tick, host
+// input, a frame waiting for its slot or a signal. A program that works between its key
 // tests, or changes what a pass sees, runs at full speed and looks for host
 // input every PollEveryUs.
 //
