@@ -8,9 +8,9 @@
 // the last one (the stamp below: no screen change, no key, no move of a
 // shown cursor; and no host input) and the program spent less than WorkUs
 // of its own between the two, the pass sleeps until the next tick, host
-// input, a frame waiting for its slot or a signal. A program that works between its key
-// tests, or changes what a pass sees, runs at full speed and looks for host
-// input every PollEveryUs.
+// input, a frame waiting for its slot or a signal. A program that works
+// between its key tests, or changes what a pass sees, runs at full speed
+// and looks for host input every PollEveryUs.
 //
 // A frame is presented as soon as the screen changed, when no frame was
 // checked in the last FrameEveryUs (so never more than 60 a second); a
