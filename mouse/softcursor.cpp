@@ -5,7 +5,9 @@
 // in GetMaxColor/0 (ANDed on), ImgCursor the cursor mask drawn in
 // CursorColor/0 (ORed on). The images are built on the screen itself and
 // captured, clipped to the screen, and reused while the block stays wholly on
-// the screen: a move is then one GetImage and two PutImage calls.
+// the screen: a move is then four image operations, the old place restored
+// (PutImage of ImgBack), the new place saved (GetImage) and the two masks put
+// on (PutImage AndPut, OrPut).
 #include "mouse/mouse.h"
 #include "graph/graph.h"
 #include "platform/heap.h"

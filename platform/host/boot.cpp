@@ -8,6 +8,8 @@
 #include "platform/bios.h"
 #include "platform/vectors.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -64,6 +66,19 @@ void VpcSyncClock()
         VpcMemory[BiosSegment * 16 + BiosMidnight] = 1;
     }
     WriteTickCount((uint32_t)(count % TicksPerDay));
+}
+
+// The count changes when the real time gone by times TicksPerSecond reaches
+// the next whole number; two microseconds later it surely has.
+uint64_t VpcNextTickUs()
+{
+    if (!RealTimeClock) return UINT64_MAX;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    double seconds = (double)(now.tv_sec - BootTime.tv_sec) + (double)(now.tv_nsec - BootTime.tv_nsec) / 1e9;
+    double next = (std::floor(seconds * TicksPerSecond) + 1) / TicksPerSecond;
+    uint64_t boot = (uint64_t)BootTime.tv_sec * 1000000u + (uint64_t)BootTime.tv_nsec / 1000u;
+    return boot + (uint64_t)(next * 1e6) + 2;
 }
 
 static void StartClock()

@@ -2,6 +2,9 @@
 #include "platform/host/frontend_pace.h"
 #include "platform/host/vpc.h"
 
+#include <poll.h>
+#include <stddef.h>
+#include <string.h>
 #include <time.h>
 
 uint64_t VpcClockUs()
@@ -11,27 +14,78 @@ uint64_t VpcClockUs()
     return (uint64_t)now.tv_sec * 1000000u + (uint64_t)now.tv_nsec / 1000u;
 }
 
+// [SECTION] Stamps
+void VpcTakeStamp(VpcStamp* stamp)
+{
+    memset(stamp, 0, sizeof *stamp);
+    VpcSyncClock();
+    stamp->Changes = VpcScreen.Changes;
+    stamp->Graphics = VpcScreen.Graphics;
+    // The renderer blinks characters by bit 3 of the tick word and the
+    // hardware cursor by bit 2; other ticks change nothing on a text screen.
+    if (!VpcScreen.Graphics) stamp->Blink = (uint8_t)(VpcMemory[0x46C] & 0x0C);
+    memcpy(stamp->KeyBuffer, VpcMemory + 0x41A, sizeof stamp->KeyBuffer);
+    memcpy(stamp->VideoBios, VpcMemory + 0x449, sizeof stamp->VideoBios);
+    memcpy(stamp->EgaBios, VpcMemory + 0x484, sizeof stamp->EgaBios);
+    VpcDriverCursorState(&stamp->Cursor);
+    if (!stamp->Cursor.Visible) memset(&stamp->Cursor, 0, sizeof stamp->Cursor);
+}
+
+bool VpcSameStamp(const VpcStamp& a, const VpcStamp& b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+bool VpcSameScreen(const VpcStamp& a, const VpcStamp& b) { return memcmp(&a, &b, offsetof(VpcStamp, KeyBuffer)) == 0; }
+
+// [SECTION] Pacing
 void VpcPaceStart(VpcPacing* pace)
 {
+    memset(pace, 0, sizeof *pace);
+    pace->PassEndUs = VpcClockUs();
+    pace->FrameWaits = true;   // the first frame is due at once
+}
+
+bool VpcPaceShouldPoll(const VpcPacing* pace, uint64_t now) { return now - pace->LastPollUs >= PollEveryUs; }
+
+bool VpcPaceWorking(const VpcPacing* pace, uint64_t now) { return now - pace->PassEndUs >= WorkUs; }
+
+bool VpcPaceFrameDue(VpcPacing* pace, const VpcStamp& now, bool forced, uint64_t clock)
+{
+    if (forced || !VpcSameScreen(now, pace->Framed)) pace->FrameWaits = true;
+    return pace->FrameWaits && (pace->LastFrameUs == 0 || clock - pace->LastFrameUs >= FrameEveryUs);
+}
+
+void VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock)
+{
+    pace->Framed = now;
+    pace->FrameWaits = false;
+    pace->LastFrameUs = clock;
+}
+
+uint64_t VpcPaceRestUntil(const VpcPacing* pace)
+{
+    uint64_t until = VpcNextTickUs();
+    if (pace->FrameWaits && pace->LastFrameUs + FrameEveryUs < until) until = pace->LastFrameUs + FrameEveryUs;
+    return until;
+}
+
+// A signal interrupts the sleep. One that comes in the few instructions
+// between the check and the sleep is served when the sleep ends, at the
+// next tick at the latest.
+bool VpcPaceSleep(int fd, uint64_t untilUs)
+{
+    VpcCheckSignal();
     uint64_t now = VpcClockUs();
-    pace->LastInputUs = now;
-    pace->LastPollUs = 0;
-    pace->NextFrameUs = now;
+    uint64_t waitUs = untilUs > now ? untilUs - now : 0;
+    if (fd < 0 && waitUs > NoWaitFdUs) waitUs = NoWaitFdUs;
+    struct timespec wait = {(time_t)(waitUs / 1000000u), (long)(waitUs % 1000000u) * 1000};
+    struct pollfd in = {fd, POLLIN, 0};
+    int ready = ppoll(&in, fd < 0 ? 0 : 1, &wait, nullptr);
+    VpcCheckSignal();
+    return ready > 0 || fd < 0;
 }
 
-bool VpcPaceShouldWait(const VpcPacing* pace, uint64_t now)
+void VpcPaceEndPass(VpcPacing* pace, const VpcStamp& now)
 {
-    return now - pace->LastInputUs >= IdleAfterUs && !VpcKeyWaiting();
-}
-
-bool VpcPaceShouldPoll(const VpcPacing* pace, uint64_t now)
-{
-    return now - pace->LastPollUs >= PollEveryUs;
-}
-
-bool VpcPaceFrameDue(VpcPacing* pace, uint64_t now)
-{
-    if (now < pace->NextFrameUs) return false;
-    pace->NextFrameUs = now + FrameEveryUs;
-    return true;
+    pace->Passed = now;
+    pace->Input = false;
+    pace->PassEndUs = VpcClockUs();
 }

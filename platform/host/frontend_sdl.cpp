@@ -13,12 +13,12 @@
 // the largest whole multiple of its 4:3 size that fits the window (nearest
 // neighbour below that size), letterboxed in black. A frame is rendered only
 // when something that shows on the screen changed, and presented only when
-// the image differs from the one on the window. The host pointer is hidden
-// over the window; its place maps to the driver's coordinates of the current
-// mode. Closing the window ends the program through the exit chain with code
-// 0; the window system going away (the X server ends, the connection
-// breaks) ends it through the chain with DisplayLostExit; Alt+Enter
-// switches full screen on and off.
+// the image differs from the one on the window (frontend_pace.h says when
+// frames are due). The host pointer is hidden over the window; its place
+// maps to the driver's coordinates of the current mode. Closing the window
+// ends the program through the exit chain with code 0; the window system
+// going away (the X server ends, the connection breaks) ends it through the
+// chain with DisplayLostExit; Alt+Enter switches full screen on and off.
 #include "platform/host/vpc.h"
 #include "platform/host/frontend_keys.h"
 #include "platform/host/frontend_pace.h"
@@ -31,8 +31,6 @@
 #include <SDL_syswm.h>
 #include <errno.h>   // program_invocation_short_name
 #include <stddef.h>
-#include <poll.h>
-#include <time.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -76,12 +74,12 @@ struct RowSpan {
 struct SdlState {
     SDL_Window*     Window;
     bool            MustPresent;          // the window needs the image again (exposed, resized)
-    bool            Presented;            // a present since events were last fetched
+    bool            Presented;            // a present since events were last fetched (it may have read some unseen)
     bool            SkipText;             // the text event of the key just handled is not typed again
     int             EventFd;              // the window system's connection, to wait on; -1 unknown
     uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
     uint8_t         AltDigits;            // digits typed with Alt held
-    VpcPacing       Pace;                 // input, frame and idle timing
+    VpcPacing       Pace;                 // input, frame and rest timing
     int             Shown;                // the slot of Rendered the window shows; -1 none yet
     SDL_Rect        Placed;               // where that image is on the window surface
     int             NextRendered;         // the slot the next rendering replaces (never Shown)
@@ -253,15 +251,23 @@ static void Present(int slot, bool whole)
 }
 
 // Renders when anything on the screen may have changed (or takes a frame
-// rendered before), presents what differs from the window.
+// rendered before), presents what differs from the window. The clock is
+// up to date (VpcTakeStamp).
 static void Frame()
 {
-    VpcSyncClock();
     static ScreenSignature now;
     TakeSignature(&now);
     bool changed = Sdl.Shown < 0 || !SameSignature(now, Sdl.Rendered[Sdl.Shown].Signature);
     if (changed) Present(RenderingOf(now), Sdl.MustPresent);
     else if (Sdl.MustPresent) Present(Sdl.Shown, true);
+}
+
+// The frame check of a round, on the stamp just taken.
+static void ShowChanges(const VpcStamp& stamp, uint64_t now)
+{
+    if (!VpcPaceFrameDue(&Sdl.Pace, stamp, Sdl.MustPresent, now)) return;
+    Frame();
+    VpcPaceFramed(&Sdl.Pace, stamp, now);
 }
 
 // [SECTION] The pointer
@@ -488,62 +494,66 @@ static bool Handle(const SDL_Event& e)
         break;
     default: return false;    // not input: no reason to stay awake
     }
-    Sdl.Pace.LastInputUs = VpcClockUs();
+    Sdl.Pace.Input = true;
     return button;
 }
 
-// The next event to handle. While the keyboard buffer is full, key events
+// The next event to handle (action SDL_GETEVENT), or whether there is one
+// (e null, SDL_PEEKEVENT). While the keyboard buffer is full, key events
 // wait in SDL's queue and only window and pointer events go on, so closing
 // the window still ends a program that reads no keys.
-static bool TakeEvent(SDL_Event* e)
+static bool NextEvent(SDL_Event* e, SDL_eventaction action)
 {
-    if (!VpcKeyQueueFull()) return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-    return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0 ||
-           SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
+    int most = e ? 1 : 0;
+    if (!VpcKeyQueueFull()) return SDL_PeepEvents(e, most, action, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    return SDL_PeepEvents(e, most, action, SDL_QUIT, SDL_SYSWMEVENT) > 0 ||
+           SDL_PeepEvents(e, most, action, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
 }
 
-// Waits at most waitUs for the window system to send something; true when
-// it did (or when there is no way to tell, so the caller looks).
-static bool WaitForWindowSystem(int waitUs)
+// Fetches what the window system sent (a pump, which costs system calls)
+// and hands it on, up to a button change.
+static void FetchEvents(uint64_t now)
 {
-    struct timespec wait = {0, (long)waitUs * 1000};
-    if (Sdl.EventFd < 0) {
-        nanosleep(&wait, nullptr);
-        return true;
+    Sdl.Pace.LastPollUs = now;
+    Sdl.Presented = false;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (NextEvent(&e, SDL_GETEVENT)) {
+        if (Handle(e)) break;
     }
-    struct pollfd in = {Sdl.EventFd, POLLIN, 0};
-    return ppoll(&in, 1, &wait, nullptr) > 0;
 }
 
-// One round of the frontend: in a pass it waits (at most WaitUs) only once
-// the machine has been left alone, while a key is being read at most
-// KeyReadWaitUs. Events are fetched from the window system (a pump, which
-// costs system calls) only when it sent something, at most every
-// PollEveryUs while the user acts, and after each present, which can leave
-// events read from the connection and queued unseen (and now and then in
-// any case).
+// One round of the frontend. Events are fetched every PollEveryUs while
+// the program runs, after each present (which can leave events read from
+// the connection and queued unseen), when the window system sent something,
+// and now and then in any case. A round that finds nothing changed since
+// the last pass, with no event left to hand on, rests (frontend_pace.h);
+// while a key is being read every round may rest.
 static void Round(bool readingKey)
 {
     if (!Sdl.Window) return;
     uint64_t now = VpcClockUs();
-    int waitUs = readingKey ? KeyReadWaitUs : VpcPaceShouldWait(&Sdl.Pace, now) ? WaitUs : 0;
-    bool arrived = false;
-    if (waitUs > 0) {
-        arrived = WaitForWindowSystem(waitUs);
+    bool working = !readingKey && VpcPaceWorking(&Sdl.Pace, now);
+    if (Sdl.Presented || VpcPaceShouldPoll(&Sdl.Pace, now)) FetchEvents(now);
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);
+    ShowChanges(stamp, now);
+    bool rest = !working && !Sdl.Pace.Input && (readingKey || VpcSameStamp(stamp, Sdl.Pace.Passed));
+    if (rest && Sdl.Presented) {
+        FetchEvents(now);
+        rest = !Sdl.Pace.Input;
+    }
+    if (rest && !NextEvent(nullptr, SDL_PEEKEVENT)) {
+        uint64_t lastPump = Sdl.Pace.LastPollUs;
+        bool arrived = VpcPaceSleep(Sdl.EventFd, VpcPaceRestUntil(&Sdl.Pace));
         now = VpcClockUs();
-    }
-    bool due = arrived || Sdl.Presented || now - Sdl.Pace.LastPollUs >= SafetyPumpUs ||
-               (waitUs == 0 && VpcPaceShouldPoll(&Sdl.Pace, now));
-    if (due) {
+        // A quiet connection was a look at the input: no pump is due.
         Sdl.Pace.LastPollUs = now;
-        Sdl.Presented = false;
-        SDL_PumpEvents();
-        SDL_Event e;
-        while (TakeEvent(&e)) {
-            if (Handle(e)) break;
-        }
+        if (arrived || now - lastPump >= SafetyPumpUs) FetchEvents(now);
+        VpcTakeStamp(&stamp);
+        ShowChanges(stamp, now);
     }
-    if (VpcPaceFrameDue(&Sdl.Pace, now)) Frame();
+    VpcPaceEndPass(&Sdl.Pace, stamp);
 }
 
 static void SdlPass() { Round(false); }
@@ -615,7 +625,9 @@ static void SdlStart()
     VpcPaceStart(&Sdl.Pace);
     Sdl.Shown = -1;   // nothing shown yet: the first frame renders
     Sdl.MustPresent = true;
-    Frame();
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);
+    ShowChanges(stamp, VpcClockUs());
 }
 
 static void SdlStop()

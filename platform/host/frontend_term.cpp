@@ -34,7 +34,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -51,7 +50,6 @@ enum {
 struct TermState {
     bool           Active;          // the terminal is in raw mode on the alternate screen
     int            Fd;              // the terminal, for the frontend's own output
-    int            InputWait;       // epoll set holding standard input, to wait on; -1 none (poll instead)
     int            SavedOut;        // the process's standard output and error while they are captured; -1 none
     int            SavedErr;
     int            CapturedOut;     // files that collect what the program writes to them meanwhile
@@ -61,7 +59,7 @@ struct TermState {
     struct termios Saved;           // terminal modes as they were before Start
     struct sigaction SavedWinch;    // SIGWINCH handler as it was before Start
     char           Message[512];    // written to standard error after the terminal is back
-    VpcPacing      Pace;            // input, frame and idle timing
+    VpcPacing      Pace;            // input, frame and rest timing
     int16_t        Columns, Rows;   // text geometry the shadow was drawn for; 0 before the first frame
     uint32_t       Shadow[TermMaxColumns * TermMaxRows]; // cell word on the terminal; FFFFFFFFh unknown
     int            AtColumn, AtRow; // terminal cursor after the last output (0-based); -1 unknown
@@ -167,8 +165,6 @@ static void RestoreTerminal()
     Release(STDERR_FILENO, &Term.SavedErr, &Term.CapturedErr);
     close(Term.Fd);
     Term.Fd = -1;
-    if (Term.InputWait >= 0) close(Term.InputWait);
-    Term.InputWait = -1;
 }
 
 static void NoteResize(int) { TermResized = 1; }
@@ -552,42 +548,46 @@ static bool ReadInput()
 static void LookAtInput(uint64_t now)
 {
     Term.Pace.LastPollUs = now;
-    if (ReadInput()) Term.Pace.LastInputUs = now;
+    if (ReadInput()) Term.Pace.Input = true;
     if (Term.InLength) DecodeInput(now);
 }
 
-// Waits at most waitUs for the terminal to send something; true when it did.
-// An epoll set keeps its watch on the terminal between waits, which costs
-// the host less on each of the many short waits than a poll that sets the
-// watch up and takes it down again.
-static bool WaitForInput(int waitUs)
+// The frame check of a round, on the stamp just taken; a resize redraws.
+static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
-    struct timespec wait = {0, (long)waitUs * 1000};
-    if (Term.InputWait >= 0) {
-        struct epoll_event event;
-        return epoll_pwait2(Term.InputWait, &event, 1, &wait, nullptr) > 0;
-    }
-    struct pollfd in = {STDIN_FILENO, POLLIN, 0};
-    return ppoll(&in, 1, &wait, nullptr) > 0;
+    if (!VpcPaceFrameDue(&Term.Pace, stamp, TermResized != 0, now)) return;
+    DrawFrame();
+    VpcPaceFramed(&Term.Pace, stamp, now);
 }
 
-// One round of the frontend: in a pass it waits (at most WaitUs) only once
-// the machine has been left alone, while a key is being read at most
-// KeyReadWaitUs. A pending ESC is looked at every round, to become the Esc
-// key in time.
+// One round of the frontend. Input is looked at every PollEveryUs while the
+// program runs, and a pending ESC every round, to become the Esc key in
+// time. A round that finds nothing changed since the last pass, with no
+// input left to decode, rests (frontend_pace.h) until the terminal sends
+// something, or a pending ESC is due; while a key is being read every round
+// may rest. Input that waits for room in a full keyboard buffer waits for
+// the program to read a key, which the stamp sees.
 static void Round(bool readingKey)
 {
     if (!Term.Active || Term.Stopping) return;
     uint64_t now = VpcClockUs();
-    int waitUs = readingKey ? KeyReadWaitUs : VpcPaceShouldWait(&Term.Pace, now) ? WaitUs : 0;
-    if (waitUs > 0) {
-        bool arrived = WaitForInput(waitUs);
+    bool working = !readingKey && VpcPaceWorking(&Term.Pace, now);
+    if (VpcPaceShouldPoll(&Term.Pace, now) || Term.EscSinceUs) LookAtInput(now);
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);
+    ShowChanges(stamp, now);
+    bool undecoded = Term.InLength > 0 && !Term.EscSinceUs && !VpcKeyQueueFull();
+    if (!working && !Term.Pace.Input && !undecoded && (readingKey || VpcSameStamp(stamp, Term.Pace.Passed))) {
+        uint64_t until = VpcPaceRestUntil(&Term.Pace);
+        if (Term.EscSinceUs && Term.EscSinceUs + EscWaitUs < until) until = Term.EscSinceUs + EscWaitUs;
+        bool arrived = VpcPaceSleep(STDIN_FILENO, until);
         now = VpcClockUs();
-        if (arrived || Term.InLength) LookAtInput(now);
-    } else if (VpcPaceShouldPoll(&Term.Pace, now) || Term.EscSinceUs) {
-        LookAtInput(now);
+        Term.Pace.LastPollUs = now;   // a quiet terminal was a look at the input
+        if (arrived || Term.EscSinceUs) LookAtInput(now);
+        VpcTakeStamp(&stamp);
+        ShowChanges(stamp, now);
     }
-    if (VpcPaceFrameDue(&Term.Pace, now)) DrawFrame();
+    VpcPaceEndPass(&Term.Pace, stamp);
 }
 
 static void TermPass() { Round(false); }
@@ -607,13 +607,6 @@ static void TermStart()
         exit(2);
     }
     Term.Fd = dup(STDOUT_FILENO);
-    Term.InputWait = epoll_create1(EPOLL_CLOEXEC);
-    struct epoll_event input = {};
-    input.events = EPOLLIN;
-    if (Term.InputWait >= 0 && epoll_ctl(Term.InputWait, EPOLL_CTL_ADD, STDIN_FILENO, &input) != 0) {
-        close(Term.InputWait);
-        Term.InputWait = -1;
-    }
     int16_t columns, rows;
     TextGeometry(&columns, &rows);
     if (!TerminalFits(columns, rows)) {
@@ -648,7 +641,9 @@ static void TermStart()
     InvalidateShadow();
     EmitText("\x1b[?1049h\x1b[?25l\x1b[?1003h\x1b[?1006h");
     VpcPaceStart(&Term.Pace);
-    DrawFrame();
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);
+    ShowChanges(stamp, VpcClockUs());
 }
 
 static void TermStop()

@@ -117,6 +117,7 @@ void     VpcPushKey(uint16_t key);   // a full queue (15 keys) drops the key, as
 void VpcAdvanceTick();               // the BIOS tick word and its high word, plus one
 void VpcSyncClock();                 // sdl/term: the tick word from the real clock; nothing under a script
                                      // (a far read of 0040:006C..0070 calls it: readers need not)
+uint64_t VpcNextTickUs();            // sdl/term: the monotonic clock (microseconds) of the next tick; UINT64_MAX under a script
 
 // [SECTION] Frontends and passes
 // A frontend feeds keys, pointer motion and time into the machine and shows

@@ -1,8 +1,10 @@
 // mouse_bench.cpp - the costs that programs rely on:
 //   PollMouse with a still pointer and the software cursor shown, against
 //   the one driver call 03h it makes (goal: at most 2x);
-//   a software cursor move on the screen, against one 16 x 16 GetImage and
-//   two PutImage (goal: at most 1.5x), with no allocation on that path.
+//   a software cursor move on the screen, against the four image operations
+//   it makes: the old place restored (PutImage CopyPut), the new place saved
+//   (GetImage), the mask ANDed and the cursor ORed on (PutImage AndPut,
+//   OrPut), all 16 x 16 (goal: at most 1.5x), with no allocation on that path.
 // It links the library as a program does, without the tests' call spies.
 #include "graph/graph.h"
 #include "mouse/mouse.h"
@@ -71,13 +73,16 @@ static void PollStill(benchmark::State& state)
 }
 BENCHMARK(PollStill);
 
+// The four image operations of a move from one column to the next.
 static void ImageCopies(benchmark::State& state)
 {
     StartSoftCursor();
     GetImage(100, 100, 115, 115, Image[1]);
     GetImage(120, 100, 135, 115, Image[2]);
+    GetImage(300, 200, 315, 215, Image[0]);
     int16_t x = 300;
     for (auto _ : state) {
+        PutImage(x, 200, Image[0], CopyPut);
         x = (int16_t)(x == 300 ? 301 : 300);
         GetImage(x, 200, (int16_t)(x + 15), 215, Image[0]);
         PutImage(x, 200, Image[1], AndPut);
