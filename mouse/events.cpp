@@ -26,11 +26,6 @@ static bool Near(int16_t a, int16_t b, uint16_t distance) {
     return (apart < 0 ? -apart : apart) <= (int32_t)distance;
 }
 
-static void CountLost(uint32_t events) {
-    uint32_t lost = MouseState.EventsLost + events;
-    MouseState.EventsLost = (uint16_t)(lost > 65535u ? 65535u : lost);
-}
-
 // The button's next event: a press when the queue has it up, else a release.
 static void AppendEvent(uint8_t button, const ButtonCounts& c, uint16_t tick) {
     MouseStateRecord& m = MouseState;
@@ -58,13 +53,14 @@ void QueueButtonEvents(uint16_t Buttons) {
     MouseStateRecord& m = MouseState;
     uint8_t buttons = PolledButtons();
     uint8_t room = (uint8_t)(ButtonQueueSize - m.QueueCount);
-    if (room < 2 * buttons) return;  // asked later: the driver goes on counting meanwhile
     ButtonCounts counts[3];
     uint16_t total = 0;
     for (uint8_t b = 0; b < buttons; b++) {
+        ButtonCounts& c = counts[b];
+        c.Events = 0;
+        if (room < 2) continue;  // asked later: the driver goes on counting meanwhile
         MouseRegs presses = MouseDriverCall(DriverPresses, b);
         MouseRegs releases = MouseDriverCall(DriverReleases, b);
-        ButtonCounts& c = counts[b];
         // Places the driver did not give are the pointer's at this poll.
         c.PressX = presses.BX ? WordToInt(presses.CX) : m.MouseX;
         c.PressY = presses.BX ? WordToInt(presses.DX) : m.MouseY;
@@ -80,20 +76,13 @@ void QueueButtonEvents(uint16_t Buttons) {
         if (((events & 1) != 0) != (held != down)) events = events ? events - 1 : 1;
         if (events > room) {
             uint32_t kept = room - ((room ^ events) & 1);  // whole clicks go: the parity stays
-            CountLost(events - kept);
+            uint32_t lost = m.EventsLost + (events - kept);
+            m.EventsLost = (uint16_t)(lost > 65535u ? 65535u : lost);
             events = kept;
         }
         c.Events = (uint16_t)events;
-        total = (uint16_t)(total + c.Events);
-    }
-    // More than fits: whole clicks go from the button with the most.
-    while (total > room) {
-        uint8_t most = 0;
-        for (uint8_t b = 1; b < buttons; b++)
-            if (counts[b].Events > counts[most].Events) most = b;
-        counts[most].Events = (uint16_t)(counts[most].Events - 2);
-        total = (uint16_t)(total - 2);
-        CountLost(2);
+        room = (uint8_t)(room - events);
+        total = (uint16_t)(total + events);
     }
     if (total == 0) return;
     uint16_t tick = FarReadWord(m.TickPtr);

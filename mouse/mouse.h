@@ -314,10 +314,10 @@ bool TakeMouseEvent(); // the latched event, once: returns EventPending and clea
 // A press of the same button as the press before it, at most
 // DoubleClickTicks ticks later and at most DoubleClickDistance units away
 // on each axis, is a double click; the press after a double click starts
-// again. When the queue has no room for the events of a poll, whole
-// clicks (press and release) are dropped and counted in EventsLost; while
-// fewer than two places a button are free, the counters are left to the
-// driver, which keeps counting.
+// again. The buttons are asked in turn while two places are free; the
+// others are left to the driver, which goes on counting until a later poll
+// finds room. A button that brings more than the room left loses whole
+// clicks (press and release), counted in EventsLost.
 //
 // Set WheelOn to 1 before ResetMouse to use a wheel: the reset asks the
 // driver (function 11h) and WheelPresent says whether it has one; then

@@ -22,7 +22,7 @@
 // in BH (positive towards the user) with the buttons in BL, 05h/06h give
 // the steps in AH beside the buttons in AL, and 05h/06h with BX = FFFFh
 // read the steps as a word with the place of the last one. Before 11h the
-// wheel reports nothing. Where a read gives more steps than BH holds, the
+// wheel counts and reports nothing. Where a read gives more steps than BH holds, the
 // rest stays for the next read rather than being lost.
 //
 // Positions are kept already rounded and clamped: every placement (04h,
@@ -516,11 +516,11 @@ void VpcPointerButton(uint8_t button, bool down)
     c.Y = Driver.Saved.Y;
 }
 
-// Steps add up until a read takes them, within 16 bits; a mouse without a
-// wheel has none to turn.
+// Steps add up until a read takes them, within 16 bits. They count only
+// once 11h has turned the reports on: no program looks at them before.
 void VpcPointerWheel(int16_t steps)
 {
-    if (!VpcCfg.Wheel) return;
+    if (!Driver.WheelApiOn) return;
     int32_t sum = (int32_t)Driver.WheelSteps + steps;
     Driver.WheelSteps = (int16_t)(sum > 32767 ? 32767 : sum < -32768 ? -32768 : sum);
     Driver.WheelX = Driver.Saved.X;
