@@ -29,9 +29,11 @@ start_xvfb || exit 1
 "$DOSBOX_RUN" --pointer --timeout 60 --result "$out/dosbox" "$DOS_BIN" CLICKS.COM >/dev/null 2>&1 &
 pid=$!
 started_pids+=("$pid")
-dosbox_window() { window=$(xdotool search --onlyvisible --name DOSBox 2>/dev/null | head -n 1); [ -n "$window" ]; }
+# DOSBox names the running program in its title: clicks before it runs
+# would go to a driver that its reset then clears.
+dosbox_window() { window=$(xdotool search --onlyvisible --name 'DOSBox.*Program: *CLICKS' 2>/dev/null | head -n 1); [ -n "$window" ]; }
 if wait_for 60 dosbox_window; then
-    sleep 1   # DOSBox reads its events only once the program runs
+    sleep 1   # and the program past its reset
     xdotool mousemove --window "$window" 100 100
     sleep 0.3
     xdotool click 1             # press and release at once: between two polls
@@ -50,7 +52,7 @@ $expected
 got
 $got"
 else
-    fail "dosbox-run --pointer: expected a DOSBox window within 60 s, got none"
+    fail "dosbox-run --pointer: expected a DOSBox window running CLICKS within 60 s, got none"
 fi
 
 printf 'ticks 20\ndown left\nup left\nticks 40\ndown right\nticks 40\nup right\nticks 40\n' > "$work/clicks.script"
