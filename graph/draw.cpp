@@ -242,10 +242,12 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     GraphLineRow(top, left, right);
     if (bottom != top) GraphLineRow(bottom, left, right);
     int32_t first = top + 1 > 0 ? top + 1 : 0, last = bottom - 1 < Graph.MaxY ? bottom - 1 : Graph.MaxY;
-    for (int32_t y = first; y <= last; y++) {
-        GraphPlot(left, y);
-        GraphPlot(right, y);
-    }
+    if (first > last) return;
+    // The sides: a column each, those on the screen.
+    if (left >= 0 && left <= Graph.MaxX)
+        Graph.Screen->FillColumn((int16_t)left, (int16_t)first, (int16_t)last, Graph.Color);
+    if (right != left && right >= 0 && right <= Graph.MaxX)
+        Graph.Screen->FillColumn((int16_t)right, (int16_t)first, (int16_t)last, Graph.Color);
 }
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2)

@@ -13,7 +13,8 @@
 //   10     2     reserved, 0
 //   12     1     BGI mode number of the mode (the adapter's highest)
 //   13     1     BIOS video mode to set (Hercules: 7, the byte the BIOS keeps)
-//   14     1     flags: bit 0 Hercules graphics (switched on instead of a BIOS mode set)
+//   14     1     flags: bit 0 Hercules graphics (switched on instead of a BIOS mode set);
+//                the other bits 0
 //   15     1     largest colour number, also the mask of a pixel's bits: 15, 3 or 1
 //   16     2     pixels across
 //   18     2     pixel rows
@@ -33,6 +34,7 @@ enum {
     DriverOffAdapter   = 5,
     DriverOffLength    = 6,
     DriverOffChecksum  = 8,
+    DriverOffReserved  = 10,   // a word that must be 0
     DriverHeaderSize   = 12,   // the checksum covers everything after this
     DriverOffMode      = 12,
     DriverOffBiosMode  = 13,

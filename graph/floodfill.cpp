@@ -48,7 +48,7 @@ struct FloodBuffers {
     FloodSeed Seeds[FloodSeedMax];
     uint16_t  SeedCount;
     bool      Full;                     // a buffer ran out
-    bool      Record;                   // filled runs stay non-border: record them
+    uint8_t   RecordRows;               // bit y & 7: a run filled in row y stays non-border: record it
     uint8_t   Border;                   // the border colour, masked
 };
 static FloodBuffers Flood;
@@ -105,8 +105,7 @@ static int16_t RunStart(int16_t y, int16_t x)
 static void FillRun(int16_t y, int16_t a, int16_t b, int16_t left, int16_t right, int16_t dir)
 {
     const uint8_t pattern = FillPatterns[Graph.FillPattern][y & 7];
-    bool record = Flood.Record && !FillMakesBorder(pattern);
-    if (record && SeenBefore(y, a)) return;
+    if ((Flood.RecordRows >> (y & 7) & 1) && SeenBefore(y, a)) return;
     Graph.Screen->FillSpan(y, a, b, pattern, Graph.FillColor, 0);
     PushSeed((int32_t)y + dir, a, b, dir);
     if (a < left) PushSeed((int32_t)y - dir, a, (int16_t)(left - 1), (int16_t)-dir);
@@ -124,7 +123,9 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
     Flood.RunCount = 0;
     Flood.SeedCount = 0;
     Flood.Full = false;
-    Flood.Record = true;
+    Flood.RecordRows = 0;
+    for (uint8_t row = 0; row < 8; row++)
+        if (!FillMakesBorder(FillPatterns[Graph.FillPattern][row])) Flood.RecordRows = (uint8_t)(Flood.RecordRows | 1 << row);
     memset(Flood.RowHead, 0xFF, sizeof Flood.RowHead);   // every row: NoRun
 
     // The first run, and both rows next to it.

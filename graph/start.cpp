@@ -26,6 +26,8 @@ void GraphRequire()
 
 void GraphSetError(int16_t code) { Graph.Result = code; }
 
+void GraphSettle() { Graph.Screen->Settle(); }
+
 const uint8_t* GraphFont() { return Graph.File + DriverOffFont; }
 
 uint16_t GraphTextLength(const char* text)
@@ -163,6 +165,8 @@ static int16_t CheckDriverFile(const AdapterEntry* adapter, const char* name, ui
     if (total < DriverHeaderSize || memcmp(buffer + DriverOffMagic, DriverMagic, 4) != 0) return grInvalidDriver;
     if (buffer[DriverOffVersion] != DriverVersion || buffer[DriverOffAdapter] != adapter->Driver) return grInvalidDriver;
     if (total != DriverFileSize || FileWord(buffer, DriverOffLength) != DriverFileSize) return grInvalidDriver;
+    // The reserved word lies outside the checksum: damage there shows only here.
+    if (FileWord(buffer, DriverOffReserved) != 0) return grInvalidDriver;
     if (FileWord(buffer, DriverOffChecksum) !=
         DriverChecksum(buffer + DriverHeaderSize, DriverFileSize - DriverHeaderSize))
         return grInvalidDriver;
@@ -170,7 +174,8 @@ static int16_t CheckDriverFile(const AdapterEntry* adapter, const char* name, ui
     // The mode must be one this library can draw.
     uint16_t width = FileWord(buffer, DriverOffWidth), height = FileWord(buffer, DriverOffHeight);
     uint8_t colors = buffer[DriverOffMaxColor];
-    if (buffer[DriverOffMode] != adapter->Mode || width < 8 || width > GraphMaxWidth || height < 8 ||
+    if (buffer[DriverOffMode] != adapter->Mode || (buffer[DriverOffFlags] & ~DriverFlagHercules) != 0 ||
+        width < 8 || width > GraphMaxWidth || height < 8 ||
         height > GraphMaxHeight || (colors != 1 && colors != 3 && colors != 15) ||
         FileWord(buffer, DriverOffAspectX) == 0 || FileWord(buffer, DriverOffAspectY) == 0)
         return grInvalidDriver;

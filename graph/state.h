@@ -44,9 +44,10 @@ void GraphRequire();                              // the BGI stop when graphics 
 // A drawing operation's hold on the surface, for the operation's whole body:
 // it starts with GraphRequire and ends, however the body returns, with the
 // surface's Settle, which puts the adapter's registers back.
+void GraphSettle();                               // the surface's Settle
 struct GraphDrawing {
-    GraphDrawing() { if (!Graph.Active) GraphRequire(); }
-    ~GraphDrawing() { Graph.Screen->Settle(); }
+    GraphDrawing() { GraphRequire(); }
+    ~GraphDrawing() { GraphSettle(); }
     GraphDrawing(const GraphDrawing&) = delete;
     GraphDrawing& operator=(const GraphDrawing&) = delete;
 };

@@ -48,6 +48,8 @@ struct Surface {
     // Every span of spans[0..count-1] in color: many short runs (an
     // outline's) at the cost of one call.
     void (*FillSpans)(const SurfaceSpan* spans, uint16_t count, uint8_t color);
+    // Rows y1..y2 (y1 <= y2) of column x in color: a vertical line.
+    void (*FillColumn)(int16_t x, int16_t y1, int16_t y2, uint8_t color);
     // Scans row y from column x towards column limit (rightwards when limit >=
     // x, else leftwards), both included, for the first pixel whose test
     // "pixel == color" gives equal; returns its column, or limit + 1 (right) /

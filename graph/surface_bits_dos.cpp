@@ -57,6 +57,12 @@ static void BitsFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t colo
         BitsFillSpan(span->Y, span->X1, span->X2, 0xFF, color, 0);
 }
 
+static void BitsFillColumn(int16_t x, int16_t y1, int16_t y2, uint8_t color)
+{
+    uint8_t bit = (uint8_t)(0x80 >> (x & 7)), value = (color & 1) ? 0xFF : 0x00;
+    for (int16_t y = y1; y <= y2; y++) MergeByte((uint16_t)(BeginRow(y) + (x >> 3)), bit, value);
+}
+
 static void BitsDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color)
 {
     uint16_t offset = (uint16_t)(BeginRow(y) + b1), end = (uint16_t)(offset + (b2 - b1));
@@ -116,8 +122,8 @@ static uint8_t BitsGetPixel(int16_t x, int16_t y)
 }
 
 const Surface CgaSurface = {
-    CgaStart, BitsSettle, BitsFillSpan, BitsFillSpans, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
+    CgaStart, BitsSettle, BitsFillSpan, BitsFillSpans, BitsFillColumn, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
 };
 const Surface HerculesSurface = {
-    HercStart, BitsSettle, BitsFillSpan, BitsFillSpans, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
+    HercStart, BitsSettle, BitsFillSpan, BitsFillSpans, BitsFillColumn, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
 };

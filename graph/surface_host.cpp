@@ -45,6 +45,12 @@ static void HostFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t colo
     VpcScreen.Changes++;
 }
 
+static void HostFillColumn(int16_t x, int16_t y1, int16_t y2, uint8_t color)
+{
+    for (int16_t y = y1; y <= y2; y++) RowAt(y)[x] = color;
+    VpcScreen.Changes++;
+}
+
 static int16_t HostFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal)
 {
     const uint8_t* p = RowAt(y);
@@ -120,7 +126,7 @@ static void HostPutPixel(int16_t x, int16_t y, uint8_t color)
 static uint8_t HostGetPixel(int16_t x, int16_t y) { return RowAt(y)[x]; }
 
 static const Surface HostSurface = {
-    HostStart, HostSettle, HostFillSpan, HostFillSpans, HostFindColor, HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits, HostPutPixel, HostGetPixel,
+    HostStart, HostSettle, HostFillSpan, HostFillSpans, HostFillColumn, HostFindColor, HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits, HostPutPixel, HostGetPixel,
 };
 
 const Surface* SurfaceForAdapter(uint8_t adapter)

@@ -13,35 +13,6 @@ const Surface* SurfaceForAdapter(uint8_t adapter)
     }
 }
 
-int16_t ScanRowBits(uint16_t row, int16_t x, int16_t limit, bool want)
-{
-    uint8_t fail = want ? 0x00 : 0xFF;   // a byte with no bit that passes; byte ^ fail: the bits that pass
-    int16_t b = (int16_t)(x >> 3);
-    if (limit >= x) {
-        int16_t last = (int16_t)(limit >> 3);
-        uint8_t bits = (uint8_t)((VideoReadByte((uint16_t)(row + b)) ^ fail) & (0xFFu >> (x & 7)));
-        if (bits == 0 && b < last) {
-            b = (int16_t)(b + 1 + VideoSkipBytes((uint16_t)(row + b + 1), (uint16_t)(last - b), fail, false));
-            if (b > last) return (int16_t)(limit + 1);
-            bits = (uint8_t)(VideoReadByte((uint16_t)(row + b)) ^ fail);
-        }
-        if (bits == 0) return (int16_t)(limit + 1);
-        // The leftmost set bit: bsr on a 386 (the builtin needs no library).
-        int16_t px = (int16_t)(b * 8 + __builtin_clz((unsigned)bits) - 24);
-        return px <= limit ? px : (int16_t)(limit + 1);
-    }
-    int16_t first = (int16_t)(limit >> 3);
-    uint8_t bits = (uint8_t)((VideoReadByte((uint16_t)(row + b)) ^ fail) & (0xFFu << (7 - (x & 7))));
-    if (bits == 0 && b > first) {
-        b = (int16_t)(b - 1 - VideoSkipBytes((uint16_t)(row + b - 1), (uint16_t)(b - first), fail, true));
-        if (b < first) return (int16_t)(limit - 1);
-        bits = (uint8_t)(VideoReadByte((uint16_t)(row + b)) ^ fail);
-    }
-    if (bits == 0) return (int16_t)(limit - 1);
-    int16_t px = (int16_t)(b * 8 + 7 - __builtin_ctz((unsigned)bits));   // the rightmost set bit: bsf
-    return px >= limit ? px : (int16_t)(limit - 1);
-}
-
 ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start)
 {
     ImageSpan span;

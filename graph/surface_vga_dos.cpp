@@ -142,13 +142,26 @@ static void PaintWholeBytes(uint16_t first, uint16_t count)
     FarFill(MakeFarPtr(VideoSeg, first), 0, count);
 }
 
-static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color);
+// Columns x1..x2 of row y in the set/reset colour: the edge bytes through
+// their masks, the bytes between them whole.
+static void PaintRun(int16_t y, int16_t x1, int16_t x2)
+{
+    uint16_t b1 = (uint16_t)(RowOffset(y) + (x1 >> 3)), b2 = (uint16_t)(b1 + ((x2 >> 3) - (x1 >> 3)));
+    uint8_t left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
+    if (b1 == b2) {
+        PaintByte(b1, (uint8_t)(left & right));
+        return;
+    }
+    VideoPaintRun(b1, b2, left, right, GcPort);
+    GcNow[GcBitMask] = right;
+    Touched = (uint16_t)(Touched | 1u << GcBitMask);
+}
 
 static void PlanarFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
 {
     if (pattern == 0xFF || pattern == 0x00 || fg == bg) {   // one colour
-        SurfaceSpan span = { y, x1, x2 };
-        PlanarFillSpans(&span, 1, pattern != 0x00 ? fg : bg);
+        BeginPaint(pattern != 0x00 ? fg : bg);
+        PaintRun(y, x1, x2);
         return;
     }
     uint16_t row = RowOffset(y);
@@ -174,21 +187,33 @@ static void PlanarFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, u
     if (b2 != b1) PaintByte(b2, right);
 }
 
+static_assert(sizeof(SurfaceSpan) == 6, "VideoPaintByteRuns reads spans as three words");
+
+// The spans within one byte (most of an outline's) in one loop of the
+// platform's, the others as runs.
 static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color)
 {
     BeginPaint(color);
-    for (const SurfaceSpan* span = spans; span < spans + count; span++) {
-        int16_t x1 = span->X1, x2 = span->X2;
-        uint16_t b1 = (uint16_t)(RowOffset(span->Y) + (x1 >> 3));
-        uint8_t left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
-        if ((x1 ^ x2) < 8 && (x1 >> 3) == (x2 >> 3)) {   // one byte
-            PaintByte(b1, (uint8_t)(left & right));
-            continue;
-        }
-        uint16_t b2 = (uint16_t)(b1 + ((x2 >> 3) - (x1 >> 3)));
-        PaintByte(b1, left);
-        if (b2 > b1 + 1) PaintWholeBytes((uint16_t)(b1 + 1), (uint16_t)(b2 - b1 - 1));
-        PaintByte(b2, right);
+    const int16_t* end = (const int16_t*)(spans + count);
+    for (const SurfaceSpan* span = spans;; span++) {
+        span = (const SurfaceSpan*)VideoPaintByteRuns((const int16_t*)span, end, RowBytes, GcPort);
+        GcNow[GcBitMask] = 0x00;   // some mask the loop left: not known
+        Touched = (uint16_t)(Touched | 1u << GcBitMask);
+        if ((const int16_t*)span == end) break;
+        PaintRun(span->Y, span->X1, span->X2);
+    }
+}
+
+// One bit mask for the whole column, then each row's byte read (latches)
+// and written.
+static void PlanarFillColumn(int16_t x, int16_t y1, int16_t y2, uint8_t color)
+{
+    BeginPaint(color);
+    Gc(GcBitMask, (uint8_t)(0x80 >> (x & 7)));
+    uint16_t offset = (uint16_t)(RowOffset(y1) + (x >> 3));
+    for (int16_t y = y1; y <= y2; y++, offset = (uint16_t)(offset + RowBytes)) {
+        (void)VideoReadByte(offset);
+        VideoWriteByte(offset, 0);
     }
 }
 
@@ -200,10 +225,31 @@ static void PlanarDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bit
     Touched = (uint16_t)(Touched | 1u << GcBitMask);
 }
 
+// Within an operation that paints already, a pixel is one more painted
+// byte. A pixel on its own (PutPixel, the software cursor's masks) turns
+// set/reset on and off again itself, which costs fewer register writes than
+// leaving it on for Settle.
 static void PlanarPutPixel(int16_t x, int16_t y, uint8_t color)
 {
-    BeginPaint(color);
-    PaintByte((uint16_t)(RowOffset(y) + (x >> 3)), (uint8_t)(0x80 >> (x & 7)));
+    uint16_t offset = (uint16_t)(RowOffset(y) + (x >> 3));
+    uint8_t mask = (uint8_t)(0x80 >> (x & 7));
+    if (Painting) {
+        BeginPaint(color);
+        PaintByte(offset, mask);
+        return;
+    }
+    SetVideoSegment(VideoSeg);
+    Gc(GcFunction, 0x00);
+    MapMask(0x0F);
+    Gc(GcSetReset, color);
+    PortOutWord(GcPort, 0x0F00 | GcEnableSetReset);
+    PortOutWord(GcPort, (uint16_t)(mask << 8 | GcBitMask));
+    (void)VideoReadByte(offset);
+    VideoWriteByte(offset, 0);
+    PortOutWord(GcPort, 0xFF00 | GcBitMask);
+    PortOutWord(GcPort, 0x0000 | GcEnableSetReset);
+    GcNow[GcEnableSetReset] = 0x00;   // what the copies said before: both back as they were
+    GcNow[GcBitMask] = 0xFF;
 }
 
 static uint8_t PlanarGetPixel(int16_t x, int16_t y)
@@ -298,6 +344,6 @@ static void PlanarWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, c
 }
 
 const Surface PlanarSurface = {
-    PlanarStart, PlanarSettle, PlanarFillSpan, PlanarFillSpans, PlanarFindColor, PlanarRowBytes, PlanarReadRows, PlanarWriteRows, PlanarDrawBits, PlanarPutPixel,
+    PlanarStart, PlanarSettle, PlanarFillSpan, PlanarFillSpans, PlanarFillColumn, PlanarFindColor, PlanarRowBytes, PlanarReadRows, PlanarWriteRows, PlanarDrawBits, PlanarPutPixel,
     PlanarGetPixel
 };

@@ -8,6 +8,10 @@
 
 static uint8_t VideoMode() { return FarReadByte(MouseState.VideoModePtr); }
 
+// 40-column text (modes 0 and 1 with fewer than 64 columns): a cell is two
+// cell widths of driver units, 16 where 80-column text has 8.
+static bool WideCells(uint8_t mode) { return (mode == 0 || mode == 1) && MouseState.TextColumns < 64; }
+
 void ResetGeometry() {
     MouseStateRecord& m = MouseState;
     m.GraphicsCursorNo = 0;
@@ -50,8 +54,11 @@ void ResetGeometry() {
     } else if (mode < 4 || mode == 7) {
         m.GraphicsMode = 0;
         m.TextMode = 1;
-        // One cell beyond the last cell: 80 x 25 gives 640 x 200.
-        m.WinRight = (int16_t)(uint16_t)((uint32_t)m.TextColumns * m.CellWidth);
+        // One cell beyond the last cell: 80 x 25 gives 640 x 200, and so
+        // does 40 x 25 with its double-width cells, so that the default
+        // window lets the pointer reach the last column.
+        uint32_t unitsAcross = (uint32_t)m.TextColumns * m.CellWidth * (WideCells(mode) ? 2 : 1);
+        m.WinRight = (int16_t)(uint16_t)unitsAcross;
         m.WinBottom = (int16_t)(uint16_t)((uint32_t)m.TextRows * m.CellHeight);
     } else if (mode == 0x0F || mode == 0x10) {
         m.WinRight = 639;
@@ -85,9 +92,10 @@ static int32_t HalfUnsigned(int16_t x) { return (int32_t)(IntToWord(x) >> 1); }
 int16_t ToScreenX(int16_t X) {
     const MouseStateRecord& m = MouseState;
     int32_t v;
-    switch (VideoMode()) {
+    uint8_t mode = VideoMode();
+    switch (mode) {
     case 0: case 1:
-        v = m.TextColumns < 64 ? DivCell(HalfUnsigned(X), m.CellWidth) : DivCell(X, m.CellWidth);
+        v = WideCells(mode) ? DivCell(HalfUnsigned(X), m.CellWidth) : DivCell(X, m.CellWidth);
         break;
     case 2: case 3: case 7:
         v = DivCell(X, m.CellWidth);
@@ -124,9 +132,10 @@ static int16_t Low16(uint32_t product) { return (int16_t)(uint16_t)product; }
 int16_t ToMouseX(int16_t X) {
     const MouseStateRecord& m = MouseState;
     uint32_t v = (uint32_t)ToZeroBased(X);
-    switch (VideoMode()) {
+    uint8_t mode = VideoMode();
+    switch (mode) {
     case 0: case 1:
-        return Low16(m.TextColumns < 64 ? v * m.CellWidth * 2 : v * m.CellWidth);
+        return Low16(WideCells(mode) ? v * m.CellWidth * 2 : v * m.CellWidth);
     case 2: case 3: case 7:
         return Low16(v * m.CellWidth);
     case 4: case 5:

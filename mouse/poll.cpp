@@ -10,6 +10,11 @@ MouseRegs ReadDriverState() {
     return r;
 }
 
+static bool InsideArea(int16_t x, int16_t y) {
+    const MouseStateRecord& m = MouseState;
+    return m.ExclLeft <= x && x <= m.ExclRight && m.ExclTop <= y && y <= m.ExclBottom;
+}
+
 void PollMouse() {
     MouseStateRecord& m = MouseState;
     m.Busy = 1;
@@ -34,11 +39,16 @@ void PollMouse() {
             if (m.ExclusionOn) {
                 // The driver's conditional off, for the software cursor: hidden
                 // inside the area, and it stays hidden until the next show.
-                if (m.ExclLeft <= m.MouseX && m.MouseX <= m.ExclRight &&
-                    m.ExclTop <= m.MouseY && m.MouseY <= m.ExclBottom)
+                if (InsideArea(m.MouseX, m.MouseY)) {
                     HideMouse();
-                else
+                } else {
+                    // The show reads the position again and draws there; the
+                    // pointer may have moved into the area since the read
+                    // above (on DOS the driver moves it from its interrupt),
+                    // so the place drawn at is tested too.
                     ShowMouse();
+                    if (InsideArea(m.MouseX, m.MouseY)) HideMouse();
+                }
                 m.ExclusionOn = 1;  // both of those ended it
             } else {
                 ShowMouse();  // reads the position once more and redraws there

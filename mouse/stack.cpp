@@ -2,11 +2,23 @@
 // library's cursor settings, newest record first, on the heap.
 #include "mouse/mouse.h"
 #include "mouse/driver_call.h"
+#include "graph/graph.h"
 #include "platform/heap.h"
 
 enum { PushHeapReserve = 64 };  // bytes that must stay free beyond the two blocks of a push
 
-// The twelve fields saved and restored as one group.
+// Room a push leaves beyond its own two blocks. The software cursor's three
+// images are allocated at its first draw without a test (a failure ends the
+// program), so while they are not built yet a push also leaves room for
+// them; once built (gmouse draws before any push) they need nothing more.
+static uint32_t PushReserve() {
+    const MouseStateRecord& m = MouseState;
+    uint32_t reserve = PushHeapReserve;
+    if (m.SoftCursorOn && m.GraphicsMode && m.ImgSize == 0) reserve += 3 * (uint32_t)ImageSize(0, 0, 15, 15);
+    return reserve;
+}
+
+// The twelve fields saved as one group, and restored but for TextMode.
 static void SaveGroup(SavedMouseState* rec) {
     const MouseStateRecord& m = MouseState;
     rec->ExclLeft = m.ExclLeft;
@@ -35,7 +47,9 @@ static void RestoreGroup(const SavedMouseState* rec) {
     m.WinBottom = rec->WinBottom;
     m.GraphicsCursorNo = rec->GraphicsCursorNo;
     m.TextCursorNo = rec->TextCursorNo;
-    m.TextMode = rec->TextMode;
+    // TextMode is saved with the group but not put back: like GraphicsMode it
+    // describes the video mode now on, and the flag of a mode left since the
+    // push would leave both flags set (conversions dividing by 8 in graphics).
     m.Animating = rec->Animating;
 }
 
@@ -51,7 +65,7 @@ bool PushMouseState() {
     m.Busy = 1;
     uint16_t size = MouseDriverCall(DriverStateSize).BX;
     // Test once, before anything is allocated; then both blocks are sure to fit.
-    if (HeapMaxAvail() < (uint32_t)size + sizeof(SavedMouseState) + PushHeapReserve) {
+    if (HeapMaxAvail() < (uint32_t)size + sizeof(SavedMouseState) + PushReserve()) {
         m.Busy = 0;
         return false;
     }

@@ -74,23 +74,6 @@ void FarCopyOut(FarPtr dest, const void* src, uint16_t count)
 }
 
 // [SECTION] Video memory
-// The scan goes through ES (scasb's segment), loaded from FS. repe with a
-// count of 0 compares nothing and leaves the flags alone, hence the test.
-uint16_t VideoSkipBytes(uint16_t offset, uint16_t count, uint8_t value, bool back)
-{
-    if (count == 0) return 0;
-    uint32_t di = offset, cx = count;
-    uint8_t differs;
-    if (back)
-        asm volatile("pushl %%es\n\tmovw %%fs, %%dx\n\tmovw %%dx, %%es\n\tstd\n\trepe scasb\n\tcld\n\tsetne %b2\n\tpopl %%es"
-                     : "+D"(di), "+c"(cx), "=q"(differs) : "a"((uint32_t)value) : "edx", "cc", "memory");
-    else
-        asm volatile("pushl %%es\n\tmovw %%fs, %%dx\n\tmovw %%dx, %%es\n\trepe scasb\n\tsetne %b2\n\tpopl %%es"
-                     : "+D"(di), "+c"(cx), "=q"(differs) : "a"((uint32_t)value) : "edx", "cc", "memory");
-    // After a difference CX counts the bytes after the differing one.
-    return differs ? (uint16_t)(count - cx - 1) : count;
-}
-
 // The pair goes into AX (high in AH), is shifted left by CL, and AH is the byte.
 void VideoShiftColumn(uint16_t offset, uint16_t step, uint16_t count, const uint8_t* src, uint16_t srcStep,
                       uint8_t shift, uint8_t invert)
@@ -152,5 +135,73 @@ void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uin
                  "jnz 1b"
                  : "+D"(di), "+S"(si), "+c"(n)
                  : "d"((uint32_t)port), "b"((uint32_t)index)
+                 : "eax", "cc", "memory");
+}
+
+// Within one byte: first ^ last below 8. The mask is AH = (FFh >> (first &
+// 7)) & (FFh << (7 - (last & 7))), sent with AL = 8.
+const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint16_t rowBytes, uint16_t port)
+{
+    uint32_t si = (uint32_t)(uintptr_t)runs, step = rowBytes;
+    asm volatile("1:\n\t"
+                 "cmpl %[end], %%esi\n\t"
+                 "jae 9f\n\t"
+                 "movswl 2(%%esi), %%ecx\n\t"
+                 "movswl 4(%%esi), %%edi\n\t"
+                 "movl %%ecx, %%eax\n\t"
+                 "xorl %%edi, %%eax\n\t"
+                 "cmpl $7, %%eax\n\t"
+                 "ja 9f\n\t"
+                 "movb $0xFF, %%ah\n\t"
+                 "andb $7, %%cl\n\t"
+                 "shrb %%cl, %%ah\n\t"
+                 "movl %%edi, %%ecx\n\t"
+                 "notb %%cl\n\t"
+                 "andb $7, %%cl\n\t"
+                 "movb $0xFF, %%al\n\t"
+                 "shlb %%cl, %%al\n\t"
+                 "andb %%al, %%ah\n\t"
+                 "movb $8, %%al\n\t"
+                 "outw %%ax, %%dx\n\t"
+                 "sarl $3, %%edi\n\t"
+                 "movswl (%%esi), %%eax\n\t"
+                 "imull %[step], %%eax\n\t"
+                 "addl %%eax, %%edi\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "movb %%al, %%fs:(%%edi)\n\t"
+                 "addl $6, %%esi\n\t"
+                 "jmp 1b\n\t"
+                 "9:"
+                 : "+S"(si)
+                 : [end] "r"((uint32_t)(uintptr_t)end), [step] "m"(step), "d"((uint32_t)port)
+                 : "eax", "ecx", "edi", "cc", "memory");
+    return (const int16_t*)(uintptr_t)si;
+}
+
+void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, uint16_t port)
+{
+    uint32_t di = first, between = (uint32_t)(last - first - 1), masks = (uint32_t)(left | right << 8);
+    asm volatile("movb %b[masks], %%ah\n\t"
+                 "movb $8, %%al\n\t"
+                 "outw %%ax, %%dx\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "movb %%al, %%fs:(%%edi)\n\t"
+                 "incl %%edi\n\t"
+                 "jecxz 1f\n\t"
+                 "movw $0xFF08, %%ax\n\t"
+                 "outw %%ax, %%dx\n\t"
+                 "pushl %%es\n\t"
+                 "pushl %%fs\n\t"
+                 "popl %%es\n\t"
+                 "rep stosb\n\t"
+                 "popl %%es\n\t"
+                 "1:\n\t"
+                 "movb %h[masks], %%ah\n\t"
+                 "movb $8, %%al\n\t"
+                 "outw %%ax, %%dx\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "movb %%al, %%fs:(%%edi)"
+                 : "+D"(di), "+c"(between)
+                 : [masks] "b"(masks), "d"((uint32_t)port)
                  : "eax", "cc", "memory");
 }

@@ -49,8 +49,23 @@ inline void VideoWriteByte(uint16_t offset, uint8_t value)
 
 // Bytes equal to value from offset on in the video segment, rightwards (or
 // leftwards when back), at most count: how many before the first that
-// differs. One string compare (repe scasb) over the bytes.
-uint16_t VideoSkipBytes(uint16_t offset, uint16_t count, uint8_t value, bool back);
+// differs. One string compare (repe scasb) over the bytes, through ES loaded
+// from FS; repe with a count of 0 compares nothing and leaves the flags
+// alone, hence the test.
+inline uint16_t VideoSkipBytes(uint16_t offset, uint16_t count, uint8_t value, bool back)
+{
+    if (count == 0) return 0;
+    uint32_t di = offset, cx = count;
+    uint8_t differs;
+    if (back)
+        asm volatile("pushl %%es\n\tmovw %%fs, %%dx\n\tmovw %%dx, %%es\n\tstd\n\trepe scasb\n\tcld\n\tsetne %b2\n\tpopl %%es"
+                     : "+D"(di), "+c"(cx), "=q"(differs) : "a"((uint32_t)value) : "edx", "cc", "memory");
+    else
+        asm volatile("pushl %%es\n\tmovw %%fs, %%dx\n\tmovw %%dx, %%es\n\trepe scasb\n\tsetne %b2\n\tpopl %%es"
+                     : "+D"(di), "+c"(cx), "=q"(differs) : "a"((uint32_t)value) : "edx", "cc", "memory");
+    // After a difference CX counts the bytes after the differing one.
+    return differs ? (uint16_t)(count - cx - 1) : count;
+}
 
 // The byte made of bits shift..shift+7 of the pair high:low (high's bit 7
 // first): how a row of bits lands on bytes it is not aligned with.
@@ -69,6 +84,19 @@ void VideoShiftRow(uint16_t offset, uint8_t* dest, uint16_t count, uint8_t shift
 // byte offset + i read and written back: with EGA/VGA set/reset on and index
 // the bit mask, that paints the mask's pixels in the set/reset colour.
 void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uint16_t port, uint8_t index);
+
+// VideoPaintByteRuns: runs given as three words each (row, first column,
+// last column, first <= last, all >= 0), from runs up to end: each run that
+// lies within one byte of its row (rowBytes a row) has its bits written to
+// port as the word bits << 8 | 8 (EGA/VGA's bit mask, at the graphics
+// controller's port), then that byte read and written back (with set/reset
+// on, the run takes its colour). Stops at the first run that spans more than
+// one byte and returns it (end when there is none).
+const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint16_t rowBytes, uint16_t port);
+// VideoPaintRun: video bytes first..last (first < last) the same way, the
+// first through the bit mask left, the last through right, those between
+// whole (mask FFh, one string store).
+void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, uint16_t port);
 
 void FarFill(FarPtr dest, uint8_t value, uint16_t count);             // count bytes of value at dest
 void FarFillWord(FarPtr dest, uint16_t value, uint16_t count);        // count words of value at dest

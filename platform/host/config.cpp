@@ -42,9 +42,21 @@ struct ConfigChoice {
 };
 
 // [SECTION] Messages
+int VpcQuotedLength(const char* text)
+{
+    size_t length = std::strlen(text);
+    if (length <= VpcQuotedBytes) return (int)length;
+    size_t shown = VpcQuotedBytes;
+    while (shown > 0 && ((uint8_t)text[shown] & 0xC0) == 0x80) shown--;   // not inside a UTF-8 character
+    return (int)shown;
+}
+
+const char* VpcQuotedTail(const char* text) { return std::strlen(text) > VpcQuotedBytes ? "..." : ""; }
+
 [[noreturn]] static void Refuse(const char* variable, const char* value, const char* allowed)
 {
-    std::fprintf(stderr, "%s=%s: not a value of %s; it takes %s\n", variable, value, variable, allowed);
+    std::fprintf(stderr, "%s=%.*s%s: not a value of %s; it takes %s\n", variable, VpcQuotedLength(value), value,
+                 VpcQuotedTail(value), variable, allowed);
     std::exit(2);
 }
 

@@ -16,7 +16,9 @@
 // the image differs from the one on the window. The host pointer is hidden
 // over the window; its place maps to the driver's coordinates of the current
 // mode. Closing the window ends the program through the exit chain with code
-// 0; Alt+Enter switches full screen on and off.
+// 0; the window system going away (the X server ends, the connection
+// breaks) ends it through the chain with DisplayLostExit; Alt+Enter
+// switches full screen on and off.
 #include "platform/host/vpc.h"
 #include "platform/host/frontend_keys.h"
 #include "platform/host/frontend_pace.h"
@@ -37,6 +39,7 @@
 
 // [SECTION] State
 enum {
+    DisplayLostExit = 4,      // exit code: the window system went away under the program
     SafetyPumpUs   = 250000,  // events are fetched at least this often
     TextPageBytes  = 132 * 60 * 2  // the most text memory one page of a text mode shows
 };
@@ -557,6 +560,19 @@ static void SdlWaitForKey()
 }
 
 // [SECTION] Start and stop
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(VPC_HAVE_X11)
+// Xlib calls this when the connection to the X server breaks, and ends the
+// process itself if it returns; so it never returns. The window went with
+// the connection: nothing of SDL is touched again (every round and the
+// stop look at Sdl.Window), and the program ends through its exit chain.
+static int DisplayLost(Display*)
+{
+    Sdl.Window = nullptr;
+    fprintf(stderr, "%s: the connection to the display was lost\n", ProgramName());
+    Halt(DisplayLostExit);
+}
+#endif
+
 static void SdlStart()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // SIGINT and SIGTERM stay the virtual PC's
@@ -590,8 +606,12 @@ static void SdlStart()
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(Sdl.Window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(Sdl.Window, &info) && info.subsystem == SDL_SYSWM_X11) {
         Sdl.EventFd = ConnectionNumber(info.info.x11.display);
+#if defined(VPC_HAVE_X11)
+        XSetIOErrorHandler(DisplayLost);
+#endif
+    }
 #endif
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();

@@ -23,6 +23,7 @@
 #include "platform/host/frontend_keys.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/host/render.h"
+#include "platform/host/new_file.h"
 #include "platform/runtime.h"
 
 #include <cerrno>
@@ -54,9 +55,13 @@ struct ScriptRun {
 };
 static ScriptRun Script;
 
-[[noreturn]] static void StopAtLine(int line, const char* what, const char* detail)
+// A message names the line and quotes what was wrong in it, cut short so a
+// huge word is not echoed whole; after it, what the line could have said
+// (never cut).
+[[noreturn]] static void StopAtLine(int line, const char* what, const char* detail, const char* after = "")
 {
-    std::fprintf(stderr, "%s, line %d: %s%s\n", Script.Path, line, what, detail);
+    std::fprintf(stderr, "%s, line %d: %s%.*s%s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
+                 VpcQuotedTail(detail), after);
     Halt(2);
 }
 
@@ -196,7 +201,7 @@ static void ParseLine(const std::string& raw, int line)
         need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
         c.Op = OpKey;
         c.A = KeyWordOf(words[1].c_str());
-        if (!c.A) StopAtLine(line, "unknown key ", (words[1] + "; " + KeyNameList()).c_str());
+        if (!c.A) StopAtLine(line, "unknown key ", words[1].c_str(), ("; " + KeyNameList()).c_str());
     } else if (op == "passes" || op == "ticks") {
         need(1, op == "passes" ? "passes N" : "ticks N");
         c.Op = op == "passes" ? OpPasses : OpTicks;
@@ -220,9 +225,11 @@ static void LoadScript(const char* path)
     Script.Commands.clear();
     Script.Next = 0;
     Script.PassesLeft = Script.TicksLeft = Script.TickPassesLeft = 0;
-    FILE* f = std::fopen(path, "rb");
+    int fd = VpcOpenRegularFile(path);
+    FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!f) {
-        std::fprintf(stderr, "VPC_SCRIPT=%s: cannot open it: %s\n", path, std::strerror(errno));
+        std::fprintf(stderr, "VPC_SCRIPT=%s: cannot open it: %s\n", path,
+                     errno == EINVAL ? "not a regular file" : std::strerror(errno));
         Halt(2);
     }
     std::string line;
@@ -260,8 +267,9 @@ static VpcTextCells DumpCells;   // too big for the stack
 static bool WriteTextDump(const char* path)
 {
     VpcReadTextCells(&DumpCells);
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
+    VpcNewFile file;
+    if (!VpcNewFileOpen(&file, path)) return false;
+    bool written = true;
     for (int r = 0; r < DumpCells.Rows; r++) {
         std::string text;
         size_t kept = 0;
@@ -273,9 +281,9 @@ static bool WriteTextDump(const char* path)
         }
         text.resize(kept);
         text += '\n';
-        std::fwrite(text.data(), 1, text.size(), f);
+        written = written && std::fwrite(text.data(), 1, text.size(), file.File) == text.size();
     }
-    return std::fclose(f) == 0;
+    return VpcNewFileFinish(&file, written);
 }
 
 // [SECTION] Carrying out commands

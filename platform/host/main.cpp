@@ -7,9 +7,9 @@
 
 int main()
 {
+    VpcInstallSignalHandlers();   // first: a signal from now on ends through the chain
     VpcReadConfig();
     VpcBoot();
-    VpcInstallSignalHandlers();
     VpcActiveFrontend = VpcFrontendFor(VpcCfg.Display);
     VpcActiveFrontend->Start();
     for (const UnitInitProc* unit = ProgramUnits; *unit; ++unit) (*unit)();

@@ -25,6 +25,7 @@
 #endif
 
 #include "platform/host/render.h"
+#include "platform/host/new_file.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/bios.h"
 #include "platform/host/fonts.h"
@@ -152,25 +153,32 @@ static void DrawCursorLines(VpcImage* out, const TextLayout& t, int column, int 
     }
 }
 
+// Scan lines as the VGA shows them (start bit 5 off, both 0..31) at
+// cells of t: lines given for an 8-line cell (both below 8) are stretched
+// to a taller cell, as the VGA BIOS's cursor emulation does: in proportion
+// (0007h, the block, fills the cell; 0307h the lower half), except that a
+// two-line cursor stays two lines at its stretched end line (0607h shows
+// as the last two lines of the cell). False when bit 5 hides the cursor.
+static bool ShownCursorLines(const TextLayout& t, uint16_t start, uint16_t end, int* first, int* last)
+{
+    if (start & 0x20) return false;
+    *first = start & 0x1F;
+    *last = end & 0x1F;
+    if (t.CellHeight > 8 && *first < 8 && *last < 8) {
+        int h = t.CellHeight;
+        *first = *last == *first + 1 ? (*last + 1) * h / 8 - 2 : *first * h / 8;
+        *last = (*last + 1) * h / 8 - 1;
+    }
+    return true;
+}
+
 // The console cursor: the BIOS cursor type (start line 0061h, end line
-// 0060h, start bit 5 hiding it) at the cursor position of the active page.
-// Lines given for an 8-line cell (both below 8) are stretched to a taller
-// cell, as the VGA BIOS's cursor emulation does: in proportion (0007h, the
-// block, fills the cell; 0307h the lower half), except that a two-line
-// cursor stays two lines at its stretched end line (0607h shows as the
-// last two lines of the cell).
+// 0060h) at the cursor position of the active page.
 static void DrawConsoleCursor(VpcImage* out, const TextLayout& t, const uint16_t* cells)
 {
     uint16_t type = BiosWord(BiosCursorType);
-    int first = type >> 8, last = type & 0xFF;
-    if (first & 0x20) return;
-    first &= 0x1F;
-    last &= 0x1F;
-    if (t.CellHeight > 8 && first < 8 && last < 8) {
-        int h = t.CellHeight;
-        first = last == first + 1 ? (last + 1) * h / 8 - 2 : first * h / 8;
-        last = (last + 1) * h / 8 - 1;
-    }
+    int first, last;
+    if (!ShownCursorLines(t, type >> 8, type & 0xFF, &first, &last)) return;
     uint16_t pos = BiosWord((uint16_t)(BiosCursorPos + 2 * (BiosByte(BiosActivePage) & 7)));
     int column = pos & 0xFF, row = pos >> 8;
     if (column >= t.Columns || row >= t.Rows) return;
@@ -246,8 +254,7 @@ void VpcReadTextCells(VpcTextCells* out)
 // Text: the cells as the user sees them (read once, as VpcReadTextCells
 // reads them, with the layout and driver cursor of this frame), then one
 // hardware cursor: the driver's at the pointer when its cursor is the
-// hardware kind and shown (scan lines as the driver gave them), otherwise
-// the console cursor.
+// hardware kind and shown, otherwise the console cursor.
 static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
 {
     static VpcTextCells screen;   // too big for the stack
@@ -269,12 +276,15 @@ static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
         DrawConsoleCursor(out, t, cells);
         return;
     }
-    // The driver writes its lines to the CRTC as they came: bit 5 of the
-    // start line turns the cursor off there too.
-    if (screen.PointerColumn < 0 || (cur.TextScreenMask & 0x20)) return;
+    // The driver's lines show as the BIOS cursor type's do: programs give
+    // them for an 8-line cell (tmouse takes the BIOS type's 6-7), which a
+    // VGA shows at the bottom of a 16-line cell; bit 5 of the start line
+    // turns the cursor off here too.
+    int first, last;
+    if (screen.PointerColumn < 0 || !ShownCursorLines(t, cur.TextScreenMask, cur.TextCursorMask, &first, &last))
+        return;
     uint16_t under = cells[screen.PointerRow * t.Columns + screen.PointerColumn];
-    DrawCursorLines(out, t, screen.PointerColumn, screen.PointerRow, cur.TextScreenMask & 0x1F,
-                    cur.TextCursorMask & 0x1F, (uint8_t)(under >> 8));
+    DrawCursorLines(out, t, screen.PointerColumn, screen.PointerRow, first, last, (uint8_t)(under >> 8));
 }
 
 void VpcRenderScreen(VpcImage* out)
@@ -297,8 +307,8 @@ static void PngError(png_structp png, png_const_charp message)
 
 bool VpcWritePng(const VpcImage* image, const char* path)
 {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) {
+    VpcNewFile file;
+    if (!VpcNewFileOpen(&file, path)) {
         std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
         return false;
     }
@@ -308,16 +318,16 @@ bool VpcWritePng(const VpcImage* image, const char* path)
     if (!info) {
         std::fprintf(stderr, "cannot write %s: out of memory\n", path);
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(f);
+        VpcNewFileFinish(&file, false);
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         std::fprintf(stderr, "cannot write %s\n", path);
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        VpcNewFileFinish(&file, false);
         return false;
     }
-    png_init_io(png, f);
+    png_init_io(png, file.File);
     png_set_IHDR(png, info, (png_uint_32)image->Width, (png_uint_32)image->Height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -332,7 +342,7 @@ bool VpcWritePng(const VpcImage* image, const char* path)
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(f) != 0) {
+    if (!VpcNewFileFinish(&file, true)) {
         std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
         return false;
     }

@@ -21,9 +21,11 @@ uint8_t      ExitCode = 0;
 // drops a run-time error message still to be written.
 static bool RunErrorPending = false;   // write "Runtime error N" after the chain
 static bool FrontendStopped = false;   // Stop runs once, however deep the nesting
+static bool ChainStarted = false;      // the end has begun: signals no longer start it
 
 [[noreturn]] static void Terminate()
 {
+    ChainStarted = true;   // from here on a signal waits for the end
     while (ExitProc) {
         ExitProcType proc = ExitProc;
         ExitProc = nullptr;
@@ -56,49 +58,59 @@ void RunError(uint8_t code)
 // [SECTION] Signals
 // SIGINT, SIGTERM and SIGHUP only leave a mark: the program ends through the
 // chain at its next pass (passes.cpp: a key test, a wait for a key, a driver
-// read or a tick read once the keyboard has been left alone). Their
-// handlers go back to the default on the first delivery, so a second signal
-// ends a program that makes none of these calls. A division fault or a
+// read or a tick read once the keyboard has been left alone), with 128 plus
+// the number of the first signal that came. The handlers stay installed, so
+// a second signal is only a mark as well: it neither kills the process
+// before the chain has put the terminal back nor changes the code, and one
+// that comes while the chain runs waits for it (the chain's own key tests
+// do not start it again). A division fault or a
 // memory fault cannot be resumed, so their handlers end the program at once
 // with the run-time error; a fault inside the exit chain then gets the
 // default action instead of looping.
-static volatile sig_atomic_t PendingSignal = 0;
+static volatile sig_atomic_t PendingSignal = 0;   // the first signal to come; 0 none
 
-static void NoteSignal(int number) { PendingSignal = number; }
+static void NoteSignal(int number)
+{
+    if (!PendingSignal) PendingSignal = number;
+}
 
 static void FaultSignal(int number)
 {
     RunError(number == SIGFPE ? (uint8_t)RunErrorDivision : (uint8_t)RunErrorMemory);
 }
 
-static void Install(int number, void (*handler)(int))
+static void Install(int number, void (*handler)(int), int flags)
 {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
+    // The three that only leave a mark hold each other off while one is
+    // noted, so the first to come is the one kept.
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGHUP);
     sigaction(number, &action, nullptr);
 }
 
 void VpcInstallSignalHandlers()
 {
     PendingSignal = 0;
-    Install(SIGINT, NoteSignal);
-    Install(SIGTERM, NoteSignal);
-    Install(SIGHUP, NoteSignal);
-    Install(SIGFPE, FaultSignal);
-    Install(SIGSEGV, FaultSignal);
-    Install(SIGBUS, FaultSignal);
+    ChainStarted = false;
+    // No SA_RESTART: a blocking wait of a frontend wakes up to see the mark.
+    Install(SIGINT, NoteSignal, 0);
+    Install(SIGTERM, NoteSignal, 0);
+    Install(SIGHUP, NoteSignal, 0);
+    Install(SIGFPE, FaultSignal, SA_RESETHAND | SA_NODEFER);
+    Install(SIGSEGV, FaultSignal, SA_RESETHAND | SA_NODEFER);
+    Install(SIGBUS, FaultSignal, SA_RESETHAND | SA_NODEFER);
 }
 
 void VpcCheckSignal()
 {
     int number = PendingSignal;
-    if (number) {
-        PendingSignal = 0;
-        Halt((uint8_t)(128 + number));
-    }
+    if (number && !ChainStarted) Halt((uint8_t)(128 + number));
 }
 
 // [SECTION] Frontend choice

@@ -53,6 +53,18 @@ extern const uint32_t VpcProgramHeap __attribute__((weak));
 // variable and its values to standard error and ends the process with code 2.
 void VpcReadConfig();
 
+// A message that quotes a bad value or script word shows at most
+// VpcQuotedBytes of it, cut at a character's start and followed by "...":
+// printf("%.*s%s", VpcQuotedLength(text), text, VpcQuotedTail(text)).
+enum { VpcQuotedBytes = 64 };
+int         VpcQuotedLength(const char* text);
+const char* VpcQuotedTail(const char* text);   // "..." when cut, else ""
+
+// Opens a file of the host for reading, only a regular one (no FIFO, device
+// or folder, which would block or never end); a descriptor, or -1 with
+// errno set (EINVAL: not a regular file).
+int VpcOpenRegularFile(const char* path);
+
 // [SECTION] Emulated memory
 enum {
     VpcMemorySize      = 0x110000,  // one megabyte and the 64 KB above it

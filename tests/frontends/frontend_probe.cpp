@@ -11,6 +11,7 @@
 // by the key z: a run-time error (200), as a division by zero would end it.
 // With PROBE_MOUSE_ONLY set it never tests the keyboard: its loop only reads
 // the mouse, with the driver's cursor shown, as a program of that kind does.
+// Its exit procedure adds "exit chain" to the log, however it ends.
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/farptr.h"
@@ -23,7 +24,25 @@
 #include <cstdlib>
 #include <cstring>
 
-const UnitInitProc ProgramUnits[] = {nullptr};
+static ExitProcType SavedExitProc;
+
+static void ProbeExit()
+{
+    ExitProc = SavedExitProc;
+    const char* path = std::getenv("PROBE_LOG");
+    if (std::FILE* log = path ? std::fopen(path, "a") : nullptr) {
+        std::fprintf(log, "exit chain\n");
+        std::fclose(log);
+    }
+}
+
+static void ProbeUnit()
+{
+    SavedExitProc = ExitProc;
+    ExitProc = ProbeExit;
+}
+
+const UnitInitProc ProgramUnits[] = {ProbeUnit, nullptr};
 
 void ProgramBody()
 {

@@ -8,11 +8,13 @@
 //   [SECTION] Driver files
 //   [SECTION] Errors and the stop
 #include "graph_fixture.h"
+#include "graph/driver_file.h"
 
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,6 +271,15 @@ TEST(DriverFileTest, DamagedFilesAreInvalidDrivers)
         { "empty",                [](std::vector<uint8_t>& f) { f.clear(); } },
         { "checksum field",       [](std::vector<uint8_t>& f) { f[8] ^= 1; } },
         { "a font byte",          [](std::vector<uint8_t>& f) { f[2000] ^= 0x10; } },
+        // Outside the checksum, and checksummed but meaningless.
+        { "reserved word",        [](std::vector<uint8_t>& f) { f[10] = 1; } },
+        { "reserved high byte",   [](std::vector<uint8_t>& f) { f[11] = 0x80; } },
+        { "an unknown flag bit",  [](std::vector<uint8_t>& f) {
+              f[14] |= 0x02;
+              uint16_t sum = DriverChecksum(f.data() + 12, (uint16_t)(f.size() - 12));
+              f[8] = (uint8_t)sum;
+              f[9] = (uint8_t)(sum >> 8);
+          } },
         { "two bytes swapped",    [](std::vector<uint8_t>& f) {
               size_t i = 1000;
               while (f[i] == f[i + 1]) i++;
@@ -296,6 +307,25 @@ TEST(DriverFileTest, DamagedFilesAreInvalidDrivers)
     EXPECT_EQ(VGA, StartGraphics(folder.Path.c_str()));
     EXPECT_STREQ("Invalid device driver file", GraphErrorMsg(grInvalidDriver)) << "a load that worked names no file";
     CloseGraph();
+}
+
+// A FIFO (or anything but a regular file) in the driver file's place would
+// block InitGraph for ever: it is no driver file. Run in a child that an
+// alarm ends if it hangs.
+TEST(DriverFileTest, AFifoInPlaceOfTheFileIsNoFile)
+{
+    DriverFolder folder;
+    ASSERT_EQ(0, mkfifo((folder.Path + "/VGA.BGD").c_str(), 0600));
+    ChildResult child = RunChild([&] {
+        alarm(10);
+        BootMachine();
+        int16_t driver = StartGraphics(folder.Path.c_str());
+        std::printf("%d", driver);
+        std::fflush(stdout);
+        _exit(0);
+    });
+    EXPECT_EQ(0, child.ExitCode) << "expected InitGraph to return, the child ended with " << child.ExitCode;
+    EXPECT_EQ(std::to_string(grFileNotFound), child.Output) << "expected grFileNotFound";
 }
 
 // [SECTION] Errors and the stop

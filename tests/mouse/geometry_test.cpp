@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Mouse, ScreenGeometry, ::testing::Values(
         {'y', 392, 50}, {'Y', 50, 392}}},
     ScreenCase{"Mono", AdapterHercMono, 7, 25, -1, -2, 0, 640, 200, {
         {'x', 632, 80}, {'X', 80, 632}, {'y', 199, 25}}},
-    // 40 columns: 16 units a cell in the conversions, yet the window stays 320 x 200.
-    ScreenCase{"Text40", AdapterVga, 1, 25, -1, -2, 0, 320, 200, {
+    // 40 columns: 16 units a cell, and the window covers all 40 of them.
+    ScreenCase{"Text40", AdapterVga, 1, 25, -1, -2, 0, 640, 200, {
         {'x', 0, 1}, {'x', 15, 1}, {'x', 16, 2}, {'x', 624, 40}, {'x', 639, 40}, {'y', 192, 25},
         {'x', -16, 4096},                      // FFF0h shifted as unsigned: 32760 / 8 + 1
         {'X', 40, 624}, {'X', 1, 0}, {'X', 2, 16}, {'Y', 25, 192}}},
-    ScreenCase{"Mode0", AdapterVga, 3, 25, 0x00, -2, 0, 320, 200, {
+    ScreenCase{"Mode0", AdapterVga, 3, 25, 0x00, -2, 0, 640, 200, {
         {'x', 624, 40}, {'X', 40, 624}}},
     // 320-pixel modes: two units a pixel across, Y unchanged, no + 1.
     ScreenCase{"Mode4", AdapterVga, 3, 25, 0x04, -2, 1, 639, 199, {
@@ -121,6 +121,23 @@ TEST_F(MouseTest, ColumnsAndRowsComeFromTheBiosWithDefaultsForZero)
         EXPECT_EQ(c.TextRows, MouseState.TextRows) << "rows byte " << (int)c.RowsMinusOne;
         EXPECT_EQ(c.WinRight, MouseState.WinRight) << "columns word " << c.Columns;
         EXPECT_EQ(c.WinBottom, MouseState.WinBottom) << "rows byte " << (int)c.RowsMinusOne;
+    }
+}
+
+// The default window of a reset, which a program that sets none keeps: in
+// 40-column text the pointer reaches the last column, with a mouse or not.
+TEST(MouseText40, TheDefaultWindowReachesTheLastColumn)
+{
+    for (VpcMouseKind kind : {MouseKindPresent, MouseKindNone}) {
+        MachineSetup setup;
+        setup.TextMode = 1;
+        setup.Mouse = kind;
+        StartMachine(setup);
+        const char* with = kind == MouseKindPresent ? "with a mouse" : "without a driver";
+        SetMousePos(639, 0);
+        EXPECT_EQ(40, ToScreenX(MouseState.MouseX)) << with << ": expected column 40 at the right edge, got "
+                                                    << ToScreenX(MouseState.MouseX);
+        RunExitChain();
     }
 }
 

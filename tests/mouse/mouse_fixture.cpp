@@ -21,6 +21,10 @@ const MouseStateRecord LoadTimeState = MouseState;
 static bool        BusyLogOn;
 static std::string BusyAtCalls;
 
+// A pending move of MovePointerAtRead: reads to go (0: none), and where to.
+static int     ReadsBeforeMove;
+static int16_t MoveAtReadX, MoveAtReadY;
+
 void StartMachine(const MachineSetup& setup)
 {
     VpcCfg = VpcDefaultConfig;
@@ -35,6 +39,7 @@ void StartMachine(const MachineSetup& setup)
     VpcBoot();
     StartDriverLog();  // from boot on, so a test sees what start-up sent
     BusyLogOn = false;
+    ReadsBeforeMove = 0;
     MouseState = LoadTimeState;
     GraphSpy = GraphSpyRecord();
     ExitProc = nullptr;
@@ -94,6 +99,13 @@ void MovePointer(int16_t x, int16_t y) { VpcPointerMoveTo(x, y); }
 void SetButtons(uint16_t mask)
 {
     for (uint8_t b = 0; b < 3; b++) VpcPointerButton(b, (mask >> b) & 1);
+}
+
+void MovePointerAtRead(int reads, int16_t x, int16_t y)
+{
+    ReadsBeforeMove = reads;
+    MoveAtReadX = x;
+    MoveAtReadY = y;
 }
 
 VpcDriverCursor DriverCursor()
@@ -206,6 +218,7 @@ void* __wrap__Z9HeapAlloct(uint16_t size)
 void __wrap__Z15CallMouseDriverP9MouseRegsPv(MouseRegs* regs, void* buffer)
 {
     static const char hex[] = "0123456789ABCDEF";
+    if (regs->AX == 0x03 && ReadsBeforeMove > 0 && --ReadsBeforeMove == 0) VpcPointerMoveTo(MoveAtReadX, MoveAtReadY);
     if (!BusyLogOn) return __real__Z15CallMouseDriverP9MouseRegsPv(regs, buffer);
     if (!BusyAtCalls.empty()) BusyAtCalls += ' ';
     BusyAtCalls += hex[(regs->AX >> 4) & 15];

@@ -45,6 +45,10 @@ std::vector<MouseRegs> DriverCalls();                        // registers passed
 std::string            DriverFunctions();                    // "01 03 02", the AX of each call
 void                   MovePointer(int16_t x, int16_t y);    // the pointing device, driver units
 void                   SetButtons(uint16_t mask);            // press/release to this mask
+// The pointer moves to (x, y) just before the driver answers the reads-th
+// read (function 03h) from now, as a DOS driver moves it from its interrupt
+// between two reads of the library.
+void                   MovePointerAtRead(int reads, int16_t x, int16_t y);
 void                   StartBusyLog();                       // clear and record Busy at each driver call
 std::string            DriverFunctionsWithBusy();            // "02:1 07:1": each call's AX and Busy then
 VpcDriverCursor        DriverCursor();                       // the driver's cursor as the renderer reads it

@@ -6,6 +6,7 @@
 //     the block where the cursor is drawn, and equal everywhere while the
 //     cursor is off the screen (so every erase restores it exactly); inside
 //     the block, the shape's pixels over that background;
+//   - no software cursor drawn at a position inside an active exclusion area;
 //   - Busy back at 0 between operations;
 //   - the button event queue: every event taken turns exactly its own
 //     button from the state the events before it left, and polls with
@@ -126,6 +127,9 @@ static bool CheckInvariants(const Run& run, uint32_t step, const char* op)
         return Fail(run, step, op, "CursorShown " + std::to_string(m.CursorShown) + " with HideLevel " +
                                        std::to_string(m.HideLevel));
     if (m.Busy) return Fail(run, step, op, "Busy left set");
+    if (run.SoftCursor && m.CursorShown && m.ImgBack && m.ExclusionOn && m.ExclLeft <= m.LastX &&
+        m.LastX <= m.ExclRight && m.ExclTop <= m.LastY && m.LastY <= m.ExclBottom)
+        return Fail(run, step, op, "software cursor drawn inside the exclusion area");
     if (GraphSpy.Outside) return Fail(run, step, op, "graphics call outside the screen: " + GraphSpy.FirstOutside);
     if (run.Graphics) {
         bool drawn = run.SoftCursor && m.CursorShown && m.ImgBack;
@@ -171,7 +175,13 @@ static bool FuzzRun(const Run& run, uint32_t operations, uint32_t seed)
         case 0: case 1: case 2: op = "ShowMouse"; ShowMouse(); break;
         case 3: case 4: op = "HideMouse"; HideMouse(); break;
         case 5: case 6: case 7: case 8:
-            op = "PollMouse"; MovePointer(Coordinate(maxX), Coordinate(maxY)); PollMouse(); break;
+            op = "PollMouse"; MovePointer(Coordinate(maxX), Coordinate(maxY));
+            // Now and then the pointer moves again between the poll's read
+            // and the redraw's, as a DOS driver moves it from its interrupt.
+            if (Random(4) == 0) MovePointerAtRead(2, Coordinate(maxX), Coordinate(maxY));
+            PollMouse();
+            MovePointerAtRead(0, 0, 0);
+            break;
         case 9: op = "PollMouse still"; PollMouse(); break;
         case 10: op = "SetMousePos"; SetMousePos(Coordinate(maxX), Coordinate(maxY)); break;
         case 11:

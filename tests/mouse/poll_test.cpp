@@ -163,6 +163,26 @@ TEST_F(SoftCursorTest, EnteringTheAreaHidesLeavingDoesNotShowShowEndsIt)
     EXPECT_EQ(300, MouseState.LastX) << "expected the cursor drawn at the pointer";
 }
 
+// The poll reads the pointer outside the area; before the show reads it
+// again to draw, the pointer has moved inside. The cursor must not be left
+// drawn in the area.
+TEST_F(SoftCursorTest, APointerThatEntersTheAreaBetweenTwoReadsIsHidden)
+{
+    SetMouseWindow(0, 0, 639, 479);
+    std::vector<uint8_t> background = ScreenPixels();
+    MovePointer(50, 50);
+    ShowMouse();
+    HideMouseIn(100, 100, 200, 200);
+    ASSERT_EQ(0, MouseState.HideLevel);
+    MovePointer(80, 80);           // what the poll's own read sees: outside
+    MovePointerAtRead(2, 150, 150); // what the show's read then sees: inside
+    PollMouse();
+    EXPECT_EQ(-1, MouseState.HideLevel) << "expected the cursor hidden at a position inside the area";
+    EXPECT_EQ(0, MouseState.CursorShown);
+    EXPECT_EQ(1, MouseState.ExclusionOn) << "expected the area still on";
+    EXPECT_EQ(background, ScreenPixels()) << "expected no cursor left inside the area";
+}
+
 TEST_F(SoftCursorTest, AReversedAreaNeverContainsTheCursor)
 {
     SetMouseWindow(0, 0, 639, 479);

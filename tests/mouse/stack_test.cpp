@@ -88,6 +88,28 @@ TEST_F(MouseTest, PopsComeBackLastInFirstOut)
     EXPECT_FALSE(PopMouseState());
 }
 
+// The mode flags describe the mode now on, not the one of the push: a push
+// in text, a switch to graphics and its reset, then a pop.
+TEST_F(MouseTest, APopAcrossAModeChangeKeepsTheFlagsOfTheModeNowOn)
+{
+    ASSERT_EQ(1, MouseState.TextMode);
+    ASSERT_TRUE(PushMouseState());
+    SetVideoMode(0x12);
+    ResetMouse();
+    ASSERT_TRUE(PopMouseState());
+    EXPECT_EQ(1, MouseState.GraphicsMode);
+    EXPECT_EQ(0, MouseState.TextMode) << "expected only GraphicsMode set after the pop";
+    EXPECT_EQ(100, ToScreenY(100)) << "expected pixel lines passing unchanged in graphics";
+    // And back: a push in graphics popped in text.
+    ASSERT_TRUE(PushMouseState());
+    SetVideoMode(3);
+    ResetMouse();
+    ASSERT_TRUE(PopMouseState());
+    EXPECT_EQ(0, MouseState.GraphicsMode);
+    EXPECT_EQ(1, MouseState.TextMode) << "expected only TextMode set after the pop";
+    EXPECT_EQ(13, ToScreenY(96)) << "expected row 13 for driver Y 96 in text";
+}
+
 TEST_F(MouseTest, PopOnAnEmptyStackTouchesNothing)
 {
     ShowMouse();
@@ -205,6 +227,25 @@ TEST_F(SoftCursorTest, ThePopDrawsTheShapeOfThePushNotTheImagesOfTheLatest)
     ASSERT_TRUE(PopMouseState());
     EXPECT_EQ(0, MouseState.GraphicsCursorNo);
     EXPECT_EQ(withCursor0, ScreenPixels()) << "expected cursor 0 drawn after the pop";
+}
+
+// Pushes made before the software cursor's images exist leave room for
+// them: the first draw after the stack has filled the heap still gets its
+// three images (without that room it ended the program with error 203).
+TEST_F(SoftCursorTest, PushesBeforeTheFirstDrawLeaveRoomForTheImages)
+{
+    ASSERT_EQ(0, MouseState.ImgSize) << "expected no images before the first draw";
+    int pushed = 0;
+    while (PushMouseState()) pushed++;
+    ASSERT_GT(pushed, 10);
+    uint32_t images = 3 * ((ImageSize(0, 0, 15, 15) + 7u) / 8 * 8);  // blocks come in steps of 8 bytes
+    EXPECT_GE(HeapMaxAvail(), images) << "expected room for the three images, got " << HeapMaxAvail() << " bytes";
+    ASSERT_GE(HeapMaxAvail(), images) << "the draw below would end the test run";
+    MovePointer(300, 200);
+    ShowMouse();
+    EXPECT_NE(0, MouseState.ImgSize) << "expected the images built";
+    EXPECT_EQ(1, MouseState.CursorShown);
+    ClearMouseStack();
 }
 
 // gmouse's A (area), S (push), D (pop), H (hide), pointer outside the area.

@@ -116,6 +116,7 @@ struct RefusedCase {
 
 TEST_F(ConfigTest, UnknownValuesStopWithCode2AndNameTheVariable)
 {
+    static const std::string Huge(100000, 'x');
     const RefusedCase cases[] = {
         {{{"VPC_DISPLAY", "x11"}},                      "VPC_DISPLAY=x11.*sdl, term or headless"},
         {{{"VPC_DISPLAY", "headless"}},                 "VPC_DISPLAY=headless needs VPC_SCRIPT"},
@@ -142,6 +143,8 @@ TEST_F(ConfigTest, UnknownValuesStopWithCode2AndNameTheVariable)
         {{{"VPC_HEAP", "-5"}},                          "VPC_HEAP=-5.*number of bytes"},
         {{{"VPC_HEAP", "64k"}},                         "VPC_HEAP=64k"},
         {{{"VPC_HEAP", "16777217"}},                    "VPC_HEAP=16777217"},
+        // A huge value is quoted cut short, not whole.
+        {{{"VPC_ADAPTER", Huge.c_str()}},               "VPC_ADAPTER=x{64}\\.\\.\\.: not a value of VPC_ADAPTER"},
     };
     for (const RefusedCase& c : cases) {
         std::string where;

@@ -43,8 +43,16 @@ static void ExitB()
     ExitProc = SavedByB;
     Report("exit B");
     // An exit procedure may end the program itself; the rest of the chain still runs.
-    if (const char* end = std::getenv("PROBE_END"))
+    if (const char* end = std::getenv("PROBE_END")) {
         if (std::strcmp(end, "halt-in-exit") == 0) Halt(9);
+        // Signals while the chain runs, and a key test that would act on one.
+        if (std::strcmp(end, "signal-in-exit") == 0) {
+            std::raise(SIGTERM);
+            std::raise(SIGTERM);
+            KeyPressed();
+            Report("exit B went on");
+        }
+    }
 }
 
 static void UnitA()
@@ -75,6 +83,17 @@ static void ChainAct()
         Report("signal noted");
         while (!KeyPressed()) {}
         Report("key pressed");   // never: the key-waiting test ends the program
+    }
+    // Two signals before the program looks: the first one's code, through the chain.
+    if (!std::strcmp(end, "sigterm-twice") || !std::strcmp(end, "sigint-then-sigterm")) {
+        std::raise(!std::strcmp(end, "sigterm-twice") ? SIGTERM : SIGINT);
+        std::raise(SIGTERM);
+        Report("signals noted");
+        while (!KeyPressed()) {}
+    }
+    if (!std::strcmp(end, "signal-in-exit")) {
+        std::raise(SIGHUP);
+        while (!KeyPressed()) {}
     }
     if (!std::strcmp(end, "sigterm-reading")) {
         std::raise(SIGTERM);

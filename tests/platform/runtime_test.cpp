@@ -27,6 +27,10 @@ TEST(ExitChain, EveryWayOutRunsTheChainLastUnitFirst)
         { "sighup",          129, "body\nsignal noted\nexit B\nexit A\n",  "" },
         { "sigterm-reading", 143, "body\nexit B\nexit A\n",                "" },
         { "halt-in-exit",    9,   "body\nexit B\nexit A\n",                "" },
+        // More signals: the first one's code; those while the chain runs wait for it.
+        { "sigterm-twice",       143, "body\nsignals noted\nexit B\nexit A\n", "" },
+        { "sigint-then-sigterm", 130, "body\nsignals noted\nexit B\nexit A\n", "" },
+        { "signal-in-exit",      129, "body\nexit B\nexit B went on\nexit A\n", "" },
     };
     // clang-format on
     for (const EndCase& c : cases) {

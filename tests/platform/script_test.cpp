@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct BadScriptCase {
@@ -99,7 +102,34 @@ TEST(Script, MissingScriptStopsWithCode2)
     EXPECT_NE(std::string::npos, run.Err.find("VPC_SCRIPT=absent.txt: cannot open it")) << run.Err;
     ProbeRun folder = RunProbe({"PROBE_ACT=wait", "VPC_DISPLAY=headless", "VPC_SCRIPT=."});
     EXPECT_EQ(2, folder.ExitCode) << "a folder is no script";
-    EXPECT_NE(std::string::npos, folder.Err.find("VPC_SCRIPT=.: cannot read it")) << folder.Err;
+    EXPECT_NE(std::string::npos, folder.Err.find("VPC_SCRIPT=.: cannot open it: not a regular file")) << folder.Err;
+    // A FIFO with no writer would block the start for ever (the probe's
+    // alarm ends a hung run).
+    char dir[] = "/tmp/vpc_fifo_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    std::string fifo = std::string(dir) + "/script";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    ProbeRun pipe = RunProbe({"PROBE_ACT=wait", "VPC_DISPLAY=headless", "VPC_SCRIPT=" + fifo});
+    unlink(fifo.c_str());
+    rmdir(dir);
+    EXPECT_EQ(2, pipe.ExitCode) << "expected a FIFO refused with exit code 2, got " << pipe.ExitCode;
+    EXPECT_NE(std::string::npos, pipe.Err.find("cannot open it: not a regular file")) << pipe.Err;
+}
+
+// A bad word is quoted cut short: a huge one is not echoed whole.
+TEST(Script, AHugeBadWordIsCutInTheMessage)
+{
+    const std::string word(100000, 'x');
+    for (const std::string& line : {"key " + word, word, "mouse 1 " + word, "passes 1" + word}) {
+        ProbeRun run = RunProbe({"PROBE_ACT=wait"}, (line + "\n").c_str());
+        EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
+        EXPECT_EQ(0u, run.Err.find("script.txt, line 1: ")) << "expected the line named, got: " << run.Err.substr(0, 100);
+        // The word cut short; an unknown key's message then lists the key names.
+        EXPECT_LT(run.Err.size(), 400u) << "expected a short message, got " << run.Err.size() << " bytes";
+        EXPECT_NE(std::string::npos, run.Err.find("xxx...")) << "expected the word cut with ..., got: "
+                                                             << run.Err.substr(0, 200);
+        EXPECT_EQ(std::string::npos, run.Err.find(std::string(65, 'x'))) << "expected at most 64 bytes of the word";
+    }
 }
 
 struct EndCase {

@@ -151,6 +151,21 @@ TEST_F(GmouseRun, ExclusionAreaHidesTheCursorUntilShowOrHide)
     EXPECT_FALSE(SameBlock(left, shown, 450, 350)) << "expected G to show the cursor again";
 }
 
+// H after the cursor vanished in the area ends the area and hides one level
+// more: one G leaves it hidden, a second shows it.
+TEST_F(GmouseRun, HAfterTheAreaHidOneLevelMore)
+{
+    RunResult run = Run("gmouse",
+                        "passes 2\nmouse 400 300\npasses 2\nkey A\npasses 2\n"
+                        "mouse 250 180\npasses 2\nmouse 450 350\npasses 2\nsnap hidden.png\n"
+                        "key H\npasses 2\nkey G\npasses 2\nsnap one.png\n"
+                        "key G\npasses 2\nsnap two.png\nkey Esc\n");
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    Snapshot hidden = Snap("hidden.png"), one = Snap("one.png"), two = Snap("two.png");
+    EXPECT_TRUE(SameBlock(hidden, one, 450, 350)) << "expected the cursor still hidden after H and one G";
+    EXPECT_FALSE(SameBlock(hidden, two, 450, 350)) << "expected the second G to show the cursor";
+}
+
 // The pixels a 4-connected flood fill from (x, y) reaches, bounded by white.
 std::vector<bool> FillRegion(const Snapshot& s, int x, int y)
 {

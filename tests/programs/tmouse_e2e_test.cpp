@@ -3,6 +3,10 @@
 
 #include "mouse/mouse.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <string>
 
 namespace {
@@ -184,6 +188,72 @@ TEST_F(TmouseRun, RunsWithoutAMouse)
         std::string status = std::string("X:41 Y:12 CrtMode:3 ") + c.type;
         EXPECT_EQ(0u, rows[Rows - 1].find(status)) << "expected '" << status << "', got '" << rows[Rows - 1] << "'";
         EXPECT_EQ("*", CellText(rows, 41, 12)) << "expected L to write at the keyboard-moved position";
+    }
+}
+
+
+// [SECTION] Snapshot and dump files when writing fails
+// A write that fails (here a file-size limit stands in for a full disk)
+// leaves the file that was there whole and no temporary file behind; the run
+// stops at the line with code 2. The program's output goes through a pipe,
+// which the limit does not reach.
+class TmouseFullDisk : public ProgramRun {
+protected:
+    std::string RunLimited(const std::string& scriptLines)
+    {
+        std::string script = Path("limited.script");
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        std::fputs(scriptLines.c_str(), f);
+        std::fclose(f);
+        std::string command = "cd '" PROGRAMS_BIN_DIR "' && { env -u DISPLAY VPC_DISPLAY=headless VPC_SCRIPT='" +
+                              script + "' sh -c \"trap '' XFSZ; ulimit -f 1; exec ./tmouse\" 2>&1; echo rc=$?; } | cat >'" +
+                              Path("limited.out") + "'";
+        std::system(command.c_str());
+        return ReadWholeFile(Path("limited.out"));
+    }
+    static std::string ReadWholeFile(const std::string& path)
+    {
+        std::string text;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir_.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.') names.push_back(e->d_name);
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(TmouseFullDisk, AFailedSnapOrTextLeavesTheOldFileWhole)
+{
+    ASSERT_EQ(0, Run("tmouse", "passes 3\ntext old.txt\nsnap old.png\nkey Esc\n").exitCode);
+    const std::string oldText = ReadWholeFile(Path("old.txt")), oldPng = ReadWholeFile(Path("old.png"));
+    ASSERT_GT(oldText.size(), 1024u) << "expected a dump bigger than the limit";
+    ASSERT_GT(oldPng.size(), 1024u) << "expected a snapshot bigger than the limit";
+    const std::vector<std::string> before = Files();
+    for (const char* command : {"text", "snap"}) {
+        SCOPED_TRACE(command);
+        std::string file = std::string("old.") + (command[0] == 't' ? "txt" : "png");
+        std::string out = RunLimited(std::string("passes 3\n") + command + " " + Path(file) + "\nkey Esc\n");
+        EXPECT_NE(std::string::npos, out.find("line 2: " + std::string(command) + ": cannot write"))
+            << "expected the line named, got: " << out;
+        EXPECT_NE(std::string::npos, out.find("rc=2")) << "expected exit code 2, got: " << out;
+        EXPECT_TRUE(ReadWholeFile(Path(file)) == (command[0] == 't' ? oldText : oldPng))
+            << "expected " << file << " as it was";
+        std::vector<std::string> now = Files();
+        now.erase(std::remove_if(now.begin(), now.end(), [](const std::string& n) { return n.rfind("limited.", 0) == 0; }),
+                  now.end());
+        EXPECT_EQ(before, now) << "expected no file left beside the old ones";
     }
 }
 

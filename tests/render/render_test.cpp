@@ -339,33 +339,39 @@ TEST_F(RenderTest, HiddenTextCursorLeavesTheCellAlone)
     ExpectCell(10, 4, 16, Glyph16('A'), LightGray, Blue, "hidden cursor");
 }
 
-// The hardware kind: the driver's scan lines at the pointer cell (as given,
-// not stretched; start bit 5 turns it off), in place of the console cursor.
+// The hardware kind: the driver's scan lines at the pointer cell, in place
+// of the console cursor, shown as the BIOS cursor type is: 8-line values
+// stretched in 16-line cells (tmouse's 6-7 at the bottom), taller values as
+// given; start bit 5 turns it off.
 TEST_F(RenderTest, HardwareTextCursorShowsTheDriversScanLinesAtThePointer)
 {
     struct HardwareCase {
         const char* Name;
+        uint8_t     Rows;
         uint16_t    First, Last;
         uint32_t    Lit;   // expected rows at the pointer, bit y = row y
     };
     const HardwareCase cases[] = {
-        {"lines 2-5", 2, 5, 0x003C},
-        {"lines 6-7 not stretched", 6, 7, 0x00C0},
-        {"last line beyond the cell", 12, 31, 0xF000},
-        {"off by start bit 5", 0x22, 5, 0},
-        {"start after end", 9, 3, 0},
+        {"lines 2-5 stretched", 25, 2, 5, 0x0FF0},
+        {"lines 6-7 at the bottom of the cell", 25, 6, 7, 0xC000},
+        {"lines 6-7 in an 8-line cell", 50, 6, 7, 0x00C0},
+        {"16-line value", 25, 13, 14, 0x6000},
+        {"last line beyond the cell", 25, 12, 31, 0xF000},
+        {"off by start bit 5", 25, 0x22, 5, 0},
+        {"start after end", 25, 9, 3, 0},
     };
     for (const HardwareCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Boot(AdapterVga, 3);
+        Boot(AdapterVga, 3, c.Rows);
+        int cellHeight = c.Rows == 25 ? 16 : 8;
         FarWriteWord(BiosPtr(BiosCursorPos), 0x0000);
         PutCell(30, 12, ' ', 0x1E);
         ShowPointerAt(30 * 8, 12 * 8);
         Driver(0x0A, 1, c.First, c.Last);
         VpcRenderScreen(Image);
-        uint32_t lit = CursorRows(Image, 30, 12, 16, Yellow);
+        uint32_t lit = CursorRows(Image, 30, 12, cellHeight, Yellow);
         EXPECT_EQ(lit, c.Lit) << "expected rows " << std::hex << c.Lit << ", got " << lit;
-        EXPECT_EQ(CursorRows(Image, 0, 0, 16, LightGray), 0u) << "expected no console cursor while the driver's is shown";
+        EXPECT_EQ(CursorRows(Image, 0, 0, cellHeight, LightGray), 0u) << "expected no console cursor while the driver's is shown";
     }
 }
 

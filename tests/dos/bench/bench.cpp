@@ -165,16 +165,37 @@ static Floor BlockFloor(bool read, bool write, bool combine)
 // [SECTION] The operations
 typedef void (*RunProc)(uint16_t i);
 
-// Runs one operation often enough to span TicksPerRun ticks.
-static void Time(const char* name, RunProc run, const Floor& floor)
+// Runs one operation often enough to span TicksPerRun ticks; the clocks
+// of the loop itself (the call and the reading of the clock, measured once
+// with an operation that does nothing) are taken off.
+static uint32_t LoopClocks;   // PIT clocks of LoopReps turns of the loop around nothing
+enum { LoopReps = 1024 };
+
+static uint32_t Repeat(RunProc run, uint32_t* reps)
 {
-    uint32_t reps = 0, start = Now(), elapsed = 0;
+    uint32_t start = Now(), elapsed = 0;
+    *reps = 0;
     while (elapsed < TicksPerRun * 65536u) {
-        run((uint16_t)reps);
-        reps++;
+        run((uint16_t)*reps);
+        ++*reps;
         elapsed = Now() - start;
     }
-    Print(name, reps, elapsed, floor);
+    return elapsed;
+}
+
+static void RunNothing(uint16_t) {}
+
+static void MeasureLoop()
+{
+    uint32_t reps, clocks = Repeat(RunNothing, &reps);
+    LoopClocks = clocks * LoopReps / reps;   // below 2^32: clocks spans a few ticks
+}
+
+static void Time(const char* name, RunProc run, const Floor& floor)
+{
+    uint32_t reps, clocks = Repeat(run, &reps);
+    uint32_t loop = reps / LoopReps * LoopClocks + reps % LoopReps * LoopClocks / LoopReps;
+    Print(name, reps, clocks > loop ? clocks - loop : 0, floor);
 }
 
 static uint8_t* Image;        // a 16 x 16 image
@@ -286,6 +307,7 @@ void ProgramBody()
     SavedExitProc = ExitProc;
     ExitProc = RestorePit;
     SetPitMode(PitRateGenerator);
+    MeasureLoop();
 
     Time("gmouse start-up to the first pass", RunStartGmouse, NoFloor);
     if (GraphDriver < 0) {

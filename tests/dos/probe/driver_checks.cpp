@@ -85,7 +85,7 @@ void ProbeDriver()
     r = Call(0x15);
     uint16_t size = r.BX;
     v[n++] = size;                                   // 20 state size
-    static uint8_t state[512];
+    uint8_t state[512];   // on the stack: the probe has little heap and BSS to spare
     if (size <= sizeof state) {
         MouseRegs s = { 0x16, size, 0, 0, 0, 0 };
         CallMouseDriver(&s, state);

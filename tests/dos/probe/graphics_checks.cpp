@@ -7,6 +7,7 @@
 #include "mouse/mouse.h"
 #include "platform/heap.h"
 #include "platform/int33.h"
+#include "platform/random.h"
 #ifdef PLATFORM_DOS
 #include "platform/dos/ports.h"
 #endif
@@ -37,6 +38,8 @@ static void DrawPicture(uint16_t maxColor, int16_t maxX, int16_t maxY)
     MoveTo(470, 62);
     OutText("0123 xyz");
     OutText("!");
+    OutTextXY(-5, 104, "\xDB\xB1Z");                    // cut at the left edge
+    OutTextXY((int16_t)(maxX - 10), 104, "\xDB\xB1");   // and at the right
 
     // Images: the bars, put back with each raster operation over a pattern.
     SetFillStyle(XHatchFill, 1);
@@ -48,6 +51,18 @@ static void DrawPicture(uint16_t maxColor, int16_t maxX, int16_t maxY)
         PutImage((int16_t)(4 + op * 110), (int16_t)(120 + op), image, op);
     PutImage(600, 170, image, CopyPut);          // clipped at the right edge
     HeapFree(image, size);
+    // A fill around circles, as gmouse's background fill: many runs a row,
+    // ended by the surface's colour scans (read mode 1 on EGA/VGA).
+    SetColor(maxColor);
+    Rectangle(150, 150, 590, 199);
+    RandSeed = 12345;
+    for (int circle = 0; circle < 24; circle++)
+        Circle((int16_t)(160 + Random(420)), (int16_t)(158 + Random(34)), (uint16_t)(3 + Random(12)));
+    SetFillStyle(SolidFill, (uint16_t)(1 + (4 & maxColor)));
+    FloodFill(152, 152, maxColor);
+    SetFillStyle(InterleaveFill, (uint16_t)(2 & maxColor ? 2 : 1));
+    FloodFill(589, 198, maxColor);
+
     // An image taken across the left edge, put back cut at the left edge
     // with each operation: rows that start part of the way into the image.
     size = ImageSize(-5, 28, 20, 40);

@@ -106,6 +106,10 @@ static void TakeWayOut()
         // The heap as the start-up code left it, before any allocation: the
         // figure scripts/dos-build works out from each program's map.
         Report("heap.at_start", (int32_t)HeapMemAvail());
+        // What DOS gave the program: from the PSP to the end of its block
+        // (the PSP's word 2), at most the 64 KB of the segment.
+        uint32_t paragraphs = (uint16_t)(FarReadWord(MakeFarPtr(DosSegment(), 2)) - DosSegment());
+        Report("heap.block_bytes", (int32_t)(paragraphs >= 0x1000 ? 0x10000 : paragraphs * 16));
         Halt(0);
     }
     if (TailIs(tail, "SCREEN")) {
