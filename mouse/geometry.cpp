@@ -25,6 +25,10 @@ void ResetGeometry() {
     m.EventButtons = 0;
     m.EventX = 0;
     m.EventY = 0;
+    m.QueueCount = 0;
+    m.QueueButtons = 0;
+    m.LastPress.Pressed = 0;
+    m.WheelMotion = 0;
     m.MouseX = 0;
     m.MouseY = 0;
     m.ExclLeft = -1;

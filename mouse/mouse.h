@@ -10,6 +10,7 @@
 //   [SECTION] Video geometry and coordinate conversion
 //   [SECTION] Visibility, position, window and exclusion area
 //   [SECTION] Polling and button events
+//   [SECTION] Button event queue, double clicks and the wheel
 //   [SECTION] Software graphics cursor
 //   [SECTION] Cursor shapes and animation
 //   [SECTION] Saved-state stack
@@ -44,13 +45,15 @@
 // Fields a program may READ: MouseX, MouseY, EventButtons, EventX, EventY,
 // ButtonCount, DriverInstalled, MousePresent, ResetStatus, ExclusionOn,
 // TimerHooked, TextColumns, TextRows, GraphicsCursorNo, TextCursorNo,
-// HideLevel, CursorShown, and the BIOS video mode through VideoModePtr
-// (FarReadByte(MouseState.VideoModePtr)).
+// HideLevel, CursorShown, ButtonEvent, WheelPresent, EventsLost, and the
+// BIOS video mode through VideoModePtr (FarReadByte(MouseState.VideoModePtr)).
 // Fields a program may SET: SoftCursorOn and CursorColor (before ResetMouse:
 // the library draws the cursor itself with the graphics library, in that
 // colour); EventPending = 1 with EventButtons = a mask, to inject a click
 // that TakeMouseEvent reports; GraphicsCursorNo and TextCursorNo as the
-// number to hand to the next SelectGraphicsCursor / SelectTextCursor.
+// number to hand to the next SelectGraphicsCursor / SelectTextCursor;
+// ButtonEventsOn and WheelOn before ResetMouse; DoubleClickTicks and
+// DoubleClickDistance at any time.
 // Every other field belongs to the library.
 //
 // Without a driver or a mouse nothing fails: DriverInstalled, MousePresent
@@ -62,6 +65,12 @@
 // a true result leaves the button mask in EventButtons (bit 0 left, bit 1
 // right, bit 2 middle) and the place in EventX, EventY. Hide the cursor
 // before drawing on the screen and show it again afterwards.
+//
+// Beyond the one latched click: set ButtonEventsOn before ResetMouse and
+// every press and release comes through TakeButtonEvent, in order, with its
+// place and tick; set WheelOn and the wheel's steps come through
+// TakeWheelMotion (see the section on the event queue below). Without them
+// the library makes the driver calls it always made.
 //
 // Everything runs on one thread; no interrupt or driver event handler is
 // installed. Busy is 1 while an operation runs; nothing reads it.
@@ -121,6 +130,22 @@ struct SavedMouseState {
     int16_t          HideLevel;         // saved show/hide counter
 };
 
+// One press or release of one button, as TakeButtonEvent hands it over.
+struct MouseButtonEvent {
+    uint8_t  Button;       // 0 left, 1 right, 2 middle
+    Flag     Pressed;      // 1 pressed, 0 released
+    Flag     DoubleClick;  // a press that makes a double click with the press before it
+    uint8_t  Buttons;      // the buttons held once this happened: bit 0 left, 1 right, 2 middle
+    int16_t  X, Y;         // driver coordinates of the press or release
+    uint16_t Tick;         // BIOS tick word (low) at the poll that found it
+};
+static_assert(sizeof(MouseButtonEvent) == 10, "MouseButtonEvent is the same on both targets");
+
+// Presses and releases the queue holds between two takes: four clicks, or a
+// double click of each of two buttons. Fixed and small, in the record: a
+// .COM has one 64 KB segment for code, data, heap and stack.
+enum { ButtonQueueSize = 8 };
+
 // [SECTION] The state record
 //
 // Flags are bytes holding 0 or 1. Positions are driver units unless a field
@@ -179,6 +204,20 @@ struct MouseStateRecord {
     TextCursor       TextShape; // the installed text cursor, a copy
     SavedMouseState* StackTop;  // newest saved state; null when the stack is empty
     ExitProcType     SavedExitProc; // the exit procedure installed before MouseDone
+    // -- the button event queue and the wheel (comments give the load-time value)
+    Flag     ButtonEventsOn;      // 0: PollMouse queues every press and release (set by the program before ResetMouse)
+    Flag     WheelOn;             // 0: ResetMouse asks the driver for a wheel (set by the program before ResetMouse)
+    Flag     WheelPresent;        // 0: the driver reported a wheel at the last ResetMouse
+    int16_t  WheelMotion;         // 0: wheel steps since the last TakeWheelMotion; positive towards the user
+    uint16_t DoubleClickTicks;    // 9: most ticks from a press to the next for a double click (half a second)
+    uint16_t DoubleClickDistance; // 8: most driver units between the two presses, across and down
+    uint16_t EventsLost;          // 0: presses and releases dropped for want of room in the queue, since the start
+    uint8_t  QueueButtons;        // 0: the buttons held after the newest queued event
+    uint8_t  QueueHead;           // 0: index of the oldest queued event
+    uint8_t  QueueCount;          // 0: events queued
+    MouseButtonEvent Queue[ButtonQueueSize]; // the queued events, a ring from QueueHead
+    MouseButtonEvent LastPress;   // the newest press queued (Pressed 0: none since the reset)
+    MouseButtonEvent ButtonEvent; // the event the last true TakeButtonEvent handed over
 };
 
 extern MouseStateRecord MouseState;  // the library's one state record
@@ -260,6 +299,36 @@ void HideMouseIn(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom);    /
 // [SECTION] Polling and button events
 void PollMouse();      // read position and buttons, latch an event, animate, keep the software cursor drawn
 bool TakeMouseEvent(); // the latched event, once: returns EventPending and clears it
+
+// [SECTION] Button event queue, double clicks and the wheel
+//
+// Set ButtonEventsOn to 1 before ResetMouse (whose driver reset clears the
+// driver's counters). Each PollMouse then also asks the driver how often
+// each button went down and up since the last poll (functions 05h and 06h),
+// so no press or release between two polls is lost: TakeButtonEvent hands
+// them over oldest first, in MouseState.ButtonEvent. Each button's events
+// come in their true order; the driver does not tell the order between
+// buttons within one poll, so those come round by round: each button's
+// first, then each one's second, left before right before middle. A button
+// pressed twice between two polls has the place of its last press for both.
+// A press of the same button as the press before it, at most
+// DoubleClickTicks ticks later and at most DoubleClickDistance units away
+// on each axis, is a double click; the press after a double click starts
+// again. The buttons are asked in turn while two places are free; the
+// others are left to the driver, which goes on counting until a later poll
+// finds room. A button that brings more than the room left loses whole
+// clicks (press and release), counted in EventsLost.
+//
+// Set WheelOn to 1 before ResetMouse to use a wheel: the reset asks the
+// driver (function 11h) and WheelPresent says whether it has one; then
+// every driver read adds the wheel's steps to WheelMotion (positive towards
+// the user), which TakeWheelMotion hands over. Without a wheel it stays 0.
+//
+// MouseButtonsDown is the mask of the buttons held at the last poll, the
+// way to know whether a drag goes on.
+bool     TakeButtonEvent();    // the oldest queued press or release into ButtonEvent; false when none
+int16_t  TakeWheelMotion();    // WheelMotion, which goes back to 0
+uint16_t MouseButtonsDown();   // buttons held at the last poll: bit 0 left, 1 right, 2 middle
 
 // [SECTION] Software graphics cursor (called by the library itself)
 void BuildSoftCursor();   // build the three images at SoftLeft..SoftBottom, clipped, and draw there

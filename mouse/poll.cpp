@@ -1,7 +1,14 @@
 // poll.cpp - polling the driver, latching button events, and keeping the
-// software cursor at the pointer and out of the exclusion area.
+// software cursor at the pointer and out of the exclusion area. The queue
+// of every press and release is events.cpp's.
 #include "mouse/mouse.h"
 #include "mouse/driver_call.h"
+
+MouseRegs ReadDriverState() {
+    MouseRegs r = MouseDriverCall(DriverRead);
+    if (MouseState.WheelPresent && AddWheelSteps) AddWheelSteps(&r);
+    return r;
+}
 
 static bool InsideArea(int16_t x, int16_t y) {
     const MouseStateRecord& m = MouseState;
@@ -13,7 +20,7 @@ void PollMouse() {
     m.Busy = 1;
     if (m.MousePresent) {
         if (m.Animating) StepAnimation();
-        MouseRegs r = MouseDriverCall(DriverRead);
+        MouseRegs r = ReadDriverState();
         uint16_t buttons = r.BX;
         m.MouseX = WordToInt(r.CX);
         m.MouseY = WordToInt(r.DX);
@@ -25,6 +32,7 @@ void PollMouse() {
             m.EventPending = 1;
         }
         m.LastButtons = buttons;
+        if (m.ButtonEventsOn && QueueButtonEvents) QueueButtonEvents(buttons);
     }
     if (m.SoftCursorOn && m.CursorShown) {
         if (m.MouseX != m.LastX || m.MouseY != m.LastY || m.RedrawPending) {

@@ -58,7 +58,20 @@ MouseStateRecord MouseState = {
     {{0}, {0}, 0, 0}, // Shape
     {0, 0, 0},      // TextShape
     nullptr,        // StackTop
-    nullptr         // SavedExitProc
+    nullptr,        // SavedExitProc
+    0,              // ButtonEventsOn
+    0,              // WheelOn
+    0,              // WheelPresent
+    0,              // WheelMotion
+    9,              // DoubleClickTicks: half a second
+    8,              // DoubleClickDistance: a text cell
+    0,              // EventsLost
+    0,              // QueueButtons
+    0,              // QueueHead
+    0,              // QueueCount
+    {},             // Queue
+    {},             // LastPress
+    {}              // ButtonEvent
 };
 
 void MouseInit() {
@@ -93,6 +106,7 @@ void ResetMouse() {
     m.DriverInstalled = 0;
     m.ButtonCount = 0;
     m.HideLevel = -1;
+    m.WheelPresent = 0;
     ResetGeometry();
     m.ResetStatus = 1;
     // A vector of 0000:0000, or one that points at an IRET, is no driver.
@@ -107,6 +121,7 @@ void ResetMouse() {
     m.ResetStatus = WordToInt(r.AX);
     m.ButtonCount = r.BX;
     m.MousePresent = m.ResetStatus == -1 ? 1 : 0;
+    if (m.MousePresent && m.WheelOn && DetectWheel) DetectWheel();
     ReadPosition();
     m.Busy = 0;
 }

@@ -17,7 +17,7 @@ void ShowMouse() {
     if (!m.SoftCursorOn && m.MousePresent) {
         MouseDriverCall(DriverShow);  // on every call: the driver's counter moves with ours
     } else if (m.SoftCursorOn && m.HideLevel >= 0 && m.MousePresent) {
-        MouseRegs r = MouseDriverCall(DriverRead);  // position only; no event is latched here
+        MouseRegs r = ReadDriverState();  // position only; no event is latched here
         m.MouseX = WordToInt(r.CX);
         m.MouseY = WordToInt(r.DX);
         DrawSoftCursor();
@@ -42,7 +42,7 @@ void HideMouse() {
 void ReadPosition() {
     MouseStateRecord& m = MouseState;
     if (m.MousePresent) {
-        MouseRegs r = MouseDriverCall(DriverRead);
+        MouseRegs r = ReadDriverState();
         m.MouseX = WordToInt(r.CX);
         m.MouseY = WordToInt(r.DX);
     } else {

@@ -29,9 +29,10 @@ enum {
 enum { VpcLargestHeap = 16L * 1024 * 1024 };   // a bound on VPC_HEAP, far above any DOS program
 
 // Until VpcReadConfig runs (unit tests never call it), the machine is the
-// default one under virtual time: a VGA in 80x25 text with a 2-button mouse.
+// default one under virtual time: a VGA in 80x25 text with a 2-button mouse
+// that has a wheel.
 // Test fixtures start from the same record and change what they test.
-const VpcConfig VpcDefaultConfig = {DisplayHeadless, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap};
+const VpcConfig VpcDefaultConfig = {DisplayHeadless, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap, true};
 VpcConfig VpcCfg = VpcDefaultConfig;
 
 // One value a variable takes, and what it means.
@@ -122,6 +123,7 @@ void VpcReadConfig()
     static const ConfigChoice mice[] = {
         {"present", MouseKindPresent}, {"none", MouseKindNone}, {"iret", MouseKindIret}};
     static const ConfigChoice buttons[] = {{"2", 2}, {"3", 3}};
+    static const ConfigChoice wheels[] = {{"present", 1}, {"none", 0}};
 
     VpcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
@@ -172,6 +174,7 @@ void VpcReadConfig()
     }
 
     cfg.Buttons = (uint8_t)Choose("VPC_BUTTONS", buttons, 2, "2 or 3");
+    cfg.Wheel = Choose("VPC_WHEEL", wheels, 1, "present or none") != 0;
 
     cfg.HeapSize = &VpcProgramHeap != nullptr ? VpcProgramHeap : (uint32_t)VpcDefaultHeap;
     if (const char* heap = Setting("VPC_HEAP")) {

@@ -492,6 +492,9 @@ static bool Handle(const SDL_Event& e)
         Button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
         button = true;
         break;
+    case SDL_MOUSEWHEEL:      // SDL counts away from the user, drivers towards
+        VpcPointerWheel((int16_t)(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y));
+        break;
     default: return false;    // not input: no reason to stay awake
     }
     Sdl.Pace.Input = true;

@@ -370,7 +370,10 @@ static void MouseReport(int code, int column, int row, bool release)
         Term.PointerX = x;
         Term.PointerY = y;
     }
-    if (code & 64) return;              // wheel: no such button on the driver
+    if (code & 64) {                    // the wheel: 64 away from the user, 65 towards; 66, 67 sideways
+        if ((code & 3) < 2) VpcPointerWheel((code & 3) ? 1 : -1);
+        return;
+    }
     if (code & 32) return;              // motion, with or without a button held
     static const uint8_t DriverButton[3] = {0, 2, 1};   // SGR: 0 left, 1 middle, 2 right
     int button = code & 3;

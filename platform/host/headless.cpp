@@ -34,13 +34,13 @@
 #include <vector>
 
 // [SECTION] Script commands
-enum ScriptOp { OpMouse, OpDown, OpUp, OpKey, OpPasses, OpTicks, OpSnap, OpText };
+enum ScriptOp { OpMouse, OpDown, OpUp, OpWheel, OpKey, OpPasses, OpTicks, OpSnap, OpText };
 
 // One command of the script.
 struct ScriptCommand {
     ScriptOp    Op;
     int         Line;   // 1-based line number in the script
-    int32_t     A, B;   // mouse: X, Y; down/up: button 0..2; key: BIOS word; passes/ticks: count
+    int32_t     A, B;   // mouse: X, Y; down/up: button 0..2; wheel: steps; key: BIOS word; passes/ticks: count
     std::string File;   // snap, text: the file to write
 };
 
@@ -190,6 +190,13 @@ static void ParseLine(const std::string& raw, int line)
         if (c.A < 0) StopAtLine(line, "button is left, right or middle, not ", b.c_str());
         if (c.A == 2 && VpcCfg.Buttons < 3)
             StopAtLine(line, "the mouse has no middle button; VPC_BUTTONS=3 gives it one", "");
+    } else if (op == "wheel") {
+        need(1, "wheel N (steps, positive towards the user)");
+        c.Op = OpWheel;
+        if (!ParseInt(words[1], -32768, 32767, &c.A))
+            StopAtLine(line, "wheel: the steps are a whole number -32768..32767, not ", words[1].c_str());
+        if (!VpcCfg.Wheel)
+            StopAtLine(line, "the mouse has no wheel; VPC_WHEEL=present gives it one", "");
     } else if (op == "key") {
         need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
         c.Op = OpKey;
@@ -288,6 +295,7 @@ static void Carry(const ScriptCommand& c)
     case OpMouse:  VpcPointerMoveTo((int16_t)c.A, (int16_t)c.B); break;
     case OpDown:   VpcPointerButton((uint8_t)c.A, true); break;
     case OpUp:     VpcPointerButton((uint8_t)c.A, false); break;
+    case OpWheel:  VpcPointerWheel((int16_t)c.A); break;
     case OpKey:    VpcPushKey((uint16_t)c.A); break;
     case OpPasses: Script.PassesLeft = (uint32_t)c.A; break;
     case OpTicks:  Script.TicksLeft = (uint32_t)c.A; break;

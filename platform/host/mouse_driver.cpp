@@ -13,8 +13,17 @@
 //   [SECTION] Cursor state
 //
 // A Microsoft-compatible driver reduced to the functions the library uses:
-// 00h-04h, 07h-0Ah, 10h, 15h-17h. Any other function number returns with
-// the registers as they came, as an unknown function does on real drivers.
+// 00h-0Ah, 10h, 11h, 15h-17h. Any other function number returns with the
+// registers as they came, as an unknown function does on real drivers.
+//
+// The wheel follows the wheel extension of resident drivers: 11h answers
+// 574Dh ("WM") and CX bit 0 when the mouse has a wheel (VPC_WHEEL), and
+// from then until the next 00h, 03h reports the steps since the last read
+// in BH (positive towards the user) with the buttons in BL, 05h/06h give
+// the steps in AH beside the buttons in AL, and 05h/06h with BX = FFFFh
+// read the steps as a word with the place of the last one. Before 11h the
+// wheel counts and reports nothing. Where a read gives more steps than BH holds, the
+// rest stays for the next read rather than being lost.
 //
 // Positions are kept already rounded and clamped: every placement (04h,
 // the reset centre, new limits, the pointing device, 17h) rounds down to
@@ -75,15 +84,28 @@ struct DriverGeometry {
     int16_t ResetMaxY;     //                      0 .. ResetMaxY
 };
 
+// Presses or releases of one button since 05h (or 06h) last asked.
+struct ButtonCounter {
+    uint16_t Count;   // stops at FFFFh
+    int16_t  X, Y;    // pointer at the last one
+};
+
 struct DriverRecord {
-    DriverSaved    Saved;     // the state 16h/17h copy
-    DriverGeometry Geometry;  // the video mode's geometry
-    uint16_t       Buttons;   // buttons held down now: bit 0 left, 1 right, 2 middle
+    DriverSaved    Saved;        // the state 16h/17h copy
+    DriverGeometry Geometry;     // the video mode's geometry
+    uint16_t       Buttons;      // buttons held down now: bit 0 left, 1 right, 2 middle
+    ButtonCounter  Presses[3];   // 05h, by button
+    ButtonCounter  Releases[3];  // 06h, by button
+    bool           WheelApiOn;   // 11h was called since the last 00h: the wheel reports
+    int16_t        WheelSteps;   // steps since the last read, positive towards the user
+    int16_t        WheelX, WheelY; // pointer at the last step
 };
 static DriverRecord Driver;
 
 enum {
     DriverSignature = 0x3333,  // first word of a saved state
+    WheelApiAnswer  = 0x574D,  // 11h's AX: "WM", the wheel extension
+    WheelButton     = 0xFFFF,  // 05h/06h BX: the wheel instead of a button
     ShowCounterMin  = -32767,  // 02h never lowers the counter below this
     FirstByteOfEntry = 0xE9    // what the vector points at: a jump, not an IRET
 };
@@ -253,9 +275,20 @@ static void ResetState()
     PlacePointer((int16_t)((s.MaxX + 1) / 2), (int16_t)((s.MaxY + 1) / 2));
 }
 
+// 00h and power-on: the counters start again, the wheel waits for 11h.
+static void ResetCounters()
+{
+    memset(Driver.Presses, 0, sizeof Driver.Presses);
+    memset(Driver.Releases, 0, sizeof Driver.Releases);
+    Driver.WheelApiOn = false;
+    Driver.WheelSteps = 0;
+    Driver.WheelX = Driver.WheelY = 0;
+}
+
 static void FnReset(MouseRegs* r)
 {
     ResetState();
+    ResetCounters();
     r->AX = VpcCfg.Mouse == MouseKindStatus ? VpcCfg.ResetStatus : 0xFFFF;
     r->BX = VpcCfg.Buttons;
 }
@@ -273,6 +306,15 @@ static void FnHide()
         Driver.Saved.ShowCounter--;
 }
 
+// The buttons in the low byte and, once 11h turned the wheel on, its steps
+// in the high byte as far as a signed byte holds them.
+static uint16_t ButtonsAndWheel()
+{
+    if (!Driver.WheelApiOn) return Driver.Buttons;
+    int16_t steps = Clamp(Driver.WheelSteps, -128, 127);
+    return MakeWord((uint8_t)steps, LowByte(Driver.Buttons));
+}
+
 // A loop that only reads the mouse moves the frontend on from here, before
 // the answer (passes.cpp).
 static void FnReadState(MouseRegs* r)
@@ -281,6 +323,46 @@ static void FnReadState(MouseRegs* r)
     r->BX = Driver.Buttons;
     r->CX = IntToWord(Driver.Saved.X);
     r->DX = IntToWord(Driver.Saved.Y);
+    if (Driver.WheelApiOn) {
+        r->BX = ButtonsAndWheel();
+        Driver.WheelSteps = (int16_t)(Driver.WheelSteps - (int8_t)HighByte(r->BX));
+    }
+}
+
+// 05h/06h: the count since the last call of the same function for that
+// button (then 0 again) and the place of the last one. BX = FFFFh after
+// 11h reads the wheel instead; other buttons the mouse lacks count nothing.
+static void FnButtonCount(MouseRegs* r, ButtonCounter* counters)
+{
+    uint16_t button = r->BX;
+    r->AX = ButtonsAndWheel();
+    if (button == WheelButton && Driver.WheelApiOn) {
+        r->BX = IntToWord(Driver.WheelSteps);
+        r->CX = IntToWord(Driver.WheelX);
+        r->DX = IntToWord(Driver.WheelY);
+        Driver.WheelSteps = 0;
+        return;
+    }
+    if (button >= VpcCfg.Buttons) {
+        r->BX = r->CX = r->DX = 0;
+        return;
+    }
+    ButtonCounter& c = counters[button];
+    r->BX = c.Count;
+    r->CX = IntToWord(c.X);
+    r->DX = IntToWord(c.Y);
+    c.Count = 0;
+}
+
+// 11h: the wheel extension, on a mouse with a wheel; without one the
+// function is unknown and the registers stay as they came.
+static void FnWheelInfo(MouseRegs* r)
+{
+    if (!VpcCfg.Wheel) return;
+    Driver.WheelApiOn = true;
+    r->AX = WheelApiAnswer;
+    r->BX = 0;
+    r->CX = 1;   // a wheel; no second one
 }
 
 // 07h/08h: min and max in either order; the pointer moves inside at once.
@@ -358,11 +440,14 @@ static void RunDriver(MouseRegs* r, void* buffer)
     case 0x02: FnHide(); break;
     case 0x03: FnReadState(r); break;
     case 0x04: PlacePointer(WordToInt(r->CX), WordToInt(r->DX)); break;
+    case 0x05: FnButtonCount(r, Driver.Presses); break;
+    case 0x06: FnButtonCount(r, Driver.Releases); break;
     case 0x07: FnLimits(r, &Driver.Saved.MinX, &Driver.Saved.MaxX); break;
     case 0x08: FnLimits(r, &Driver.Saved.MinY, &Driver.Saved.MaxY); break;
     case 0x09: FnGraphicsCursor(r, buffer); break;
     case 0x0A: FnTextCursor(r); break;
     case 0x10: FnConditionalOff(r); break;
+    case 0x11: FnWheelInfo(r); break;
     case 0x15: r->BX = VpcDriverStateSize; break;
     case 0x16: FnSaveState(r, buffer); break;
     case 0x17: FnRestoreState(r, buffer); break;
@@ -401,6 +486,7 @@ void VpcDriverBoot()
     Log.Calls.clear();
     Driver.Buttons = 0;
     ResetState();
+    ResetCounters();
 
     // The boot has already put the BIOS's CFh byte at VpcIretSeg:VpcIretOffset.
     VpcMemory[VpcLinear(MakeFarPtr(VpcDriverSeg, VpcDriverEntry))] = FirstByteOfEntry;
@@ -414,13 +500,31 @@ void VpcDriverBoot()
 
 void VpcPointerMoveTo(int16_t x, int16_t y) { PlacePointer(x, y); }
 
-// A two-button mouse has no middle button to press.
+// A two-button mouse has no middle button to press. Only a change counts:
+// pressing a button held down already is no second press.
 void VpcPointerButton(uint8_t button, bool down)
 {
     if (button > 2 || (button == 2 && VpcCfg.Buttons < 3))
         return;
-    uint16_t bit   = (uint16_t)(1u << button);
-    Driver.Buttons = down ? (uint16_t)(Driver.Buttons | bit) : (uint16_t)(Driver.Buttons & ~bit);
+    uint16_t bit = (uint16_t)(1u << button);
+    if (((Driver.Buttons & bit) != 0) == down)
+        return;
+    Driver.Buttons = (uint16_t)(Driver.Buttons ^ bit);
+    ButtonCounter& c = down ? Driver.Presses[button] : Driver.Releases[button];
+    if (c.Count < 0xFFFF) c.Count++;
+    c.X = Driver.Saved.X;
+    c.Y = Driver.Saved.Y;
+}
+
+// Steps add up until a read takes them, within 16 bits. They count only
+// once 11h has turned the reports on: no program looks at them before.
+void VpcPointerWheel(int16_t steps)
+{
+    if (!Driver.WheelApiOn) return;
+    int32_t sum = (int32_t)Driver.WheelSteps + steps;
+    Driver.WheelSteps = (int16_t)(sum > 32767 ? 32767 : sum < -32768 ? -32768 : sum);
+    Driver.WheelX = Driver.Saved.X;
+    Driver.WheelY = Driver.Saved.Y;
 }
 
 void VpcDriverVideoModeSet()

@@ -23,6 +23,7 @@ void VpcDriverBoot();                          // state after power-on; sets the
 // [SECTION] Pointing device (frontends and scripts)
 void VpcPointerMoveTo(int16_t x, int16_t y);   // driver coordinates; the driver clamps and rounds
 void VpcPointerButton(uint8_t button, bool down); // 0 left, 1 right, 2 middle
+void VpcPointerWheel(int16_t steps);           // positive towards the user, as drivers count; none without a wheel
 
 // [SECTION] Video mode changes
 void VpcDriverVideoModeSet();                  // a BIOS mode set happened: the driver hides its cursor

@@ -39,9 +39,10 @@ struct VpcConfig {
     uint16_t       ResetStatus;  // VPC_MOUSE=status=N: the AX answer of reset; FFFFh when present
     uint8_t        Buttons;      // VPC_BUTTONS: 2 or 3
     uint32_t       HeapSize;     // VPC_HEAP: bytes of heap
+    bool           Wheel;        // VPC_WHEEL: the mouse has a wheel (the driver answers 11h)
 };
 extern VpcConfig VpcCfg;           // before VpcReadConfig: VpcDefaultConfig
-extern const VpcConfig VpcDefaultConfig; // headless under virtual time, VGA in 80x25 text, a 2-button mouse, the generic heap
+extern const VpcConfig VpcDefaultConfig; // headless under virtual time, VGA in 80x25 text, a 2-button mouse with a wheel, the generic heap
 
 // The default of VPC_HEAP for one program: the heap the same program has as
 // a .COM. Each program's link supplies it (mouselib_add_program ... HEAP generates it);

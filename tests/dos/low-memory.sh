@@ -30,6 +30,10 @@ need_kb() {
   [ -n "$heap" ] || { echo "no heap figure for $1 in $sizes" >&2; exit 1; }
   echo $(( (65536 - heap + 1023) / 1024 + 1 ))
 }
+# KB for a case that must still be less than the segment. MEM reports the
+# memory free while it takes some itself, so LOADFIX leaves about a KB more
+# than asked: from 63 KB on, DOS hands the program the whole segment.
+below_segment_kb() { local kb=$1; [ "$kb" -le 62 ] || kb=62; echo "$kb"; }
 gmouse_keys="1F53 4F00 5100 264C 1352 2E43 1E41 2247 2348 4B00 2044 011B"   # S End PgDn L R C A G H Left D Esc
 eyes_keys="011B"
 tmouse_keys="4F00 5100 264C 1352 4700 4900 2E43 4B00 011B"                  # End PgDn L R Home PgUp C Left Esc
@@ -43,7 +47,7 @@ for p in GMOUSE EYES TMOUSE; do
   cases+=("${p:0:5}LOW $p $need ${!keys_var// /,} 0")
   cases+=("${p:0:5}OUT $p $((need - 4)) 011B 8")
 done
-cases+=("PROBE61 PROBE 61 - 0" "PROBELOW PROBE $(need_kb PROBE.COM) - 0")
+cases+=("PROBE61 PROBE 61 - 0" "PROBELOW PROBE $(below_segment_kb "$(need_kb PROBE.COM)") - 0")
 
 rc_check() {
   local name=$1 code=$2

@@ -121,7 +121,7 @@ TEST_F(DriverTest, StatusNAnswersN)
 
 TEST_F(DriverTest, UnknownFunctionLeavesEveryRegister)
 {
-    const uint16_t functions[] = { 0x05, 0x06, 0x0B, 0x0C, 0x14, 0x18, 0x24, 0xFFFF };
+    const uint16_t functions[] = { 0x0B, 0x0C, 0x14, 0x18, 0x24, 0xFFFF };
     for (uint16_t f : functions) {
         MouseRegs r = Call(f, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555);
         EXPECT_EQ(f, r.AX) << "function " << std::hex << f << ": expected AX unchanged";

@@ -11,6 +11,7 @@ void DriverTest::Boot(const MachineSetup& setup)
     VpcCfg.Mouse       = setup.Mouse;
     VpcCfg.ResetStatus = setup.Status;
     VpcCfg.Buttons     = setup.Buttons;
+    VpcCfg.Wheel       = setup.Wheel;
     VpcCfg.HeapSize    = 32768;
     VpcBoot();
 }

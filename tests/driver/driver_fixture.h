@@ -7,14 +7,15 @@
 
 #include <gtest/gtest.h>
 
-// The machine a test boots: VGA in 80x25 text with a two-button mouse
-// unless the test says otherwise.
+// The machine a test boots: VGA in 80x25 text with a two-button mouse with
+// a wheel unless the test says otherwise.
 struct MachineSetup {
     uint8_t      Adapter  = AdapterVga;
     uint8_t      TextMode = 3;
     VpcMouseKind Mouse    = MouseKindPresent;
     uint16_t     Status   = 0xFFFF;
     uint8_t      Buttons  = 2;
+    bool         Wheel    = true;
 };
 
 class DriverTest : public ::testing::Test {
@@ -34,6 +35,8 @@ protected:
     static VpcDriverCursor Cursor();
     static int16_t   PosX()                         { return WordToInt(Call(0x03).CX); }
     static int16_t   PosY()                         { return WordToInt(Call(0x03).DX); }
+    static MouseRegs Presses(uint16_t button)       { return Call(0x05, button); }
+    static MouseRegs Releases(uint16_t button)      { return Call(0x06, button); }
 };
 
 #endif

@@ -1,8 +1,10 @@
 // frontend_probe.cpp - a program of the virtual PC for the frontend tests.
 //
 // It writes to the file PROBE_LOG "ready" once it runs, then a line for
-// every key the frontend types ("key SSCC": the BIOS word in hex) and for
-// every change of the driver's pointer ("mouse X Y BUTTONS", function 03h).
+// every key the frontend types ("key SSCC": the BIOS word in hex), for
+// every change of the driver's pointer ("mouse X Y BUTTONS", function 03h)
+// and for every turn of the wheel that a read finds ("wheel STEPS", positive
+// towards the user; the probe asks for the wheel with 11h after the reset).
 // PROBE_MODE picks the video mode first: a BIOS mode number in hex, or
 // "herc" for Hercules graphics (with VPC_ADAPTER=herc). It runs until it is
 // ended from outside (a closed window, a signal), or with PROBE_FAULT set,
@@ -60,6 +62,9 @@ void ProgramBody()
     }
     MouseRegs regs = {};
     CallMouseDriver(&regs, nullptr);   // reset: the limits of the mode
+    regs = {};
+    regs.AX = 0x11;                    // the wheel: its steps come in BH of 03h
+    CallMouseDriver(&regs, nullptr);
     bool mouseOnly = std::getenv("PROBE_MOUSE_ONLY") != nullptr;
     if (mouseOnly) {
         regs = {};
@@ -79,11 +84,16 @@ void ProgramBody()
         std::memset(&regs, 0, sizeof regs);
         regs.AX = 3;
         CallMouseDriver(&regs, nullptr);
-        if (regs.CX != lastX || regs.DX != lastY || regs.BX != lastButtons) {
+        uint16_t buttons = LowByte(regs.BX);
+        if (regs.CX != lastX || regs.DX != lastY || buttons != lastButtons) {
             lastX = regs.CX;
             lastY = regs.DX;
-            lastButtons = regs.BX;
+            lastButtons = buttons;
             std::fprintf(log, "mouse %u %u %u\n", lastX, lastY, lastButtons);
+            std::fflush(log);
+        }
+        if (HighByte(regs.BX) != 0) {
+            std::fprintf(log, "wheel %d\n", (int8_t)HighByte(regs.BX));
             std::fflush(log);
         }
     }

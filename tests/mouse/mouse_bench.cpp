@@ -1,6 +1,7 @@
 // mouse_bench.cpp - the costs that programs rely on:
 //   PollMouse with a still pointer and the software cursor shown, against
-//   the one driver call 03h it makes (goal: at most 2x);
+//   the one driver call 03h it makes (goal: at most 2x); the same with the
+//   button event queue on, which asks two counters of each button more;
 //   a software cursor move on the screen, against the four image operations
 //   it makes: the old place restored (PutImage CopyPut), the new place saved
 //   (GetImage), the mask ANDed and the cursor ORed on (PutImage AndPut,
@@ -72,6 +73,28 @@ static void PollStill(benchmark::State& state)
     RunExitChain();
 }
 BENCHMARK(PollStill);
+
+// The same with the event queue and the wheel asked for: the counters of
+// both buttons on every poll, a click taken now and then.
+static void PollStillWithEvents(benchmark::State& state)
+{
+    StartSoftCursor();
+    MouseState.ButtonEventsOn = 1;
+    MouseState.WheelOn = 1;
+    ResetMouse();
+    ShowMouse();
+    uint32_t polls = 0;
+    for (auto _ : state) {
+        if (++polls % 64 == 0) {
+            VpcPointerButton(0, true);
+            VpcPointerButton(0, false);
+        }
+        PollMouse();
+        while (TakeButtonEvent()) benchmark::DoNotOptimize(MouseState.ButtonEvent);
+    }
+    RunExitChain();
+}
+BENCHMARK(PollStillWithEvents);
 
 // The four image operations of a move from one column to the next.
 static void ImageCopies(benchmark::State& state)

@@ -34,6 +34,7 @@ void StartMachine(const MachineSetup& setup)
     VpcCfg.Mouse       = setup.Mouse;
     VpcCfg.ResetStatus = setup.Status;
     VpcCfg.Buttons     = setup.Buttons;
+    VpcCfg.Wheel       = setup.Wheel;
     VpcCfg.HeapSize    = setup.HeapSize;
     VpcBoot();
     StartDriverLog();  // from boot on, so a test sees what start-up sent

@@ -15,7 +15,8 @@
 #include <vector>
 
 // [SECTION] The machine a test boots
-// VGA in 80x25 text with a two-button mouse unless the test says otherwise.
+// VGA in 80x25 text with a two-button mouse with a wheel unless the test
+// says otherwise.
 struct MachineSetup {
     uint8_t      Adapter  = AdapterVga;
     uint8_t      TextMode = 3;
@@ -23,6 +24,7 @@ struct MachineSetup {
     VpcMouseKind Mouse    = MouseKindPresent;
     uint16_t     Status   = 0xFFFF;
     uint8_t      Buttons  = 2;
+    bool         Wheel    = true;    // the mouse has a wheel (the driver answers 11h)
     uint32_t     HeapSize = 28416;   // what a .COM of this size has left
 };
 

@@ -7,7 +7,10 @@
 //     cursor is off the screen (so every erase restores it exactly); inside
 //     the block, the shape's pixels over that background;
 //   - no software cursor drawn at a position inside an active exclusion area;
-//   - Busy back at 0 between operations.
+//   - Busy back at 0 between operations;
+//   - the button event queue: every event taken turns exactly its own
+//     button from the state the events before it left, and polls with
+//     room in the queue bring it to the buttons the driver holds.
 // Usage: mouse_fuzz [OPERATIONS [SEED]]   (default 20000 operations, seed 1)
 #include "mouse_fixture.h"
 
@@ -95,9 +98,29 @@ static int32_t WrongInBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_
     return wrong;
 }
 
+// The buttons held as the events taken so far tell it; 0 after a reset.
+static uint16_t TakenButtons;
+
+// Takes every queued event; false when one does not follow from the last.
+static bool TakeEventsInTurn(const Run& run, uint32_t step, const char* op)
+{
+    while (TakeButtonEvent()) {
+        const MouseButtonEvent& e = MouseState.ButtonEvent;
+        uint16_t bit = (uint16_t)(1u << e.Button);
+        if (e.Button > 2 || e.Pressed != ((TakenButtons & bit) ? 0 : 1) || e.Buttons != (TakenButtons ^ bit))
+            return Fail(run, step, op, "event of button " + std::to_string(e.Button) + (e.Pressed ? " pressed" : " released") +
+                                           " holding " + std::to_string(e.Buttons) + " after events holding " +
+                                           std::to_string(TakenButtons));
+        TakenButtons = e.Buttons;
+    }
+    return true;
+}
+
 static bool CheckInvariants(const Run& run, uint32_t step, const char* op)
 {
     const MouseStateRecord& m = MouseState;
+    if (m.QueueCount > ButtonQueueSize)
+        return Fail(run, step, op, "QueueCount " + std::to_string(m.QueueCount) + " above the queue's size");
     if (m.HideLevel < -32767 || m.HideLevel > 0)
         return Fail(run, step, op, "HideLevel " + std::to_string(m.HideLevel) + " outside -32767..0");
     if (m.CursorShown != (m.HideLevel == 0 ? 1 : 0))
@@ -135,7 +158,10 @@ static bool FuzzRun(const Run& run, uint32_t operations, uint32_t seed)
     }
     MouseState.SoftCursorOn = run.SoftCursor;
     MouseState.CursorColor = 15;
+    MouseState.ButtonEventsOn = 1;
+    MouseState.WheelOn = 1;
     ResetMouse();
+    TakenButtons = 0;
     if (run.Graphics) PaintPattern(seed);
     Background = run.Graphics ? ScreenPixels() : std::vector<uint8_t>();
     RandomState = seed;
@@ -185,11 +211,31 @@ static bool FuzzRun(const Run& run, uint32_t operations, uint32_t seed)
         case 17: op = "ticks"; for (uint32_t i = Random(9); i > 0; i--) VpcAdvanceTick(); PollMouse(); break;
         case 18: op = "PushMouseState"; PushMouseState(); break;
         case 19: op = "PopMouseState"; PopMouseState(); break;
-        case 20: op = "buttons"; SetButtons((uint16_t)Random(8)); PollMouse(); TakeMouseEvent(); break;
+        case 20:
+            op = "buttons";
+            for (uint32_t i = Random(4); i > 0; i--) SetButtons((uint16_t)Random(8));
+            if (Random(4) == 0) VpcPointerWheel(RandomIn(-300, 300));
+            if (Random(2) == 0) {
+                // A full queue leaves buttons to the driver: a poll for each
+                // button, the queue emptied before each, asks them all.
+                op = "buttons, events taken";
+                for (int round = 0; round < 3; round++) {
+                    if (!TakeEventsInTurn(run, step, op)) return false;
+                    PollMouse();
+                }
+                if (MouseState.MousePresent && MouseState.QueueButtons != MouseButtonsDown())
+                    return Fail(run, step, op, "the queue holding " + std::to_string(MouseState.QueueButtons) +
+                                                   " after polls with room, the driver " + std::to_string(MouseButtonsDown()));
+            } else {
+                PollMouse();
+            }
+            TakeMouseEvent();
+            (void)TakeWheelMotion();
+            break;
         case 21: op = Random(8) == 0 ? "ClearMouseStack" : "TakeMouseEvent";
             if (op[0] == 'C') ClearMouseStack(); else TakeMouseEvent();
             break;
-        case 22: op = "ResetMouse"; if (Random(8) == 0) ResetMouse(); break;
+        case 22: op = "ResetMouse"; if (Random(8) == 0) { ResetMouse(); TakenButtons = 0; } break;
         case 23: {
             op = "ToScreen/ToMouse";
             int16_t v = Coordinate(maxX);

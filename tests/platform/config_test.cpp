@@ -11,7 +11,7 @@
 namespace {
 
 const char* const Variables[] = {"VPC_DISPLAY", "VPC_SCRIPT", "VPC_ADAPTER", "VPC_TEXT", "VPC_MOUSE",
-                                 "VPC_BUTTONS", "VPC_HEAP", "DISPLAY", "WAYLAND_DISPLAY"};
+                                 "VPC_BUTTONS", "VPC_WHEEL", "VPC_HEAP", "DISPLAY", "WAYLAND_DISPLAY"};
 
 // Reads the configuration from an environment of exactly the given settings.
 class ConfigTest : public ::testing::Test {
@@ -98,6 +98,17 @@ TEST_F(ConfigTest, AcceptedSettingsGiveTheirMachine)
     }
 }
 
+TEST_F(ConfigTest, TheMouseHasAWheelUnlessToldNot)
+{
+    const std::pair<const char*, bool> cases[] = {{"", true}, {"present", true}, {"none", false}};
+    for (const auto& c : cases) {
+        unsetenv("VPC_WHEEL");
+        if (*c.first) setenv("VPC_WHEEL", c.first, 1);
+        VpcReadConfig();
+        EXPECT_EQ(c.second, VpcCfg.Wheel) << "VPC_WHEEL=" << c.first;
+    }
+}
+
 struct RefusedCase {
     std::vector<std::pair<const char*, const char*>> Env;
     const char* Message;   // a regular expression the message matches
@@ -128,6 +139,7 @@ TEST_F(ConfigTest, UnknownValuesStopWithCode2AndNameTheVariable)
         {{{"VPC_MOUSE", "status=-1"}},                  "VPC_MOUSE=status=-1"},
         {{{"VPC_BUTTONS", "1"}},                        "VPC_BUTTONS=1.*2 or 3"},
         {{{"VPC_BUTTONS", "two"}},                      "VPC_BUTTONS=two"},
+        {{{"VPC_WHEEL", "yes"}},                        "VPC_WHEEL=yes.*present or none"},
         {{{"VPC_HEAP", "-5"}},                          "VPC_HEAP=-5.*number of bytes"},
         {{{"VPC_HEAP", "64k"}},                         "VPC_HEAP=64k"},
         {{{"VPC_HEAP", "16777217"}},                    "VPC_HEAP=16777217"},

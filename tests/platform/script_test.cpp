@@ -29,6 +29,9 @@ TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
         { "mouse ten 20\n",                       "wait",     "mouse: X and Y are whole numbers",      1, false },
         { "mouse 40000 0\n",                      "wait",     "mouse: X and Y are whole numbers",      1, false },
         { "down left\nup both\n",                 "wait",     "button is left, right or middle, not both", 2, false },
+        { "wheel\n",                              "wait",     "expected wheel N",                      1, false },
+        { "wheel down\n",                         "wait",     "wheel: the steps are a whole number -32768..32767, not down", 1, false },
+        { "wheel -40000\n",                       "wait",     "wheel: the steps are a whole number",   1, false },
         { "key\n",                                "wait",     "expected key K",                        1, false },
         { "key Escape\n",                         "wait",     "unknown key Escape",                    1, false },
         { "key ab\n",                             "wait",     "unknown key ab",                        1, false },
@@ -79,6 +82,17 @@ TEST(Script, MiddleButtonNeedsAThreeButtonMouse)
     ProbeRun three = RunProbe({"PROBE_ACT=wait", "VPC_BUTTONS=3"}, "passes 1\ndown middle\nup middle\nkey q\n");
     EXPECT_EQ(0, three.ExitCode) << "expected a three-button mouse to take it, got exit code " << three.ExitCode
                                  << "; " << three.Err;
+}
+
+TEST(Script, WheelNeedsAMouseWithAWheel)
+{
+    ProbeRun none = RunProbe({"PROBE_ACT=wait", "VPC_WHEEL=none"}, "passes 1\nwheel 2\nkey q\n");
+    EXPECT_EQ(2, none.ExitCode) << "expected exit code 2, got " << none.ExitCode;
+    const char* expected = "script.txt, line 2: the mouse has no wheel; VPC_WHEEL=present gives it one";
+    EXPECT_NE(std::string::npos, none.Err.find(expected)) << "expected \"" << expected << "\" in: " << none.Err;
+    ProbeRun wheel = RunProbe({"PROBE_ACT=wait"}, "passes 1\nwheel 2\nwheel -32768\nkey q\n");
+    EXPECT_EQ(0, wheel.ExitCode) << "expected the default mouse to take it, got exit code " << wheel.ExitCode
+                                 << "; " << wheel.Err;
 }
 
 TEST(Script, MissingScriptStopsWithCode2)

@@ -77,6 +77,7 @@ std::string RandomCommand(const std::string& program, const Machine& m)
     case 0: case 1: case 2:
         return "mouse " + std::to_string(RandomIn(-60, 760)) + " " + std::to_string(RandomIn(-60, 520));
     case 3: {
+        if (Random(4) == 0) return "wheel " + std::to_string(RandomIn(-5, 5));
         const char* button = m.Middle && Random(3) == 0 ? "middle" : Random(2) ? "left" : "right";
         return std::string(Random(2) ? "down " : "up ") + button;
     }
@@ -93,7 +94,7 @@ std::string RandomCommand(const std::string& program, const Machine& m)
 std::string DamagedLine()
 {
     static const char* const forms[] = {"mouse 1", "mouse x 2", "mouse 99999 0", "key Nokey", "key", "passes -3",
-                                        "ticks many", "down sideways", "up", "snap", "jump 3"};
+                                        "ticks many", "down sideways", "up", "snap", "jump 3", "wheel", "wheel up"};
     if (Random(3)) return Pick(forms);
     std::string junk = "!";   // never a command, never a comment
     for (int32_t i = RandomIn(0, 40); i > 0; i--) junk += (char)RandomIn(0x21, 0x7E);
