@@ -76,33 +76,9 @@ inline uint8_t CombinePixel(uint8_t old, uint8_t pixel, uint8_t op)
 // limit (both included) whose bit equals want; limit + 1 (rightwards) or
 // limit - 1 (leftwards) when none does. Whole bytes without such a bit are
 // passed over with one string compare.
-__attribute__((always_inline)) inline int16_t ScanRowBits(uint16_t row, int16_t x, int16_t limit, bool want)
+inline int16_t ScanRowBits(uint16_t row, int16_t x, int16_t limit, bool want)
 {
-    uint8_t fail = want ? 0x00 : 0xFF;   // a byte with no bit that passes; byte ^ fail: the bits that pass
-    int16_t b = (int16_t)(x >> 3);
-    if (limit >= x) {
-        int16_t last = (int16_t)(limit >> 3);
-        uint8_t bits = (uint8_t)((VideoReadByte((uint16_t)(row + b)) ^ fail) & (0xFFu >> (x & 7)));
-        if (bits == 0 && b < last) {
-            b = (int16_t)(b + 1 + VideoSkipBytes((uint16_t)(row + b + 1), (uint16_t)(last - b), fail, false));
-            if (b > last) return (int16_t)(limit + 1);
-            bits = (uint8_t)(VideoReadByte((uint16_t)(row + b)) ^ fail);
-        }
-        if (bits == 0) return (int16_t)(limit + 1);
-        // The leftmost set bit: bsr on a 386 (the builtin needs no library).
-        int16_t px = (int16_t)(b * 8 + __builtin_clz((unsigned)bits) - 24);
-        return px <= limit ? px : (int16_t)(limit + 1);
-    }
-    int16_t first = (int16_t)(limit >> 3);
-    uint8_t bits = (uint8_t)((VideoReadByte((uint16_t)(row + b)) ^ fail) & (0xFFu << (7 - (x & 7))));
-    if (bits == 0 && b > first) {
-        b = (int16_t)(b - 1 - VideoSkipBytes((uint16_t)(row + b - 1), (uint16_t)(b - first), fail, true));
-        if (b < first) return (int16_t)(limit - 1);
-        bits = (uint8_t)(VideoReadByte((uint16_t)(row + b)) ^ fail);
-    }
-    if (bits == 0) return (int16_t)(limit - 1);
-    int16_t px = (int16_t)(b * 8 + 7 - __builtin_ctz((unsigned)bits));   // the rightmost set bit: bsf
-    return px >= limit ? px : (int16_t)(limit - 1);
+    return VideoFindBit(row, x, limit, want ? 0x00 : 0xFF);
 }
 
 extern const Surface PlanarSurface;   // EGA and VGA 16-colour modes, 640 pixels across

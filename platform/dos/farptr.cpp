@@ -205,3 +205,94 @@ void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, u
                  : [masks] "b"(masks), "d"((uint32_t)port)
                  : "eax", "cc", "memory");
 }
+
+// AL holds fail, AH the bits of a byte that differ from it; EDI the byte
+// index b (an offset during the string compare); ESI the row; EDX limit.
+// The column of bit k (7 the leftmost) of byte b is 8b + 7 - k.
+int16_t VideoFindBit(uint16_t row, int16_t x, int16_t limit, uint8_t fail)
+{
+    int32_t result = fail;
+    if (limit >= x)
+        asm volatile("movl %%ebx, %%edi\n\t"
+                     "sarl $3, %%edi\n\t"
+                     "movb %%fs:(%%esi,%%edi), %%ah\n\t"
+                     "xorb %%al, %%ah\n\t"
+                     "movl %%ebx, %%ecx\n\t"
+                     "andb $7, %%cl\n\t"
+                     "movb $0xFF, %%ch\n\t"
+                     "shrb %%cl, %%ch\n\t"
+                     "andb %%ch, %%ah\n\t"
+                     "jnz 2f\n\t"
+                     "movl %%edx, %%ecx\n\t"
+                     "sarl $3, %%ecx\n\t"
+                     "subl %%edi, %%ecx\n\t"
+                     "jz 3f\n\t"
+                     "leal 1(%%esi,%%edi), %%edi\n\t"
+                     "pushl %%es\n\t"
+                     "pushl %%fs\n\t"
+                     "popl %%es\n\t"
+                     "repe scasb\n\t"
+                     "popl %%es\n\t"
+                     "je 3f\n\t"
+                     "decl %%edi\n\t"
+                     "movb %%fs:(%%edi), %%ah\n\t"
+                     "xorb %%al, %%ah\n\t"
+                     "subl %%esi, %%edi\n\t"
+                     "2:\n\t"
+                     "movzbl %%ah, %%ecx\n\t"
+                     "bsrl %%ecx, %%ecx\n\t"
+                     "leal 7(,%%edi,8), %%eax\n\t"
+                     "subl %%ecx, %%eax\n\t"
+                     "cmpl %%edx, %%eax\n\t"
+                     "jle 4f\n\t"
+                     "3:\n\t"
+                     "leal 1(%%edx), %%eax\n\t"
+                     "4:"
+                     : "+a"(result)
+                     : "S"((uint32_t)row), "b"((int32_t)x), "d"((int32_t)limit)
+                     : "ecx", "edi", "cc", "memory");
+    else
+        asm volatile("movl %%ebx, %%edi\n\t"
+                     "sarl $3, %%edi\n\t"
+                     "movb %%fs:(%%esi,%%edi), %%ah\n\t"
+                     "xorb %%al, %%ah\n\t"
+                     "movl %%ebx, %%ecx\n\t"
+                     "notb %%cl\n\t"
+                     "andb $7, %%cl\n\t"
+                     "movb $0xFF, %%ch\n\t"
+                     "shlb %%cl, %%ch\n\t"
+                     "andb %%ch, %%ah\n\t"
+                     "jnz 2f\n\t"
+                     "movl %%edx, %%ecx\n\t"
+                     "sarl $3, %%ecx\n\t"
+                     "negl %%ecx\n\t"
+                     "addl %%edi, %%ecx\n\t"
+                     "jz 3f\n\t"
+                     "leal -1(%%esi,%%edi), %%edi\n\t"
+                     "pushl %%es\n\t"
+                     "pushl %%fs\n\t"
+                     "popl %%es\n\t"
+                     "std\n\t"
+                     "repe scasb\n\t"
+                     "cld\n\t"
+                     "popl %%es\n\t"
+                     "je 3f\n\t"
+                     "incl %%edi\n\t"
+                     "movb %%fs:(%%edi), %%ah\n\t"
+                     "xorb %%al, %%ah\n\t"
+                     "subl %%esi, %%edi\n\t"
+                     "2:\n\t"
+                     "movzbl %%ah, %%ecx\n\t"
+                     "bsfl %%ecx, %%ecx\n\t"
+                     "leal 7(,%%edi,8), %%eax\n\t"
+                     "subl %%ecx, %%eax\n\t"
+                     "cmpl %%edx, %%eax\n\t"
+                     "jge 4f\n\t"
+                     "3:\n\t"
+                     "leal -1(%%edx), %%eax\n\t"
+                     "4:"
+                     : "+a"(result)
+                     : "S"((uint32_t)row), "b"((int32_t)x), "d"((int32_t)limit)
+                     : "ecx", "edi", "cc", "memory");
+    return (int16_t)result;
+}

@@ -47,26 +47,6 @@ inline void VideoWriteByte(uint16_t offset, uint8_t value)
     asm volatile("movb %0, %%fs:(%1)" : : "q"(value), "r"((uint32_t)offset));
 }
 
-// Bytes equal to value from offset on in the video segment, rightwards (or
-// leftwards when back), at most count: how many before the first that
-// differs. One string compare (repe scasb) over the bytes, through ES loaded
-// from FS; repe with a count of 0 compares nothing and leaves the flags
-// alone, hence the test.
-inline uint16_t VideoSkipBytes(uint16_t offset, uint16_t count, uint8_t value, bool back)
-{
-    if (count == 0) return 0;
-    uint32_t di = offset, cx = count;
-    uint8_t differs;
-    if (back)
-        asm volatile("pushl %%es\n\tmovw %%fs, %%dx\n\tmovw %%dx, %%es\n\tstd\n\trepe scasb\n\tcld\n\tsetne %b2\n\tpopl %%es"
-                     : "+D"(di), "+c"(cx), "=q"(differs) : "a"((uint32_t)value) : "edx", "cc", "memory");
-    else
-        asm volatile("pushl %%es\n\tmovw %%fs, %%dx\n\tmovw %%dx, %%es\n\trepe scasb\n\tsetne %b2\n\tpopl %%es"
-                     : "+D"(di), "+c"(cx), "=q"(differs) : "a"((uint32_t)value) : "edx", "cc", "memory");
-    // After a difference CX counts the bytes after the differing one.
-    return differs ? (uint16_t)(count - cx - 1) : count;
-}
-
 // The byte made of bits shift..shift+7 of the pair high:low (high's bit 7
 // first): how a row of bits lands on bytes it is not aligned with.
 //
@@ -97,6 +77,14 @@ const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint1
 // first through the bit mask left, the last through right, those between
 // whole (mask FFh, one string store).
 void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, uint16_t port);
+
+// VideoFindBit: the first column from x towards limit (both included;
+// rightwards when limit >= x) whose bit in the row's bytes from offset row
+// differs from fail's (00h: the first set bit, FFh: the first clear one), bit
+// 7 of a byte its leftmost column; limit + 1 (rightwards) or limit - 1
+// (leftwards) when there is none. The bytes between the first and the last
+// are passed over with one string compare.
+int16_t VideoFindBit(uint16_t row, int16_t x, int16_t limit, uint8_t fail);
 
 void FarFill(FarPtr dest, uint8_t value, uint16_t count);             // count bytes of value at dest
 void FarFillWord(FarPtr dest, uint16_t value, uint16_t count);        // count words of value at dest
