@@ -5,8 +5,9 @@
 // centre) that the outline takes on that row. Mirrored four ways this is the
 // whole outline, 8-connected, one pixel thick; the inside of a row is what
 // lies between its left and right outline pieces. Only integer arithmetic:
-// the decision values need 64 bits (additions, multiplications and
-// comparisons only, which the dos target does without a library).
+// the decision values need 64 bits for large radii (kept up to date by
+// additions, compared, multiplied only to start: nothing the dos target
+// needs a library for), 32 bits for radii up to 100.
 #include "graph/graph.h"
 #include "graph/state.h"
 
@@ -34,15 +35,6 @@ static void DrawOutline(EllipseRows* e)
     e->OutlineCount = 0;
 }
 
-static void AddPiece(EllipseRows* e, int32_t y, int32_t x1, int32_t x2)
-{
-    if (e->OutlineCount == OutlineBatch) DrawOutline(e);
-    SurfaceSpan* span = &e->Outline[e->OutlineCount++];
-    span->Y = (int16_t)y;
-    span->X1 = (int16_t)x1;
-    span->X2 = (int16_t)x2;
-}
-
 static void SetSpan(SurfaceSpan* span, int16_t y, int16_t x1, int16_t x2)
 {
     span->Y = y;
@@ -50,36 +42,35 @@ static void SetSpan(SurfaceSpan* span, int16_t y, int16_t x1, int16_t x2)
     span->X2 = x2;
 }
 
+// Row dy above and below the centre (the middle row once): the inside in
+// the fill style, then the outline's pieces, into the batch in 16 bits when
+// the ellipse is on the screen (the common case), else clipped one by one.
 static void DrawRow(EllipseRows* e, int32_t dy, int32_t xmin, int32_t xmax)
 {
-    if (e->Inside && !e->Fill) {
-        // An outline on the screen, the common case: the row's pieces
-        // straight into the batch, in 16 bits.
-        if (e->OutlineCount > OutlineBatch - 4) DrawOutline(e);
-        int16_t cx = (int16_t)e->CentreX, up = (int16_t)(e->CentreY - dy), down = (int16_t)(e->CentreY + dy);
-        int16_t a = (int16_t)(cx + xmin), b = (int16_t)(cx + xmax), c = (int16_t)(cx - xmax), d = (int16_t)(cx - xmin);
-        SurfaceSpan* span = e->Outline + e->OutlineCount;
-        SetSpan(span, up, a, b);
-        SetSpan(span + 1, up, c, d);
-        e->OutlineCount = (uint16_t)(e->OutlineCount + 2);
-        if (dy != 0) {   // the middle row once
-            SetSpan(span + 2, down, a, b);
-            SetSpan(span + 3, down, c, d);
-            e->OutlineCount = (uint16_t)(e->OutlineCount + 2);
+    int32_t cx = e->CentreX, up = e->CentreY - dy, down = e->CentreY + dy;
+    if (e->Fill && xmin > 0) {
+        GraphFillRow(up, cx - xmin + 1, cx + xmin - 1);
+        if (dy != 0) GraphFillRow(down, cx - xmin + 1, cx + xmin - 1);
+    }
+    if (!e->Inside) {
+        GraphLineRow(up, cx + xmin, cx + xmax);
+        GraphLineRow(up, cx - xmax, cx - xmin);
+        if (dy != 0) {
+            GraphLineRow(down, cx + xmin, cx + xmax);
+            GraphLineRow(down, cx - xmax, cx - xmin);
         }
         return;
     }
-    for (int side = 0; side < 2; side++) {
-        if (side == 1 && dy == 0) break;   // the middle row once
-        int32_t y = side == 0 ? e->CentreY - dy : e->CentreY + dy;
-        if (e->Fill && xmin > 0) GraphFillRow(y, e->CentreX - xmin + 1, e->CentreX + xmin - 1);
-        if (e->Inside) {
-            AddPiece(e, y, e->CentreX + xmin, e->CentreX + xmax);
-            AddPiece(e, y, e->CentreX - xmax, e->CentreX - xmin);
-        } else {
-            GraphLineRow(y, e->CentreX + xmin, e->CentreX + xmax);
-            GraphLineRow(y, e->CentreX - xmax, e->CentreX - xmin);
-        }
+    if (e->OutlineCount > OutlineBatch - 4) DrawOutline(e);
+    int16_t a = (int16_t)(cx + xmin), b = (int16_t)(cx + xmax), c = (int16_t)(cx - xmax), d = (int16_t)(cx - xmin);
+    SurfaceSpan* span = e->Outline + e->OutlineCount;
+    SetSpan(span, (int16_t)up, a, b);
+    SetSpan(span + 1, (int16_t)up, c, d);
+    e->OutlineCount = (uint16_t)(e->OutlineCount + 2);
+    if (dy != 0) {
+        SetSpan(span + 2, (int16_t)down, a, b);
+        SetSpan(span + 3, (int16_t)down, c, d);
+        e->OutlineCount = (uint16_t)(e->OutlineCount + 2);
     }
 }
 

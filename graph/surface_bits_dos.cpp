@@ -5,7 +5,6 @@
 // (eight pixels) at a time.
 #include "graph/surface_dos.h"
 #include "graph/graph.h"
-#include "platform/dos/ports.h"
 
 struct BitScreen {
     uint16_t Segment;
@@ -74,7 +73,8 @@ static void BitsDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits,
 static int16_t BitsFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal)
 {
     bool one = (color & 1) != 0;
-    return ScanRowBits(BeginRow(y), x, limit, equal ? one : !one);
+    bool want = equal ? one : !one;   // the bit of the pixel sought
+    return VideoFindBit(BeginRow(y), x, limit, want ? 0x00 : 0xFF);
 }
 
 // An image row is the screen's bits, shifted to where the row starts.
@@ -122,8 +122,10 @@ static uint8_t BitsGetPixel(int16_t x, int16_t y)
 }
 
 const Surface CgaSurface = {
-    CgaStart, BitsSettle, BitsFillSpan, BitsFillSpans, BitsFillColumn, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
+    CgaStart,     BitsSettle,   BitsFillSpan,  BitsFillSpans, BitsFillColumn, BitsFindColor,
+    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,
 };
 const Surface HerculesSurface = {
-    HercStart, BitsSettle, BitsFillSpan, BitsFillSpans, BitsFillColumn, BitsFindColor, BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits, BitsPutPixel, BitsGetPixel
+    HercStart,    BitsSettle,   BitsFillSpan,  BitsFillSpans, BitsFillColumn, BitsFindColor,
+    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,
 };

@@ -1,7 +1,8 @@
 // surface_dos.h - what the dos target's adapter surfaces share: the byte
-// layout of 1-bit-a-pixel rows (bit 7 the leftmost pixel) and the scan for
-// the end of a colour run over a row's bits (a planar screen's colour-compare
-// reads, or a two-colour screen's own bytes).
+// layout of 1-bit-a-pixel rows (bit 7 the leftmost pixel), where an image
+// row's bits fall on the screen's bytes, and the PutImage operations on a
+// byte. Their video memory and registers are reached through
+// platform/dos/ports.h (the colour-run scan is its VideoFindBit).
 #ifndef GRAPH_SURFACE_DOS_H
 #define GRAPH_SURFACE_DOS_H
 
@@ -69,16 +70,6 @@ inline uint8_t CombinePixel(uint8_t old, uint8_t pixel, uint8_t op)
     case NotPut: return (uint8_t)~pixel;
     default:     return pixel;
     }
-}
-
-// The scan of Surface::FindColor over a row's bytes in the video segment
-// (set by the caller), from byte offset row: the first column from x towards
-// limit (both included) whose bit equals want; limit + 1 (rightwards) or
-// limit - 1 (leftwards) when none does. Whole bytes without such a bit are
-// passed over with one string compare.
-inline int16_t ScanRowBits(uint16_t row, int16_t x, int16_t limit, bool want)
-{
-    return VideoFindBit(row, x, limit, want ? 0x00 : 0xFF);
 }
 
 extern const Surface PlanarSurface;   // EGA and VGA 16-colour modes, 640 pixels across

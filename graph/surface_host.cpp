@@ -97,10 +97,10 @@ static void HostWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, con
         const uint8_t* pixels = image + start;
         int16_t i = 0;
         for (; i + 8 <= count; i += 8) {
-            uint64_t screen, image;
+            uint64_t screen, eight;
             memcpy(&screen, p + i, 8);
-            memcpy(&image, pixels + i, 8);
-            screen = Combine(op, screen, image) & mask;
+            memcpy(&eight, pixels + i, 8);
+            screen = Combine(op, screen, eight) & mask;
             memcpy(p + i, &screen, 8);
         }
         for (; i < count; i++) p[i] = (uint8_t)(Combine(op, p[i], pixels[i]) & mask);
@@ -126,7 +126,8 @@ static void HostPutPixel(int16_t x, int16_t y, uint8_t color)
 static uint8_t HostGetPixel(int16_t x, int16_t y) { return RowAt(y)[x]; }
 
 static const Surface HostSurface = {
-    HostStart, HostSettle, HostFillSpan, HostFillSpans, HostFillColumn, HostFindColor, HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits, HostPutPixel, HostGetPixel,
+    HostStart,    HostSettle,   HostFillSpan,  HostFillSpans, HostFillColumn, HostFindColor,
+    HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits,  HostPutPixel,   HostGetPixel,
 };
 
 const Surface* SurfaceForAdapter(uint8_t adapter)

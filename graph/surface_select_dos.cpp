@@ -1,8 +1,7 @@
-// surface_select_dos.cpp - the dos target's surface for each adapter, and the
-// run scan the surfaces share.
+// surface_select_dos.cpp - the dos target's surface for each adapter, and
+// the image spans the surfaces share.
 #include "graph/surface_dos.h"
 #include "graph/graph.h"
-#include "platform/dos/ports.h"
 
 const Surface* SurfaceForAdapter(uint8_t adapter)
 {

@@ -21,7 +21,6 @@
 // a colour are found eight pixels a read with read mode 1 (colour compare).
 #include "graph/surface_dos.h"
 #include "graph/graph.h"
-#include "platform/dos/ports.h"
 
 #include <string.h>
 
@@ -122,13 +121,20 @@ static inline void BeginPaint(uint8_t color)
     Gc(GcSetReset, color);
 }
 
+// The bit mask as written by a loop of its own (masks mostly change from
+// byte to byte, so they are written without the test of Gc).
+static inline void NoteBitMask(uint8_t mask)
+{
+    GcNow[GcBitMask] = mask;
+    Touched = (uint16_t)(Touched | 1u << GcBitMask);
+}
+
 // The pixels of mask in the byte at offset take the set/reset colour; the
 // read loads the latches, which keep the others.
 __attribute__((always_inline)) static inline void PaintByte(uint16_t offset, uint8_t mask)
 {
     if (mask == 0) return;
-    GcNow[GcBitMask] = mask;   // masks mostly change from byte to byte: written without the test
-    Touched = (uint16_t)(Touched | 1u << GcBitMask);
+    NoteBitMask(mask);
     PortOutWord(GcPort, (uint16_t)(mask << 8 | GcBitMask));
     (void)VideoReadByte(offset);
     VideoWriteByte(offset, 0);
@@ -153,8 +159,7 @@ static void PaintRun(int16_t y, int16_t x1, int16_t x2)
         return;
     }
     VideoPaintRun(b1, b2, left, right, GcPort);
-    GcNow[GcBitMask] = right;
-    Touched = (uint16_t)(Touched | 1u << GcBitMask);
+    NoteBitMask(right);
 }
 
 static void PlanarFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
@@ -197,11 +202,10 @@ static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t co
     const int16_t* end = (const int16_t*)(spans + count);
     for (const SurfaceSpan* span = spans;; span++) {
         span = (const SurfaceSpan*)VideoPaintByteRuns((const int16_t*)span, end, RowBytes, GcPort);
-        GcNow[GcBitMask] = 0x00;   // some mask the loop left: not known
-        Touched = (uint16_t)(Touched | 1u << GcBitMask);
         if ((const int16_t*)span == end) break;
         PaintRun(span->Y, span->X1, span->X2);
     }
+    NoteBitMask(0x00);   // some mask the platform's loop left: not known
 }
 
 // One bit mask for the whole column, then each row's byte read (latches)
@@ -220,9 +224,8 @@ static void PlanarFillColumn(int16_t x, int16_t y1, int16_t y2, uint8_t color)
 static void PlanarDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color)
 {
     BeginPaint(color);
-    VideoWriteMasked((uint16_t)(RowOffset(y) + b1), bits, (uint16_t)(b2 - b1 + 1), GcPort, GcBitMask);
-    GcNow[GcBitMask] = 0x00;   // some mask the loop left: not known
-    Touched = (uint16_t)(Touched | 1u << GcBitMask);
+    VideoWriteMasked((uint16_t)(RowOffset(y) + b1), bits, (uint16_t)(b2 - b1 + 1), GcPort);
+    NoteBitMask(0x00);   // some mask the platform's loop left: not known
 }
 
 // Within an operation that paints already, a pixel is one more painted
@@ -273,7 +276,7 @@ static int16_t PlanarFindColor(int16_t y, int16_t x, int16_t limit, uint8_t colo
     Gc(GcColorCompare, color);
     Gc(GcDontCare, PlanarMask);
     Gc(GcMode, ModeReadCompare);   // a read gives the bits of the pixels equal to the colour
-    return ScanRowBits(RowOffset(y), x, limit, equal);
+    return VideoFindBit(RowOffset(y), x, limit, equal ? 0x00 : 0xFF);
 }
 
 // [SECTION] Image rows
@@ -344,6 +347,6 @@ static void PlanarWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, c
 }
 
 const Surface PlanarSurface = {
-    PlanarStart, PlanarSettle, PlanarFillSpan, PlanarFillSpans, PlanarFillColumn, PlanarFindColor, PlanarRowBytes, PlanarReadRows, PlanarWriteRows, PlanarDrawBits, PlanarPutPixel,
-    PlanarGetPixel
+    PlanarStart,     PlanarSettle,   PlanarFillSpan,  PlanarFillSpans, PlanarFillColumn, PlanarFindColor,
+    PlanarRowBytes,  PlanarReadRows, PlanarWriteRows, PlanarDrawBits,  PlanarPutPixel,   PlanarGetPixel,
 };

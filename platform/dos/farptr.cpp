@@ -116,7 +116,7 @@ void VideoShiftRow(uint16_t offset, uint8_t* dest, uint16_t count, uint8_t shift
                  : "eax", "edx", "cc", "memory");
 }
 
-void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uint16_t port, uint8_t index)
+void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uint16_t port)
 {
     if (count == 0) return;
     uint32_t di = offset, si = (uint32_t)(uintptr_t)masks, n = count;
@@ -125,7 +125,7 @@ void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uin
                  "incl %%esi\n\t"
                  "testb %%ah, %%ah\n\t"
                  "jz 2f\n\t"
-                 "movb %%bl, %%al\n\t"
+                 "movb $8, %%al\n\t"
                  "outw %%ax, %%dx\n\t"
                  "movb %%fs:(%%edi), %%al\n\t"
                  "movb %%al, %%fs:(%%edi)\n\t"
@@ -134,7 +134,7 @@ void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uin
                  "decl %%ecx\n\t"
                  "jnz 1b"
                  : "+D"(di), "+S"(si), "+c"(n)
-                 : "d"((uint32_t)port), "b"((uint32_t)index)
+                 : "d"((uint32_t)port)
                  : "eax", "cc", "memory");
 }
 

@@ -60,10 +60,10 @@ void VideoShiftColumn(uint16_t offset, uint16_t step, uint16_t count, const uint
                       uint8_t shift, uint8_t invert);
 void VideoShiftRow(uint16_t offset, uint8_t* dest, uint16_t count, uint8_t shift);
 // VideoWriteMasked: for each of count bytes of masks that is not 0, the
-// word mask << 8 | index to port (an index/data register pair), then video
-// byte offset + i read and written back: with EGA/VGA set/reset on and index
-// the bit mask, that paints the mask's pixels in the set/reset colour.
-void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uint16_t port, uint8_t index);
+// word mask << 8 | 8 to port (EGA/VGA's bit mask, at the graphics
+// controller's port), then video byte offset + i read and written back:
+// with set/reset on, that paints the mask's pixels in its colour.
+void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uint16_t port);
 
 // VideoPaintByteRuns: runs given as three words each (row, first column,
 // last column, first <= last, all >= 0), from runs up to end: each run that

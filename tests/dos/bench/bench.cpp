@@ -329,9 +329,9 @@ void ProgramBody()
 
     // The mouse library on gmouse's screen.
     Time("PollMouse, still mouse", RunPollStill, NoFloor);
-    Floor move = BlockFloor(true, true, false);
-    move.Bytes += BlockFloor(false, true, false).Bytes;   // and the old place put back
-    move.Ports += BlockFloor(false, true, false).Ports;
+    Floor move = BlockFloor(true, true, false), restore = BlockFloor(false, true, false);
+    move.Bytes += restore.Bytes;   // and the old place put back
+    move.Ports += restore.Ports;
     Time("cursor move, middle", RunCursorMiddle, move);
     Time("cursor move, left edge", RunCursorEdge, move);
     HideMouse();
@@ -370,7 +370,6 @@ void ProgramBody()
     Time("Bar, gmouse's status box", RunStatusBar, bar);
 
     // Circles and ellipses: a circle of gmouse's, the biggest eye of eyes and its pupil.
-    LayOutEyePair(Pairs[2], 320, 100, 30, 0, 1);
     {
         uint16_t ax, ay;
         GetAspectRatio(&ax, &ay);
