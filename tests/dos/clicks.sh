@@ -52,7 +52,7 @@ $expected
 got
 $got"
 else
-    fail "dosbox-run --pointer: expected a DOSBox window running CLICKS within 60 s, got none"
+    fail "dosbox-run --pointer: expected a DOSBox window running CLICKS within 60 s, got none (DOSBox said: $(tail -n 2 "$out/dosbox/dosbox.log" 2>/dev/null | tr '\n' ' '))"
 fi
 
 printf 'ticks 20\ndown left\nup left\nticks 40\ndown right\nticks 40\nup right\nticks 40\n' > "$work/clicks.script"

@@ -24,9 +24,13 @@ wait_for() {
 }
 
 # start_xvfb: an X server on a display number the server finds free itself
-# (so parallel runs never share one); exports DISPLAY.
+# (so parallel runs never share one); exports DISPLAY. -noreset: by default
+# the server resets when its last client leaves, and a client that connects
+# while it resets is dropped before its setup is answered (XOpenDisplay
+# fails: "Couldn't open X11 display"), which on a loaded machine happened
+# to a window opened just after the readiness check below disconnected.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     started_pids+=("$!")
     if wait_for 10 display_known; then
         export DISPLAY=":$(head -n 1 "$work/display")"
