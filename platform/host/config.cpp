@@ -113,8 +113,6 @@ static const AdapterText AdapterTexts[] = {
 
 void VpcReadConfig()
 {
-    static const ConfigChoice displays[] = {
-        {"sdl", DisplaySdl}, {"term", DisplayTerm}, {"headless", DisplayHeadless}};
     ConfigChoice adapters[std::size(AdapterTexts)];
     for (int i = 0; i < (int)std::size(AdapterTexts); i++) adapters[i] = {AdapterTexts[i].Name, i};
     static const ConfigChoice texts[] = {
@@ -128,7 +126,14 @@ void VpcReadConfig()
     VpcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
 
+#ifdef __EMSCRIPTEN__
+    // In a web page the page is the display, and there is no file system
+    // for a script: VPC_DISPLAY and VPC_SCRIPT are not read.
+    cfg.Display = DisplayWeb;
+#else
     // VPC_SCRIPT first: a script without a display named runs headless.
+    static const ConfigChoice displays[] = {
+        {"sdl", DisplaySdl}, {"term", DisplayTerm}, {"headless", DisplayHeadless}};
     cfg.ScriptPath = Setting("VPC_SCRIPT");
     bool haveDisplay = Setting("DISPLAY") || Setting("WAYLAND_DISPLAY");
     int displayDefault = cfg.ScriptPath ? DisplayHeadless : haveDisplay ? DisplaySdl : DisplayTerm;
@@ -144,6 +149,7 @@ void VpcReadConfig()
                      cfg.ScriptPath, displays[cfg.Display].Name);
         std::exit(2);
     }
+#endif
 
     const AdapterText& adapter = AdapterTexts[Choose("VPC_ADAPTER", adapters, 0, "vga, ega, ega64, egamono, cga or herc")];
     cfg.Adapter = adapter.Adapter;

@@ -134,6 +134,28 @@ uint16_t VpcExtendedKeyWord(VpcExtendedKey key, int mods)
     return Word(scans[0], 0);
 }
 
+uint16_t VpcControlKeyWord(uint8_t control, int mods)
+{
+    if (mods & KeyModAlt) return VpcAltKeyWord(control);
+    if (mods & KeyModCtrl) return VpcCtrlKeyWord(control);
+    if ((mods & KeyModShift) && control == CharTab) return Word(0x0F, 0);   // Shift+Tab: back tab
+    return VpcCharKeyWord(control);
+}
+
+uint16_t VpcKeypadCharWord(char key, bool numLock)
+{
+    static const uint8_t DigitScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+    if (key >= '0' && key <= '9') return numLock ? Word(DigitScans[key - '0'], (uint8_t)key) : 0;
+    switch (key) {
+    case '.': return numLock ? Word(0x53, '.') : 0;
+    case '+': return Word(0x4E, '+');
+    case '-': return Word(0x4A, '-');
+    case '*': return Word(0x37, '*');
+    case '/': return Word(0x35, '/');
+    default:  return 0;
+    }
+}
+
 uint8_t VpcUnicodeToCp437(uint32_t codePoint)
 {
     if (codePoint >= 0x20 && codePoint < 0x7F) return (uint8_t)codePoint;

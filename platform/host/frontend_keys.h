@@ -1,5 +1,5 @@
 // frontend_keys.h - the BIOS keyboard words of a PC keyboard, for the
-// interactive frontends (window and terminal).
+// interactive frontends (window, terminal and web page).
 //
 // A BIOS keyboard word holds the scan code in the high byte and the
 // character in the low byte; an extended key has character 0. The words are
@@ -44,6 +44,8 @@ uint16_t VpcCharKeyWord(uint8_t c);                          // the key that typ
 uint16_t VpcCtrlKeyWord(uint8_t base);                       // Ctrl + the key whose unshifted character is base
 uint16_t VpcAltKeyWord(uint8_t base);                        // Alt + the key whose unshifted character is base
 uint16_t VpcExtendedKeyWord(VpcExtendedKey key, int mods);   // an extended key with modifiers KeyMod*
+uint16_t VpcControlKeyWord(uint8_t control, int mods);       // a key of a control character (Char*) with modifiers KeyMod*
+uint16_t VpcKeypadCharWord(char key, bool numLock);          // the keypad key of '0'..'9', '.' (0 with NumLock off), '+', '-', '*', '/', with the keypad's scan code
 uint8_t  VpcUnicodeToCp437(uint32_t codePoint);              // the CP437 character showing codePoint; 0 if none
 void     VpcTypeKeyWord(uint16_t word);                      // into the BIOS keyboard buffer; 0 types nothing
 

@@ -2,7 +2,6 @@
 #include "platform/host/frontend_pace.h"
 #include "platform/host/vpc.h"
 
-#include <poll.h>
 #include <stddef.h>
 #include <string.h>
 #include <time.h>
@@ -65,22 +64,6 @@ uint64_t VpcPaceRestUntil(const VpcPacing* pace)
     uint64_t until = VpcNextTickUs();
     if (pace->FrameWaits && pace->LastFrameUs + FrameEveryUs < until) until = pace->LastFrameUs + FrameEveryUs;
     return until;
-}
-
-// A signal interrupts the sleep. One that comes in the few instructions
-// between the check and the sleep is served when the sleep ends, at the
-// next tick at the latest.
-bool VpcPaceSleep(int fd, uint64_t untilUs)
-{
-    VpcCheckSignal();
-    uint64_t now = VpcClockUs();
-    uint64_t waitUs = untilUs > now ? untilUs - now : 0;
-    if (fd < 0 && waitUs > NoWaitFdUs) waitUs = NoWaitFdUs;
-    struct timespec wait = {(time_t)(waitUs / 1000000u), (long)(waitUs % 1000000u) * 1000};
-    struct pollfd in = {fd, POLLIN, 0};
-    int ready = ppoll(&in, fd < 0 ? 0 : 1, &wait, nullptr);
-    VpcCheckSignal();
-    return ready > 0 || fd < 0;
 }
 
 void VpcPaceEndPass(VpcPacing* pace, const VpcStamp& now)

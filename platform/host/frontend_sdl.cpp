@@ -9,19 +9,20 @@
 //   [SECTION] Events and passes
 //   [SECTION] Start and stop
 //
-// The screen is rendered at the mode's own resolution and shown at 4:3 in
-// the largest whole multiple of its 4:3 size that fits the window (nearest
-// neighbour below that size), letterboxed in black. A frame is rendered only
+// The screen is rendered at the mode's own resolution and placed in the
+// window as frontend_screen.h says (nearest neighbour below its whole
+// 4:3 size), letterboxed in black. A frame is rendered only
 // when something that shows on the screen changed, and presented only when
 // the image differs from the one on the window (frontend_pace.h says when
 // frames are due). The host pointer is hidden over the window; its place
-// maps to the driver's coordinates of the current mode. Closing the window
+// maps to the driver's coordinates of the current mode (frontend_screen.h). Closing the window
 // ends the program through the exit chain with code 0; the window system
 // going away (the X server ends, the connection breaks) ends it through the
 // chain with DisplayLostExit; Alt+Enter switches full screen on and off.
 #include "platform/host/vpc.h"
 #include "platform/host/frontend_keys.h"
 #include "platform/host/frontend_pace.h"
+#include "platform/host/frontend_screen.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/host/render.h"
 #include "platform/bios.h"
@@ -100,13 +101,6 @@ static bool SameSignature(const ScreenSignature& a, const ScreenSignature& b)
     return memcmp(&a, &b, SignatureBytes(a)) == 0;
 }
 
-// Rows of the text mode: 0040:0084 holds the last row's number, 0 before an EGA set it.
-static int TextRows()
-{
-    uint8_t lastRow = VpcMemory[0x484];
-    return lastRow ? lastRow + 1 : 25;
-}
-
 static void TakeSignature(ScreenSignature* s)
 {
     memset(s, 0, offsetof(ScreenSignature, Text));   // the padding too: signatures are compared bytewise
@@ -121,7 +115,7 @@ static void TakeSignature(ScreenSignature* s)
         // hardware cursor by bit 2; other ticks change nothing on a text screen.
         s->BlinkPhase = (uint16_t)(VpcMemory[0x46C] & 0x0C);
         uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
-        uint32_t bytes = (uint32_t)columns * (uint32_t)TextRows() * 2;
+        uint32_t bytes = (uint32_t)columns * (uint32_t)VpcTextRows() * 2;
         if (bytes > TextPageBytes) bytes = TextPageBytes;
         uint8_t mode = VpcMemory[0x449];
         uint32_t base = (uint32_t)(mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg) * 16 + FarReadWord(BiosPtr(BiosPageStart));
@@ -130,21 +124,11 @@ static void TakeSignature(ScreenSignature* s)
     }
 }
 
-// The largest whole multiple of the image's 4:3 size that fits the output,
-// or the whole 4:3 area when even one does not; centred.
+// Where the image goes on the window surface, in SDL's terms.
 static SDL_Rect PlaceImage(int outWidth, int outHeight, int width)
 {
-    int areaWidth = outWidth, areaHeight = outWidth * 3 / 4;
-    if (areaHeight > outHeight) { areaHeight = outHeight; areaWidth = outHeight * 4 / 3; }
-    int baseWidth = width, baseHeight = width * 3 / 4;
-    int scale = areaWidth / baseWidth < areaHeight / baseHeight ? areaWidth / baseWidth : areaHeight / baseHeight;
-    SDL_Rect r;
-    if (scale >= 1) { r.w = baseWidth * scale; r.h = baseHeight * scale; }
-    else { r.w = areaWidth; r.h = areaHeight; }
-    if (r.w < 1) r.w = 1;
-    if (r.h < 1) r.h = 1;
-    r.x = (outWidth - r.w) / 2;
-    r.y = (outHeight - r.h) / 2;
+    VpcPlacement p = VpcPlaceScreen(outWidth, outHeight, width);
+    SDL_Rect r = {p.X, p.Y, p.Width, p.Height};
     return r;
 }
 
@@ -271,41 +255,11 @@ static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 }
 
 // [SECTION] The pointer
-// Window pixel -> pixel of the current mode's image -> driver coordinates:
-// 640 across (720 in Hercules graphics), one a pixel row or 8 a text row
-// down; the driver clamps and rounds to the mode's granularity. The mode is
-// taken as it is now, not as the last frame showed it, so motion right after
-// a mode set maps by the new mode.
-static void ModeImageSize(int* width, int* height, int* across, int* down)
-{
-    if (VpcScreen.Graphics) {
-        *width = VpcScreen.Width;
-        *height = VpcScreen.Height;
-        *across = VpcScreen.Hercules ? 720 : 640;
-        *down = VpcScreen.Height;
-        return;
-    }
-    int rows = TextRows();
-    int charHeight = FarReadWord(BiosPtr(BiosCharHeight));
-    *width = FarReadWord(BiosPtr(BiosColumns)) * 8;
-    *height = rows * (charHeight ? charHeight : 16);
-    *across = 640;
-    *down = rows * 8;
-}
-
 static void MovePointer(int x, int y)
 {
     int outWidth, outHeight;
     SDL_GetWindowSize(Sdl.Window, &outWidth, &outHeight);
-    int width, height, across, down;
-    ModeImageSize(&width, &height, &across, &down);
-    if (width <= 0 || height <= 0) return;
-    SDL_Rect r = PlaceImage(outWidth, outHeight, width);
-    int px = x < r.x ? 0 : (x - r.x) * width / r.w;
-    int py = y < r.y ? 0 : (y - r.y) * height / r.h;
-    if (px >= width) px = width - 1;
-    if (py >= height) py = height - 1;
-    VpcPointerMoveTo((int16_t)(px * across / width), (int16_t)(py * down / height));
+    VpcPointerInArea(x, y, outWidth, outHeight);
 }
 
 static void Button(uint8_t sdlButton, bool down)
@@ -353,19 +307,18 @@ static int ExtendedKeyOf(SDL_Keycode sym, SDL_Scancode scan, bool numLock)
     return -1;
 }
 
-// The BIOS word of a keypad key that types a character (digits with NumLock
-// on, the operators), which carries the keypad's own scan code; 0 if none.
-static uint16_t KeypadCharWord(SDL_Scancode scan, bool numLock)
+// The character on a keypad key that types one ('0'..'9', '.', '+', '-',
+// '*', '/'); 0 for the others.
+static char KeypadChar(SDL_Scancode scan)
 {
-    static const uint8_t DigitScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
     int digit = KeypadDigit(scan);
-    if (digit >= 0) return numLock ? (uint16_t)((DigitScans[digit] << 8) | ('0' + digit)) : 0;
+    if (digit >= 0) return (char)('0' + digit);
     switch (scan) {
-    case SDL_SCANCODE_KP_PERIOD:   return numLock ? 0x532E : 0;
-    case SDL_SCANCODE_KP_PLUS:     return 0x4E2B;
-    case SDL_SCANCODE_KP_MINUS:    return 0x4A2D;
-    case SDL_SCANCODE_KP_MULTIPLY: return 0x372A;
-    case SDL_SCANCODE_KP_DIVIDE:   return 0x352F;
+    case SDL_SCANCODE_KP_PERIOD:   return '.';
+    case SDL_SCANCODE_KP_PLUS:     return '+';
+    case SDL_SCANCODE_KP_MINUS:    return '-';
+    case SDL_SCANCODE_KP_MULTIPLY: return '*';
+    case SDL_SCANCODE_KP_DIVIDE:   return '/';
     default:                       return 0;
     }
 }
@@ -411,7 +364,7 @@ static void HostKeyDown(const SDL_Keysym& key)
         Sdl.SkipText = true;
         return;
     }
-    uint16_t keypad = (mods & (KeyModCtrl | KeyModAlt)) ? 0 : KeypadCharWord(key.scancode, (key.mod & KMOD_NUM) != 0);
+    uint16_t keypad = (mods & (KeyModCtrl | KeyModAlt)) ? 0 : VpcKeypadCharWord(KeypadChar(key.scancode), (key.mod & KMOD_NUM) != 0);
     if (keypad) {
         VpcTypeKeyWord(keypad);
         Sdl.SkipText = true;
@@ -419,12 +372,7 @@ static void HostKeyDown(const SDL_Keysym& key)
     }
     int control = ControlCharOf(key.sym);
     if (control >= 0) {
-        uint16_t word;
-        if (mods & KeyModAlt) word = VpcAltKeyWord((uint8_t)control);
-        else if (mods & KeyModCtrl) word = VpcCtrlKeyWord((uint8_t)control);
-        else if ((mods & KeyModShift) && control == CharTab) word = 0x0F00;
-        else word = VpcCharKeyWord((uint8_t)control);
-        VpcTypeKeyWord(word);
+        VpcTypeKeyWord(VpcControlKeyWord((uint8_t)control, mods));
         Sdl.SkipText = true;
         return;
     }

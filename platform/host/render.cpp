@@ -1,4 +1,4 @@
-// render.cpp - the screen as the user sees it, and PNG snapshots of it.
+// render.cpp - the screen as the user sees it.
 //
 // Index
 //   [SECTION] Colours and timing
@@ -6,7 +6,6 @@
 //   [SECTION] Cursors of text modes
 //   [SECTION] Graphics modes
 //   [SECTION] The whole screen
-//   [SECTION] PNG
 //
 // The renderer reads the machine as the video hardware would: text modes
 // from the BIOS data area (mode, columns, rows, character height, page
@@ -25,15 +24,10 @@
 #endif
 
 #include "platform/host/render.h"
-#include "platform/host/new_file.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/bios.h"
 #include "platform/host/fonts.h"
 
-#include <png.h>
-
-#include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
@@ -295,56 +289,4 @@ void VpcRenderScreen(VpcImage* out)
         RenderGraphics(out, cur);
     else
         RenderText(out, cur);
-}
-
-// [SECTION] PNG
-
-static void PngError(png_structp png, png_const_charp message)
-{
-    std::fprintf(stderr, "PNG: %s\n", message);
-    longjmp(png_jmpbuf(png), 1);
-}
-
-bool VpcWritePng(const VpcImage* image, const char* path)
-{
-    VpcNewFile file;
-    if (!VpcNewFileOpen(&file, path)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
-        return false;
-    }
-    static png_byte row[VpcMaxWidth * 3];
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        std::fprintf(stderr, "cannot write %s: out of memory\n", path);
-        png_destroy_write_struct(&png, nullptr);
-        VpcNewFileFinish(&file, false);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        std::fprintf(stderr, "cannot write %s\n", path);
-        png_destroy_write_struct(&png, &info);
-        VpcNewFileFinish(&file, false);
-        return false;
-    }
-    png_init_io(png, file.File);
-    png_set_IHDR(png, info, (png_uint_32)image->Width, (png_uint_32)image->Height, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image->Height; y++) {
-        const uint32_t* p = image->Pixels + y * image->Width;
-        for (int x = 0; x < image->Width; x++) {
-            row[3 * x]     = (png_byte)(p[x] >> 16);
-            row[3 * x + 1] = (png_byte)(p[x] >> 8);
-            row[3 * x + 2] = (png_byte)p[x];
-        }
-        png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (!VpcNewFileFinish(&file, true)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
-        return false;
-    }
-    return true;
 }

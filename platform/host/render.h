@@ -1,4 +1,4 @@
-// render.h - the screen as the user sees it, and PNG snapshots of it.
+// render.h - the screen as the user sees it, and PNG snapshots of it (png.cpp).
 #ifndef PLATFORM_HOST_RENDER_H
 #define PLATFORM_HOST_RENDER_H
 

@@ -26,11 +26,11 @@
 #include "platform/farptr.h"
 
 // [SECTION] Configuration (from the environment)
-enum VpcDisplayKind { DisplaySdl, DisplayTerm, DisplayHeadless };
+enum VpcDisplayKind { DisplaySdl, DisplayTerm, DisplayHeadless, DisplayWeb };
 enum VpcMouseKind   { MouseKindPresent, MouseKindNone, MouseKindIret, MouseKindStatus };
 
 struct VpcConfig {
-    VpcDisplayKind Display;      // VPC_DISPLAY
+    VpcDisplayKind Display;      // VPC_DISPLAY; always DisplayWeb in the web build
     const char*    ScriptPath;   // VPC_SCRIPT; null when not set
     uint8_t        Adapter;      // VPC_ADAPTER as a BGI driver number (AdapterVga ...)
     uint8_t        TextMode;     // VPC_TEXT as a BIOS mode: 1 (40x25), 3 (80-column), 7 (mono)
@@ -64,6 +64,16 @@ const char* VpcQuotedTail(const char* text);   // "..." when cut, else ""
 // or folder, which would block or never end); a descriptor, or -1 with
 // errno set (EINVAL: not a regular file).
 int VpcOpenRegularFile(const char* path);
+
+// The web build reads only files built into the program: a table that
+// mouselib_add_program generates from the driver files, ending in a null
+// Name (file_web.cpp). A program without one (a test, a tool) has none.
+struct VpcBuiltInFile {
+    const char*    Name;    // as DOS names it, in the current folder
+    const uint8_t* Bytes;
+    uint32_t       Size;
+};
+extern const VpcBuiltInFile VpcBuiltInFiles[] __attribute__((weak));
 
 // [SECTION] Emulated memory
 enum {
@@ -122,7 +132,8 @@ uint64_t VpcNextTickUs();            // sdl/term: the monotonic clock (microseco
 
 // [SECTION] Frontends and passes
 // A frontend feeds keys, pointer motion and time into the machine and shows
-// the screen: headless runs a script, sdl a window, term the terminal.
+// the screen: headless runs a script, sdl a window, term the terminal, web a
+// canvas in a web page (the web build, which has only that one).
 struct VpcFrontend {
     void (*Start)();        // before the program's units run
     void (*Pass)();         // at each pass (VpcKeyTestPass, VpcSpinCall), before the call answers
@@ -142,6 +153,7 @@ void VpcPassesReset();               // boot
 extern const VpcFrontend  VpcHeadlessFrontend;  // runs VPC_SCRIPT
 extern const VpcFrontend  VpcSdlFrontend;       // a window
 extern const VpcFrontend  VpcTermFrontend;      // the terminal, text modes
+extern const VpcFrontend  VpcWebFrontend;       // a canvas in a web page
 const VpcFrontend* VpcFrontendFor(VpcDisplayKind display); // the frontend of a VPC_DISPLAY value
 
 // [SECTION] Signals

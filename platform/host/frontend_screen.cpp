@@ -1,0 +1,53 @@
+// frontend_screen.cpp - the screen in an area of pixels, and the pointer over it.
+#include "platform/host/frontend_screen.h"
+#include "platform/host/mouse_driver.h"
+#include "platform/host/vpc.h"
+#include "platform/bios.h"
+
+VpcPlacement VpcPlaceScreen(int areaWidth, int areaHeight, int imageWidth)
+{
+    int fitWidth = areaWidth, fitHeight = areaWidth * 3 / 4;
+    if (fitHeight > areaHeight) { fitHeight = areaHeight; fitWidth = areaHeight * 4 / 3; }
+    int baseWidth = imageWidth > 0 ? imageWidth : 1, baseHeight = baseWidth * 3 / 4;
+    int scale = fitWidth / baseWidth < fitHeight / baseHeight ? fitWidth / baseWidth : fitHeight / baseHeight;
+    VpcPlacement r;
+    if (scale >= 1) { r.Width = baseWidth * scale; r.Height = baseHeight * scale; }
+    else { r.Width = fitWidth; r.Height = fitHeight; }
+    if (r.Width < 1) r.Width = 1;
+    if (r.Height < 1) r.Height = 1;
+    r.X = (areaWidth - r.Width) / 2;
+    r.Y = (areaHeight - r.Height) / 2;
+    return r;
+}
+
+// The current mode's image (width x height pixels) and the driver's range
+// over it (across x down).
+static void ModeImageSize(int* width, int* height, int* across, int* down)
+{
+    if (VpcScreen.Graphics) {
+        *width = VpcScreen.Width;
+        *height = VpcScreen.Height;
+        *across = VpcScreen.Hercules ? 720 : 640;
+        *down = VpcScreen.Height;
+        return;
+    }
+    int rows = VpcTextRows();
+    int charHeight = FarReadWord(BiosPtr(BiosCharHeight));
+    *width = FarReadWord(BiosPtr(BiosColumns)) * 8;
+    *height = rows * (charHeight ? charHeight : 16);
+    *across = 640;
+    *down = rows * 8;
+}
+
+void VpcPointerInArea(int x, int y, int areaWidth, int areaHeight)
+{
+    int width, height, across, down;
+    ModeImageSize(&width, &height, &across, &down);
+    if (width <= 0 || height <= 0) return;
+    VpcPlacement r = VpcPlaceScreen(areaWidth, areaHeight, width);
+    int px = x < r.X ? 0 : (x - r.X) * width / r.Width;
+    int py = y < r.Y ? 0 : (y - r.Y) * height / r.Height;
+    if (px >= width) px = width - 1;
+    if (py >= height) py = height - 1;
+    VpcPointerMoveTo((int16_t)(px * across / width), (int16_t)(py * down / height));
+}

@@ -1,0 +1,34 @@
+// frontend_screen.h - what the two frontends that show the screen in an area
+// of pixels share (the SDL window, the web page's canvas): where the screen
+// goes in the area, and a place in the area as a pointer position.
+//
+// The screen is shown at 4:3 in the largest whole multiple of its 4:3 size
+// that fits the area (so a pixel of the mode is a whole block of the
+// area's pixels, crisp), or the whole 4:3 area where even one does not
+// fit, centred and letterboxed. A pointer over the area goes to the pixel
+// of the current mode's image under it, then to driver coordinates: 640
+// across (720 in Hercules graphics), one a pixel row or 8 a text row down;
+// the driver clamps and rounds to the mode's granularity. The mode is taken
+// as it is now, not as the last frame showed it, so motion right after a
+// mode set maps by the new mode.
+#ifndef PLATFORM_HOST_FRONTEND_SCREEN_H
+#define PLATFORM_HOST_FRONTEND_SCREEN_H
+
+#ifndef PLATFORM_HOST
+#error "platform/host/ is the virtual PC of the host target only"
+#endif
+
+struct VpcPlacement {
+    int X, Y;            // the image's top left corner in the area
+    int Width, Height;   // its size there
+};
+
+// Where an image imageWidth pixels across goes in an area of areaWidth x areaHeight.
+VpcPlacement VpcPlaceScreen(int areaWidth, int areaHeight, int imageWidth);
+
+// The pointer at (x, y) of such an area: its place over the current mode's
+// image, to the driver (VpcPointerMoveTo). Outside the image it is held at
+// the image's edge.
+void VpcPointerInArea(int x, int y, int areaWidth, int areaHeight);
+
+#endif

@@ -1,0 +1,258 @@
+// frontend_web.cpp - the web page frontend (the web build): the screen on
+// a canvas of the page, the page's pointer, buttons, wheel and keys fed to
+// the machine.
+//
+// Index
+//   [SECTION] The page's half
+//   [SECTION] State
+//   [SECTION] Presenting the screen
+//   [SECTION] Input
+//   [SECTION] Rounds and passes
+//   [SECTION] Start and stop
+//
+// The page's half (frontend_web.js) queues the page's events; each round
+// takes them. The screen is rendered at the mode's own resolution onto the
+// canvas, which the page shows at the place frontend_screen.h gives in the
+// page's area for it: only the rows that changed go to the canvas. Frames
+// and rests follow the window's rules (frontend_pace.h): a round that
+// finds nothing changed rests in the browser's event loop until the next
+// tick, a frame's slot or the page's next event; a program that works
+// hands the browser its turn every PollEveryUs, so the page stays
+// responsive and shows its frames. A hidden page's rests and turns last
+// until it shows again: it costs no CPU.
+#ifndef PLATFORM_HOST
+#error "platform/host/ is the virtual PC of the host target only"
+#endif
+#ifndef __EMSCRIPTEN__
+#error "frontend_web.cpp is the web build's frontend: the desktop has sdl, term and headless"
+#endif
+
+#include "platform/host/vpc.h"
+#include "platform/host/frontend_keys.h"
+#include "platform/host/frontend_pace.h"
+#include "platform/host/frontend_screen.h"
+#include "platform/host/render.h"
+#include "platform/bios.h"
+
+#include <stdint.h>
+#include <string.h>
+
+// [SECTION] The page's half
+// An event is five words: its kind, then what the kind says. The same
+// numbers are frontend_web.js's.
+enum WebEventKind {
+    WebArea     = 1,   // the area the screen is shown in: width, height (CSS pixels)
+    WebMove     = 2,   // the pointer: x, y in the area
+    WebButton   = 3,   // a button: 0 left, 1 right, 2 middle; 1 down or 0 up; x, y
+    WebWheel    = 4,   // the wheel: steps, positive towards the user
+    WebExtended = 5,   // an extended key (VpcExtendedKey); modifiers (KeyMod*)
+    WebControl  = 6,   // a key of a control character (Char*); modifiers
+    WebChar     = 7,   // a character typed: its code point; modifiers (with Ctrl or Alt: the key's own character)
+    WebKeypad   = 8    // a keypad key that types a character: '0'..'9', '.', '+', '-', '*', '/'; NumLock on; modifiers
+};
+enum { EventWords = 5, EventsARound = 64 };
+
+extern "C" {
+void   vpc_web_start();
+int    vpc_web_take_events(int32_t* events, int most);   // how many; the last one a button change at most
+void   vpc_web_show(const uint8_t* rgba, int width, int height, int firstRow, int rows,
+                    int placeX, int placeY, int placeWidth, int placeHeight, int tick);
+int    vpc_web_rest(double milliseconds);   // true when an event came first
+void   vpc_web_yield();
+}
+
+// [SECTION] State
+struct WebState {
+    VpcPacing    Pace;          // input, frame and rest timing
+    int          AreaWidth;     // the page's area for the screen (CSS pixels); 0 before the page said
+    int          AreaHeight;
+    bool         MustPresent;   // the page needs the whole image again (the area changed)
+    bool         Shown;         // Canvas holds an image
+    int16_t      ShownWidth;    // its size
+    int16_t      ShownHeight;
+    VpcPlacement Placed;        // where the page shows it
+    uint64_t     LastTurnUs;    // clock when the browser last had its turn
+    VpcImage     Image;         // the screen as last rendered
+    uint8_t      Canvas[VpcMaxWidth * VpcMaxHeight * 4]; // the canvas's pixels, RGBA
+};
+static WebState Web;
+
+// [SECTION] Presenting the screen
+// Renders the screen and sends the canvas the rows that differ from it,
+// with where the page shows it (the whole image when its size or place
+// changed). The clock is up to date (VpcTakeStamp).
+static void Frame(bool whole)
+{
+    VpcRenderScreen(&Web.Image);
+    const VpcImage& image = Web.Image;
+    if (image.Width <= 0 || image.Height <= 0) return;
+    VpcPlacement placed = VpcPlaceScreen(Web.AreaWidth, Web.AreaHeight, image.Width);
+    if (!Web.Shown || image.Width != Web.ShownWidth || image.Height != Web.ShownHeight ||
+        memcmp(&placed, &Web.Placed, sizeof placed) != 0)
+        whole = true;
+    int first = image.Height, last = -1;
+    for (int y = 0; y < image.Height; ++y) {
+        const uint32_t* from = image.Pixels + (size_t)y * (size_t)image.Width;
+        uint8_t* to = Web.Canvas + (size_t)y * (size_t)image.Width * 4;
+        bool differs = whole;
+        for (int x = 0; x < image.Width; ++x, to += 4) {
+            uint8_t r = (uint8_t)(from[x] >> 16), g = (uint8_t)(from[x] >> 8), b = (uint8_t)from[x];
+            if (to[0] != r || to[1] != g || to[2] != b || to[3] != 0xFF) {
+                to[0] = r; to[1] = g; to[2] = b; to[3] = 0xFF;
+                differs = true;
+            }
+        }
+        if (differs) {
+            if (first > y) first = y;
+            last = y;
+        }
+    }
+    Web.Shown = true;
+    Web.ShownWidth = image.Width;
+    Web.ShownHeight = image.Height;
+    Web.Placed = placed;
+    Web.MustPresent = false;
+    if (last < first) return;
+    vpc_web_show(Web.Canvas, image.Width, image.Height, first, last - first + 1, placed.X, placed.Y,
+                 placed.Width, placed.Height, FarReadWord(BiosPtr(BiosTickLow)));
+}
+
+// The frame check of a round, on the stamp just taken.
+static void ShowChanges(const VpcStamp& stamp, uint64_t now)
+{
+    if (!VpcPaceFrameDue(&Web.Pace, stamp, Web.MustPresent, now)) return;
+    Frame(Web.MustPresent);
+    VpcPaceFramed(&Web.Pace, stamp, now);
+}
+
+// [SECTION] Input
+static void Key(const int32_t* e)
+{
+    switch (e[0]) {
+    case WebExtended:
+        VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)e[1], e[2]));
+        break;
+    case WebControl:
+        VpcTypeKeyWord(VpcControlKeyWord((uint8_t)e[1], e[2]));
+        break;
+    case WebKeypad:
+        VpcTypeKeyWord(VpcKeypadCharWord((char)e[1], e[2] != 0));
+        break;
+    case WebChar: {
+        uint32_t code = (uint32_t)e[1];
+        int mods = e[2];
+        if (code >= 0x20 && code < 0x7F && (mods & KeyModAlt)) VpcTypeKeyWord(VpcAltKeyWord((uint8_t)code));
+        else if (code >= 0x20 && code < 0x7F && (mods & KeyModCtrl)) VpcTypeKeyWord(VpcCtrlKeyWord((uint8_t)code));
+        else if (code >= 0x20 && code < 0x7F) VpcTypeKeyWord(VpcCharKeyWord((uint8_t)code));
+        else if (code >= 0x80) VpcTypeKeyWord(VpcUnicodeToCp437(code));   // scan code 0, as typed with Alt and the keypad
+        break;
+    }
+    default: break;
+    }
+}
+
+// Hands one event on; true for a button change, after which the rest wait
+// for the next round: a click whose press and release come together still
+// shows as pressed to the passes in between.
+static bool Handle(const int32_t* e)
+{
+    switch (e[0]) {
+    case WebArea:
+        Web.AreaWidth = e[1];
+        Web.AreaHeight = e[2];
+        Web.MustPresent = true;
+        return false;   // not input: the screen is the same
+    case WebMove:
+        VpcPointerInArea(e[1], e[2], Web.AreaWidth, Web.AreaHeight);
+        break;
+    case WebButton:
+        VpcPointerInArea(e[3], e[4], Web.AreaWidth, Web.AreaHeight);
+        VpcPointerButton((uint8_t)e[1], e[2] != 0);
+        Web.Pace.Input = true;
+        return true;
+    case WebWheel:
+        VpcPointerWheel((int16_t)e[1]);
+        break;
+    default:
+        // A full keyboard buffer drops the key, as the BIOS does: the page
+        // has no queue of its own to keep it in.
+        Key(e);
+        break;
+    }
+    Web.Pace.Input = true;
+    return false;
+}
+
+// The page's events since the last look, up to a button change (the page
+// hands them over so, and keeps the rest).
+static void TakeEvents(uint64_t now)
+{
+    Web.Pace.LastPollUs = now;
+    static int32_t events[EventsARound * EventWords];
+    for (;;) {
+        int count = vpc_web_take_events(events, EventsARound);
+        bool button = false;
+        for (int i = 0; i < count; ++i) button = Handle(events + i * EventWords) || button;
+        if (button || count < EventsARound) return;
+    }
+}
+
+// [SECTION] Rounds and passes
+// One round of the frontend, as the window's: events are taken every
+// PollEveryUs while the program runs, and the browser gets its turn then;
+// a round that finds nothing changed since the last pass rests.
+static void Round(bool readingKey)
+{
+    uint64_t now = VpcClockUs();
+    bool working = !readingKey && VpcPaceWorking(&Web.Pace, now);
+    if (VpcPaceShouldPoll(&Web.Pace, now)) {
+        if (now - Web.LastTurnUs >= PollEveryUs) {
+            vpc_web_yield();
+            now = Web.LastTurnUs = VpcClockUs();
+        }
+        TakeEvents(now);
+    }
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);
+    ShowChanges(stamp, now);
+    bool rest = !working && !Web.Pace.Input && (readingKey || VpcSameStamp(stamp, Web.Pace.Passed));
+    if (rest) {
+        uint64_t until = VpcPaceRestUntil(&Web.Pace);
+        double milliseconds = until > now ? (double)(until - now) / 1000.0 : 0.0;
+        vpc_web_rest(milliseconds);
+        now = Web.LastTurnUs = VpcClockUs();
+        TakeEvents(now);
+        VpcTakeStamp(&stamp);
+        ShowChanges(stamp, now);
+    }
+    VpcPaceEndPass(&Web.Pace, stamp);
+}
+
+static void WebPass() { Round(false); }
+
+static void WebWaitForKey()
+{
+    while (!VpcKeyWaiting()) Round(true);
+}
+
+// [SECTION] Start and stop
+static void WebStart()
+{
+    vpc_web_start();
+    VpcPaceStart(&Web.Pace);
+    Web.LastTurnUs = VpcClockUs();
+    TakeEvents(Web.LastTurnUs);   // the area, from the page
+    Web.MustPresent = true;
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);
+    ShowChanges(stamp, VpcClockUs());
+}
+
+// The page keeps showing the screen as the program left it.
+static void WebStop()
+{
+    VpcTakeStamp(&Web.Pace.Passed);
+    Frame(false);
+}
+
+const VpcFrontend VpcWebFrontend = {WebStart, WebPass, WebWaitForKey, WebStop};

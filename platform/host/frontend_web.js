@@ -1,0 +1,203 @@
+// frontend_web.js - the page's half of the web frontend (frontend_web.cpp),
+// an Emscripten JavaScript library: the page's events queued for the
+// machine, the canvas, and the rests and turns of the program in the
+// browser's event loop (ASYNCIFY: the program's stack is put away while
+// the browser runs, and put back when the rest or turn ends).
+//
+// The page gives the elements: Module.vpcArea, the element the screen is
+// shown in (it takes the keys: it is focusable), and Module.canvas, a
+// canvas inside it that this file places; Module.vpcPointerLock asks for
+// pointer lock on a click. Each frame sets the canvas's data-tick (the BIOS
+// tick word the frame shows) and data-frames (frames so far), then calls
+// Module.onFrame if the page set it.
+var LibraryVpcWeb = {
+  $VpcWeb: {
+    // Event kinds and their words, as frontend_web.cpp numbers them.
+    Area: 1, Move: 2, Button: 3, Wheel: 4, Extended: 5, Control: 6, Char: 7, Keypad: 8,
+    queue: [],           // events waiting to be taken: five numbers each
+    wake: null,          // ends the rest or turn that lasts now; null when none
+    timer: 0,            // the rest's timer
+    channel: null,       // a message to oneself: a turn without setTimeout's 4 ms
+    area: null,
+    canvas: null,
+    context: null,
+    place: '',           // the canvas's place last set, as a key
+    x: 0, y: 0,          // the pointer in the area (kept while the pointer is locked)
+    wheel: 0,            // wheel movement not yet a whole step (pixels)
+
+    push: function(kind, a, b, c, d) {
+      VpcWeb.queue.push(kind, a | 0, b | 0, c | 0, d | 0);
+      VpcWeb.resumeSoon();
+    },
+    // Ends a rest at once, but in a task of its own: the program does not
+    // run inside the page's event handler.
+    resumeSoon: function() {
+      if (VpcWeb.wake && !document.hidden) VpcWeb.channel.port2.postMessage(0);
+    },
+    resume: function() {
+      var wake = VpcWeb.wake;
+      if (!wake) return;
+      VpcWeb.wake = null;
+      clearTimeout(VpcWeb.timer);
+      wake(VpcWeb.queue.length > 0 ? 1 : 0);
+    },
+    modifiers: function(e) {
+      var altGraph = e.getModifierState && e.getModifierState('AltGraph');
+      return (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGraph ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0);
+    },
+    pointerAt: function(e) {
+      if (document.pointerLockElement === VpcWeb.area) {
+        var limit = VpcWeb.canvas.getBoundingClientRect(), area = VpcWeb.area.getBoundingClientRect();
+        var left = limit.left - area.left, top = limit.top - area.top;
+        VpcWeb.x = Math.min(Math.max(VpcWeb.x + e.movementX, left), left + limit.width - 1);
+        VpcWeb.y = Math.min(Math.max(VpcWeb.y + e.movementY, top), top + limit.height - 1);
+      } else {
+        var r = VpcWeb.area.getBoundingClientRect();
+        VpcWeb.x = Math.floor(e.clientX - r.left);
+        VpcWeb.y = Math.floor(e.clientY - r.top);
+      }
+    },
+    // VpcExtendedKey's order: the grey keys, then F1..F12.
+    extended: {ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Home: 4, End: 5,
+               PageUp: 6, PageDown: 7, Insert: 8, Delete: 9},
+    controls: {Escape: 27, Enter: 13, Tab: 9, Backspace: 8},
+    // The key of a keydown as an event; false for keys that type nothing
+    // here (a modifier alone, a dead key).
+    key: function(e) {
+      var key = e.key, mods = VpcWeb.modifiers(e);
+      if (e.isComposing) return false;
+      if (e.code.indexOf('Numpad') === 0 && key.length === 1 && '0123456789.+-*/'.indexOf(key) >= 0 && !(mods & 6)) {
+        VpcWeb.push(VpcWeb.Keypad, key.charCodeAt(0), e.getModifierState('NumLock') ? 1 : 0, mods);
+        return true;
+      }
+      if (key in VpcWeb.extended) { VpcWeb.push(VpcWeb.Extended, VpcWeb.extended[key], mods); return true; }
+      var f = /^F([1-9]|1[0-2])$/.exec(key);
+      if (f) { VpcWeb.push(VpcWeb.Extended, 9 + Number(f[1]), mods); return true; }
+      if (key in VpcWeb.controls) { VpcWeb.push(VpcWeb.Control, VpcWeb.controls[key], mods); return true; }
+      var chars = Array.from(key);
+      if (chars.length !== 1) return false;
+      if (mods & 6) {
+        // With Ctrl or Alt: the key's own character, as it is unshifted.
+        var own = /^Key([A-Z])$/.exec(e.code) || /^Digit([0-9])$/.exec(e.code);
+        var base = own ? own[1].toLowerCase() : key.toLowerCase();
+        VpcWeb.push(VpcWeb.Char, base.codePointAt(0), mods);
+        return true;
+      }
+      VpcWeb.push(VpcWeb.Char, chars[0].codePointAt(0), 0);
+      return true;
+    },
+    listen: function() {
+      var area = VpcWeb.area;
+      var lock = !!Module['vpcPointerLock'];
+      var sendArea = function() { VpcWeb.push(VpcWeb.Area, area.clientWidth, area.clientHeight); };
+      new ResizeObserver(sendArea).observe(area);
+      sendArea();
+      area.addEventListener('pointermove', function(e) {
+        VpcWeb.pointerAt(e);
+        VpcWeb.push(VpcWeb.Move, VpcWeb.x, VpcWeb.y);
+      });
+      var button = function(e, down) {
+        var which = [0, 2, 1][e.button];   // the page's left, middle, right
+        if (which === undefined) return;
+        e.preventDefault();
+        VpcWeb.pointerAt(e);
+        VpcWeb.push(VpcWeb.Button, which, down ? 1 : 0, VpcWeb.x, VpcWeb.y);
+      };
+      area.addEventListener('pointerdown', function(e) {
+        area.focus();
+        if (lock && document.pointerLockElement !== area) area.requestPointerLock();
+        if (e.pointerId !== undefined && area.setPointerCapture) area.setPointerCapture(e.pointerId);
+        button(e, true);
+      });
+      area.addEventListener('pointerup', function(e) { button(e, false); });
+      area.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      area.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        var perStep = 100;   // pixels a notch of a mouse wheel scrolls
+        var scale = e.deltaMode === 1 ? perStep / 3 : e.deltaMode === 2 ? perStep * 3 : 1;
+        VpcWeb.wheel += e.deltaY * scale;
+        var steps = Math.trunc(VpcWeb.wheel / perStep);
+        if (steps === 0) return;
+        VpcWeb.wheel -= steps * perStep;
+        VpcWeb.push(VpcWeb.Wheel, steps);   // down the page: towards the user
+      }, {passive: false});
+      area.addEventListener('keydown', function(e) {
+        if (e.metaKey) return;   // the browser's and the system's own
+        if (VpcWeb.key(e)) e.preventDefault();
+      });
+      document.addEventListener('visibilitychange', function() {
+        if (!document.hidden && VpcWeb.wake) VpcWeb.channel.port2.postMessage(0);
+      });
+    }
+  },
+
+  vpc_web_start__deps: ['$VpcWeb'],
+  vpc_web_start: function() {
+    VpcWeb.area = Module['vpcArea'] || document.getElementById('area');
+    VpcWeb.canvas = Module['canvas'] || document.getElementById('screen');
+    VpcWeb.context = VpcWeb.canvas.getContext('2d', {alpha: false});
+    VpcWeb.channel = new MessageChannel();
+    VpcWeb.channel.port1.onmessage = function() { VpcWeb.resume(); };
+    VpcWeb.canvas.dataset.frames = '0';
+    VpcWeb.listen();
+  },
+
+  vpc_web_take_events__deps: ['$VpcWeb'],
+  vpc_web_take_events: function(events, most) {
+    var queue = VpcWeb.queue, count = 0, at = events >> 2;
+    while (count < most && queue.length > 0) {
+      var kind = queue[0];
+      for (var i = 0; i < 5; i++) HEAP32[at + i] = queue[i];
+      queue.splice(0, 5);
+      at += 5;
+      count++;
+      if (kind === VpcWeb.Button) break;   // the rest wait for the next round
+    }
+    return count;
+  },
+
+  vpc_web_show__deps: ['$VpcWeb'],
+  vpc_web_show: function(rgba, width, height, firstRow, rows, x, y, w, h, tick) {
+    var canvas = VpcWeb.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    VpcWeb.context.putImageData(image, 0, 0, 0, firstRow, width, rows);
+    var place = x + ',' + y + ',' + w + ',' + h;
+    if (place !== VpcWeb.place) {
+      VpcWeb.place = place;
+      canvas.style.left = x + 'px';
+      canvas.style.top = y + 'px';
+      canvas.style.width = w + 'px';
+      canvas.style.height = h + 'px';
+    }
+    canvas.dataset.tick = String(tick);
+    canvas.dataset.frames = String(Number(canvas.dataset.frames) + 1);
+    if (Module['onFrame']) Module['onFrame']();
+  },
+
+  // A rest: until the time has gone, the page's next event, or (hidden)
+  // until the page shows again.
+  vpc_web_rest__deps: ['$VpcWeb'],
+  vpc_web_rest: function(milliseconds) {
+    return Asyncify.handleSleep(function(wake) {
+      if (VpcWeb.queue.length > 0) { wake(1); return; }
+      VpcWeb.wake = wake;
+      if (!document.hidden) VpcWeb.timer = setTimeout(VpcWeb.resume, milliseconds);
+    });
+  },
+
+  // The browser's turn: its events and frames, then on at once (hidden:
+  // when the page shows again).
+  vpc_web_yield__deps: ['$VpcWeb'],
+  vpc_web_yield: function() {
+    return Asyncify.handleSleep(function(wake) {
+      VpcWeb.wake = wake;
+      if (!document.hidden) VpcWeb.channel.port2.postMessage(0);
+    });
+  }
+};
+
+mergeInto(LibraryManager.library, LibraryVpcWeb);

@@ -1,0 +1,121 @@
+// page.js - the page around a program of the virtual PC (NAME.html, made by
+// mouselib_add_program from page.html.in): the machine's settings from the
+// page's address, the chooser of program and adapter, the program's output,
+// and how it ended.
+//
+// The address takes the virtual PC's settings as parameters, with the
+// values the desktop's environment variables take (VPC_ADAPTER=ega,
+// VPC_TEXT=80x43, ...), and pointerlock=1 for pointer lock on a click. A
+// parameter this page does not know stops the page with a message naming
+// it; a value the machine does not take is the program's own message, as
+// on the desktop. What the page shows is also in window.mouselibPage, for
+// tests and benchmarks: state ('loading', 'running', 'ended'), exitCode,
+// message (the program's last line, or what stopped it), output (its
+// lines), firstFrameMs (the first frame, in ms after navigation).
+(function() {
+  'use strict';
+  var Settings = ['VPC_ADAPTER', 'VPC_TEXT', 'VPC_MOUSE', 'VPC_BUTTONS', 'VPC_HEAP', 'VPC_WHEEL'];
+  var script = document.currentScript;
+  var program = script.dataset.program;
+  var page = window.mouselibPage = {
+    program: program, state: 'loading', exitCode: null, message: '', output: [], firstFrameMs: null
+  };
+  var status = document.getElementById('status');
+  var output = document.getElementById('output');
+  var area = document.getElementById('area');
+  var canvas = document.getElementById('screen');
+  var params = new URLSearchParams(location.search);
+
+  function show(text, ended) {
+    status.textContent = text;
+    status.className = ended ? 'ended' : '';
+  }
+  function write(line) {
+    page.output.push(line);
+    page.message = line;
+    output.textContent += line + '\n';
+  }
+  function end(code, message) {
+    if (page.state === 'ended') return;
+    page.state = 'ended';
+    page.exitCode = code;
+    if (message) write(message);
+    show(program + (code === null ? ' stopped: ' + page.message : ' ended with exit code ' + code), true);
+  }
+
+  // The chooser: another program or adapter is another address.
+  var choose = document.getElementById('program');
+  (window.MouselibPrograms || [program]).forEach(function(name) {
+    var option = document.createElement('option');
+    option.textContent = name;
+    option.selected = name === program;
+    choose.appendChild(option);
+  });
+  function go() {
+    var next = new URLSearchParams(params);
+    document.querySelectorAll('select[data-setting]').forEach(function(select) {
+      if (select.value) next.set(select.dataset.setting, select.value);
+      else next.delete(select.dataset.setting);
+    });
+    var query = next.toString();
+    location.href = choose.value + '.html' + (query ? '?' + query : '');
+  }
+  document.querySelectorAll('#bar select').forEach(function(select) {
+    if (select.dataset.setting && params.has(select.dataset.setting)) select.value = params.get(select.dataset.setting);
+    select.addEventListener('change', go);
+  });
+  document.getElementById('restart').addEventListener('click', function() { location.reload(); });
+  document.getElementById('fullscreen').addEventListener('click', function() {
+    area.requestFullscreen().then(function() { area.focus(); }, function() {});
+  });
+
+  // The settings of the address.
+  var env = {};
+  var unknown = [];
+  params.forEach(function(value, name) {
+    if (Settings.indexOf(name) >= 0) env[name] = value;
+    else if (name !== 'pointerlock') unknown.push(name);
+  });
+  if (unknown.length) {
+    end(null, unknown[0] + ': not a setting of this page; it takes ' + Settings.join(', ') + ' and pointerlock=1');
+    return;
+  }
+
+  // A trap of WebAssembly is the run-time error the desktop reports for the
+  // same fault; the program cannot go on after it.
+  function trapped(error) {
+    var text = String(error && error.message || error);
+    if (/divide by zero/.test(text)) return end(200, 'Runtime error 200');
+    if (/memory access out of bounds/.test(text)) return end(216, 'Runtime error 216');
+    end(null, text);
+  }
+  window.addEventListener('error', function(e) {
+    // After exit() the run time throws ExitStatus to leave the program's
+    // stack: the end, already shown, and no error.
+    if (e.error && e.error.name === 'ExitStatus') { e.preventDefault(); return; }
+    if (page.state !== 'ended') trapped(e.error || e.message);
+  });
+  window.addEventListener('unhandledrejection', function(e) { if (page.state !== 'ended') trapped(e.reason); });
+
+  window.Module = {
+    canvas: canvas,
+    vpcArea: area,
+    vpcPointerLock: params.get('pointerlock') === '1',
+    preRun: [function() { Object.keys(env).forEach(function(name) { ENV[name] = env[name]; }); }],
+    print: write,
+    printErr: write,
+    onExit: function(code) { end(code); },
+    onAbort: function(what) { end(null, String(what)); },
+    onFrame: function() {
+      if (page.firstFrameMs !== null) return;
+      page.firstFrameMs = performance.now();
+      page.state = 'running';
+      show(program + ' is running');
+    }
+  };
+  var code = document.createElement('script');
+  code.src = program + '.js';
+  code.onerror = function() { end(null, 'cannot load ' + program + '.js'); };
+  document.body.appendChild(code);
+  area.focus();
+})();
