@@ -54,7 +54,8 @@ const Screens = {
              {key: 'PageUp'}],
      end: ' '},
     // 200 rows in a 4:3 area smaller than 640x480: the whole area, stretched
-    // and shrunk (some columns cannot be hit); the right button and the wheel.
+    // and shrunk (some columns cannot be hit); the right button. The wheel
+    // changes nothing: no program asks the driver for it (function 11h).
     {name: 'gmouse on cga, shrunk', settings: {VPC_ADAPTER: 'cga'}, viewport: [700, 500],
      steps: [{move: [320, 100]}, {click: 'right'}, {click: 'left'}, {wheel: 3, same: true}, {click: 'right'},
              {move: [5, 190]}],
@@ -107,6 +108,7 @@ const Refused = [
 // Settings the program ends on, as the host program does with the same environment.
 const Ends = [
   {name: 'an adapter that does not exist', program: 'gmouse', settings: {VPC_ADAPTER: 'xyz'}, code: 2},
+  {name: 'a text mode that does not exist', program: 'gmouse', settings: {VPC_TEXT: '132x25'}, code: 2},
   {name: 'a text mode cga cannot show', program: 'tmouse', settings: {VPC_ADAPTER: 'cga', VPC_TEXT: '80x50'}, code: 2},
   {name: 'a colour text mode on herc', program: 'tmouse', settings: {VPC_ADAPTER: 'herc', VPC_TEXT: '80x25'}, code: 2},
   {name: 'a heap size that is no number', program: 'eyes', settings: {VPC_HEAP: 'abc'}, code: 2},
@@ -127,6 +129,10 @@ const args = process.argv.slice(2);
 if (args.length !== 4) usage(`expected 4 arguments, got ${args.length}`);
 const [site, hostBin, results, group] = args;
 if (!(group in Screens) && group !== 'settings') usage(`unknown group '${group}'`);
+function bad(text) {
+  console.error(`pages_test.js: ${text}`);
+  process.exit(2);
+}
 function skip(text) {
   console.log(`SKIPPED: ${text}`);
   process.exit(Skip);
@@ -156,7 +162,7 @@ if (!chromium) skip('chromium not found on PATH (Debian: chromium; CHROMIUM=FILE
 if (process.env.CHROMIUM && !fs.existsSync(chromium)) skip(`CHROMIUM=${chromium}: no such file`);
 for (const program of Object.keys(Screens)) {
   for (const file of [path.join(site, `${program}.html`), path.join(hostBin, program)]) {
-    if (!fs.existsSync(file)) usage(`expected ${file} (the site from scripts/web-build, the host's programs), got no such file`);
+    if (!fs.existsSync(file)) bad(`expected ${file} (the site from scripts/web-build, the host's programs), got no such file`);
   }
 }
 const out = path.resolve(results, group);
@@ -198,8 +204,8 @@ function runHost(program, settings, lines, name) {
   Object.assign(env, settings, {VPC_SCRIPT: script});
   const run = spawnSync(path.resolve(hostBin, program), [], {cwd: hostBin, env, encoding: 'utf8', timeout: Patience * 2000});
   if (run.error) throw new CaseFailure(`the host's ${program} for ${name}: ${run.error.message}`);
-  const lines_ = (text) => text.split('\n').filter((line, i, all) => i < all.length - 1 || line !== '');
-  return {code: run.status, output: lines_(run.stdout).concat(lines_(run.stderr))};
+  const split = (text) => text.split('\n').filter((line, i, all) => i < all.length - 1 || line !== '');
+  return {code: run.status, output: split(run.stdout).concat(split(run.stderr))};
 }
 
 // [SECTION] The frontend's geometry (platform/host/frontend_screen.cpp)
@@ -294,9 +300,8 @@ function pageScreen(page) {
   });
 }
 
-// The canvas against the host's snaps, in the page: refs holds one image
-// (RGBA, base64) for each blink phase, bits 2 and 3 of the tick word the
-// frame shows, or one for all. Gives the pixels that differ and the first.
+// The host's snaps (RGBA) into the page, where the canvas is compared with
+// them: sent once, not read back at every look.
 async function loadReferences(page, images) {
   await page.evaluate((list) => {
     window.testReferences = list.map((item) => {
@@ -307,12 +312,15 @@ async function loadReferences(page, images) {
   }, images.map((image) => ({width: image.width, height: image.height, data: image.data.toString('base64')})));
 }
 
+// The canvas against the snap phases[P] loaded, P the blink phase (tick
+// word bits 2 and 3) of the frame it shows: the tick and the pixels are read
+// together. Gives the pixels that differ and the first of them.
 function compareCanvas(page, phases) {
   return page.evaluate((phases) => {
     const canvas = document.getElementById('screen');
     const tick = Number(canvas.dataset.tick);
     const ref = window.testReferences[phases[(tick >> 2) & 3]];
-    const got = {tick, frames: canvas.dataset.frames, width: canvas.width, height: canvas.height, differing: -1};
+    const got = {tick, width: canvas.width, height: canvas.height, differing: -1};
     if (canvas.width !== ref.width || canvas.height !== ref.height) return got;
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     got.differing = 0;
@@ -456,12 +464,16 @@ async function screenCase(browser, address, program, c, index) {
     screen.across = graphics && herc ? 720 : 640;
     screen.down = graphics ? screen.height : 8 * TextRows[c.settings.VPC_TEXT || (herc ? 'mono' : '80x25')];
 
+    let at = null;
     const steps = c.steps.map((step) => {
       if (!step.move && !step.area) return step;
       let [ax, ay] = step.move ? areaOfPixel(step.move[0], step.move[1], screen) : step.area;
       if (ax < 0) ax += screen.areaWidth;
       if (ay < 0) ay += screen.areaHeight;
-      return Object.assign({at: [ax, ay], driver: pointerInArea(ax, ay, screen)}, step);
+      // A move that stays makes no pointer event to wait for.
+      if (at && at[0] === ax && at[1] === ay) throw new Error(`${c.name}: ${describeStep(step)} stays at area place (${ax}, ${ay})`);
+      at = [ax, ay];
+      return Object.assign({at, driver: pointerInArea(ax, ay, screen)}, step);
     });
     // From the start again: what the program showed before the steps stays
     // (gmouse's status box only grows).
@@ -611,10 +623,12 @@ async function launch() {
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   try {
     const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args: flags,
-                                            timeout: Patience * 1000});
+                                            timeout: 2 * Patience * 1000});
     return {browser, profile};
   } catch (e) {
     fs.rmSync(profile, {recursive: true, force: true});
+    // One that started but never answered is a fault to see, not a skip.
+    if (e.name === 'TimeoutError') throw e;
     skip(`chromium (${chromium}) cannot start: ${e.message.split('\n')[0]}`);
   }
 }
