@@ -106,7 +106,7 @@ var LibraryVpcWeb = {
       area.addEventListener('pointerdown', function(e) {
         area.focus();
         if (lock && document.pointerLockElement !== area) area.requestPointerLock();
-        if (e.pointerId !== undefined && area.setPointerCapture) area.setPointerCapture(e.pointerId);
+        if (!lock && e.pointerId !== undefined && area.setPointerCapture) area.setPointerCapture(e.pointerId);
         button(e, true);
       });
       area.addEventListener('pointerup', function(e) { button(e, false); });
