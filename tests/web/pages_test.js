@@ -37,9 +37,12 @@ const Patience = 30;
 // Steps: {move: [px, py]} the pointer to the centre of image pixel (px, py);
 // {area: [ax, ay]} to that place of the page's area (outside the image: the
 // letterbox); {click: 'left'|'right'}; {key: K} a key as puppeteer names it
-// ('Control+KeyQ' with Ctrl held); {wheel: N} N notches towards the user.
-// Every step is followed by a comparison with the host's snap. `end` is the
-// key that ends the program; `viewport` the page's size in CSS pixels.
+// ('Control+KeyQ' with Ctrl held); {wheel: N} N notches towards the user;
+// {by: [dx, dy]} the pointer moved by that much, the pointer locked.
+// Every step is followed by a comparison with the host's snap; `same` marks
+// a step that must leave the screen as it was. `end` is the key that ends
+// the program; `viewport` the page's size in CSS pixels (and device pixels
+// a CSS pixel); `query` what the page's address has beside the settings.
 const Screens = {
   gmouse: [
     {name: 'gmouse on vga', settings: {}, viewport: [800, 600],
@@ -64,6 +67,12 @@ const Screens = {
     {name: 'gmouse on herc, letterboxed', settings: {VPC_ADAPTER: 'herc'}, viewport: [1000, 720],
      steps: [{move: [700, 300]}, {click: 'left'}, {area: [2, 2]}, {area: [-3, -3]}, {key: 'ArrowLeft'}],
      end: 'Backspace'},
+    // Pointer lock (the page's pointerlock=1): the first click locks; then
+    // the moves count, held inside the canvas.
+    {name: 'gmouse with pointer lock', settings: {}, query: {pointerlock: '1'}, viewport: [800, 600],
+     steps: [{move: [100, 100]}, {click: 'left'}, {by: [50, 20]}, {by: [2000, 2000]}, {by: [-3000, -100]},
+             {click: 'right'}],
+     end: 'Escape'},
     // No mouse: the pointer and the buttons move nothing.
     {name: 'gmouse without a mouse', settings: {VPC_MOUSE: 'none'}, viewport: [800, 600],
      steps: [{move: [100, 100], same: true}, {click: 'left', same: true}],
@@ -267,6 +276,7 @@ async function pressKey(page, key) {
 function describeStep(step) {
   if (step.move) return `the pointer moved to pixel (${step.move.join(', ')})`;
   if (step.area) return `the pointer moved to area place (${step.area.join(', ')})`;
+  if (step.by) return `the locked pointer moved by (${step.by.join(', ')})`;
   if (step.click) return `a ${step.click} click`;
   if (step.key) return `key '${step.key}'`;
   if (step.wheel) return `the wheel turned ${step.wheel}`;
@@ -274,8 +284,8 @@ function describeStep(step) {
 }
 
 // [SECTION] The page
-function pageAddress(address, program, settings) {
-  const query = new URLSearchParams(settings).toString();
+function pageAddress(address, program, settings, more = {}) {
+  const query = new URLSearchParams(Object.assign({}, settings, more)).toString();
   return `${address}${program}.html${query ? '?' + query : ''}`;
 }
 
@@ -436,7 +446,7 @@ async function screenCase(browser, address, program, c, index) {
   runSteps(program, c, start, `${tag}-start`);
   const {page, errors} = await openPage(browser, c.viewport);
   try {
-    await page.goto(pageAddress(address, program, c.settings));
+    await page.goto(pageAddress(address, program, c.settings, c.query));
     const started = await waitFor(async () => {
       const s = await pageState(page);
       return s.state !== 'loading' ? s : null;
@@ -466,10 +476,18 @@ async function screenCase(browser, address, program, c, index) {
 
     let at = null;
     const steps = c.steps.map((step) => {
-      if (!step.move && !step.area) return step;
-      let [ax, ay] = step.move ? areaOfPixel(step.move[0], step.move[1], screen) : step.area;
-      if (ax < 0) ax += screen.areaWidth;
-      if (ay < 0) ay += screen.areaHeight;
+      if (!step.move && !step.area && !step.by) return step;
+      let ax, ay;
+      if (step.by) {
+        // Locked, the pointer is held inside the canvas.
+        const r = screen.place;
+        ax = Math.min(Math.max(at[0] + step.by[0], r.X), r.X + r.Width - 1);
+        ay = Math.min(Math.max(at[1] + step.by[1], r.Y), r.Y + r.Height - 1);
+      } else {
+        [ax, ay] = step.move ? areaOfPixel(step.move[0], step.move[1], screen) : step.area;
+        if (ax < 0) ax += screen.areaWidth;
+        if (ay < 0) ay += screen.areaHeight;
+      }
       // A move that stays makes no pointer event to wait for.
       if (at && at[0] === ax && at[1] === ay) throw new Error(`${c.name}: ${describeStep(step)} stays at area place (${ax}, ${ay})`);
       at = [ax, ay];
@@ -492,20 +510,33 @@ async function screenCase(browser, address, program, c, index) {
     });
 
     // The page listens as the frontend does, to tell a wrong place of the
-    // test's pointer from a wrong mapping of the frontend's.
+    // test's pointer from a wrong mapping of the frontend's (locked, the
+    // event's place stays where the lock began: only the event counts).
     await page.evaluate(() => {
       const area = document.getElementById('area');
       area.addEventListener('pointermove', (e) => {
         const r = area.getBoundingClientRect();
-        window.testPointer = [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+        window.testPointer = document.pointerLockElement === area
+          ? 'locked' : [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
       });
     });
+    let mouse = null;   // where puppeteer's mouse is in the page
     for (const [n, check] of script.checks.entries()) {
       if (n === 0) continue;   // the start, shown already
       const step = check.step;
-      if (step.at) {
+      if (step.by) {
+        mouse = [mouse[0] + step.by[0], mouse[1] + step.by[1]];
+        await page.mouse.move(mouse[0], mouse[1]);
+        const seen = await waitFor(() => page.evaluate(() => window.testPointer || null));
+        if (seen !== 'locked') {
+          throw new CaseFailure(`${describeStep(step)}: expected a pointer event with the pointer locked, got ` +
+                                `${seen ? `one at (${seen.join(', ')}), not locked` : 'none'}`);
+        }
+        await page.evaluate(() => { window.testPointer = null; });
+      } else if (step.at) {
         const r = await pageScreen(page);
-        await page.mouse.move(Math.ceil(r.left + step.at[0]), Math.ceil(r.top + step.at[1]));
+        mouse = [Math.ceil(r.left + step.at[0]), Math.ceil(r.top + step.at[1])];
+        await page.mouse.move(mouse[0], mouse[1]);
         const seen = await waitFor(() => page.evaluate(() => window.testPointer || null));
         if (!seen || seen[0] !== step.at[0] || seen[1] !== step.at[1]) {
           throw new CaseFailure(`${describeStep(step)}: expected the pointer at area place (${step.at.join(', ')}), ` +
