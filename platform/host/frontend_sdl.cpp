@@ -202,12 +202,13 @@ static bool DrawRows(SDL_Surface* window, const VpcImage& image, int first, int 
 // the X server where it has it): no GPU context, so a software-only display
 // (Xvfb, remote X) is not slowed by a software OpenGL. Only the rows that
 // differ from the image on the window are drawn, unless all is needed (the
-// window was exposed or resized, the mode changed).
-static void Present(int slot, bool whole)
+// window was exposed or resized, the mode changed). True when anything
+// was drawn.
+static bool Present(int slot, bool whole)
 {
     SDL_Surface* window = SDL_GetWindowSurface(Sdl.Window);
     const VpcImage& next = Sdl.Rendered[slot].Image;
-    if (!window || next.Width <= 0 || next.Height <= 0) return;
+    if (!window || next.Width <= 0 || next.Height <= 0) return false;
     SDL_Rect to = PlaceImage(window->w, window->h, next.Width);
     if (Sdl.Shown < 0 || memcmp(&to, &Sdl.Placed, sizeof to) != 0 ||
         Sdl.Rendered[Sdl.Shown].Image.Width != next.Width || Sdl.Rendered[Sdl.Shown].Image.Height != next.Height)
@@ -217,41 +218,43 @@ static void Present(int slot, bool whole)
     Sdl.Shown = slot;
     Sdl.Placed = to;
     Sdl.MustPresent = false;
-    if (rows.First > rows.Last) return;
+    if (rows.First > rows.Last) return false;
     Sdl.Presented = true;
     if (whole) {
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-        if (DrawRows(window, next, rows.First, rows.Last)) { SDL_UpdateWindowSurface(Sdl.Window); return; }
+        if (DrawRows(window, next, rows.First, rows.Last)) { SDL_UpdateWindowSurface(Sdl.Window); return true; }
     } else if (DrawRows(window, next, rows.First, rows.Last)) {
-        return;
+        return true;
     }
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom((void*)next.Pixels, next.Width, next.Height, 32,
                                                               next.Width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!picture) return;
+    if (!picture) return true;
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
     SDL_FreeSurface(picture);
     SDL_UpdateWindowSurface(Sdl.Window);
+    return true;
 }
 
 // Renders when anything on the screen may have changed (or takes a frame
-// rendered before), presents what differs from the window. The clock is
-// up to date (VpcTakeStamp).
-static void Frame()
+// rendered before), presents what differs from the window; true when
+// anything did. The clock is up to date (VpcTakeStamp).
+static bool Frame()
 {
     static ScreenSignature now;
     TakeSignature(&now);
     bool changed = Sdl.Shown < 0 || !SameSignature(now, Sdl.Rendered[Sdl.Shown].Signature);
-    if (changed) Present(RenderingOf(now), Sdl.MustPresent);
-    else if (Sdl.MustPresent) Present(Sdl.Shown, true);
+    if (changed) return Present(RenderingOf(now), Sdl.MustPresent);
+    if (Sdl.MustPresent) return Present(Sdl.Shown, true);
+    return false;
 }
 
 // The frame check of a round, on the stamp just taken.
 static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
     if (!VpcPaceFrameDue(&Sdl.Pace, stamp, Sdl.MustPresent, now)) return;
-    Frame();
-    VpcPaceFramed(&Sdl.Pace, stamp, now);
+    bool presented = Frame();
+    VpcPaceFramed(&Sdl.Pace, stamp, now, presented);
 }
 
 // [SECTION] The pointer

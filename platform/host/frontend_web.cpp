@@ -80,12 +80,12 @@ static WebState Web;
 // [SECTION] Presenting the screen
 // Renders the screen and sends the canvas the rows that differ from it,
 // with where the page shows it (the whole image when its size or place
-// changed). The clock is up to date (VpcTakeStamp).
-static void Frame(bool whole)
+// changed); true when any did. The clock is up to date (VpcTakeStamp).
+static bool Frame(bool whole)
 {
     VpcRenderScreen(&Web.Image);
     const VpcImage& image = Web.Image;
-    if (image.Width <= 0 || image.Height <= 0) return;
+    if (image.Width <= 0 || image.Height <= 0) return false;
     VpcPlacement placed = VpcPlaceScreen(Web.AreaWidth, Web.AreaHeight, image.Width);
     if (!Web.Shown || image.Width != Web.ShownWidth || image.Height != Web.ShownHeight ||
         memcmp(&placed, &Web.Placed, sizeof placed) != 0)
@@ -112,17 +112,18 @@ static void Frame(bool whole)
     Web.ShownHeight = image.Height;
     Web.Placed = placed;
     Web.MustPresent = false;
-    if (last < first) return;
+    if (last < first) return false;
     vpc_web_show(Web.Canvas, image.Width, image.Height, first, last - first + 1, placed.X, placed.Y,
                  placed.Width, placed.Height, FarReadWord(BiosPtr(BiosTickLow)));
+    return true;
 }
 
 // The frame check of a round, on the stamp just taken.
 static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
     if (!VpcPaceFrameDue(&Web.Pace, stamp, Web.MustPresent, now)) return;
-    Frame(Web.MustPresent);
-    VpcPaceFramed(&Web.Pace, stamp, now);
+    bool presented = Frame(Web.MustPresent);
+    VpcPaceFramed(&Web.Pace, stamp, now, presented);
 }
 
 // [SECTION] Input

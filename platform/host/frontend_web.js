@@ -185,7 +185,10 @@ var LibraryVpcWeb = {
     return Asyncify.handleSleep(function(wake) {
       if (VpcWeb.queue.length > 0) { wake(1); return; }
       VpcWeb.wake = wake;
-      if (!document.hidden) VpcWeb.timer = setTimeout(VpcWeb.resume, milliseconds);
+      // Timers take whole milliseconds, cut down: rounded up, the rest
+      // ends at or just after its moment, never just before it (which
+      // would cost a second, short rest).
+      if (!document.hidden) VpcWeb.timer = setTimeout(VpcWeb.resume, Math.ceil(milliseconds));
     });
   },
 
