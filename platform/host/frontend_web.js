@@ -5,7 +5,7 @@
 // the browser runs, and put back when the rest or turn ends).
 //
 // The page gives the elements: Module.vpcArea, the element the screen is
-// shown in (it takes the keys: it is focusable), and Module.canvas, a
+// shown in (it takes the keys: it is focusable), and Module.vpcCanvas, a
 // canvas inside it that this file places; Module.vpcPointerLock asks for
 // pointer lock on a click. Each frame sets the canvas's data-tick (the BIOS
 // tick word the frame shows) and data-frames (frames so far), then calls
@@ -134,7 +134,7 @@ var LibraryVpcWeb = {
   vpc_web_start__deps: ['$VpcWeb'],
   vpc_web_start: function() {
     VpcWeb.area = Module['vpcArea'] || document.getElementById('area');
-    VpcWeb.canvas = Module['canvas'] || document.getElementById('screen');
+    VpcWeb.canvas = Module['vpcCanvas'] || document.getElementById('screen');
     VpcWeb.context = VpcWeb.canvas.getContext('2d', {alpha: false});
     VpcWeb.channel = new MessageChannel();
     VpcWeb.channel.port1.onmessage = function() { VpcWeb.resume(); };
