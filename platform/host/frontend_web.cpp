@@ -57,10 +57,12 @@ enum { EventWords = 5, EventsARound = 64 };
 
 extern "C" {
 void   vpc_web_start();
-int    vpc_web_take_events(int32_t* events, int most);   // how many; the last one a button change at most
+// How many were taken; the last one a button change at most; keys only
+// when takeKeys (else they wait, in order, behind the events taken).
+int    vpc_web_take_events(int32_t* events, int most, int takeKeys);
 void   vpc_web_show(const uint8_t* rgba, int width, int height, int firstRow, int rows,
                     int placeX, int placeY, int placeWidth, int placeHeight, int tick);
-int    vpc_web_rest(double milliseconds);   // true when an event came first
+int    vpc_web_rest(double milliseconds, int takeKeys);   // true when an event came first (keys only when takeKeys)
 void   vpc_web_yield();
 }
 
@@ -168,8 +170,6 @@ static bool Handle(const int32_t* e)
         VpcPointerWheel((int16_t)e[1]);
         break;
     default:
-        // A full keyboard buffer drops the key, as the BIOS does: the page
-        // has no queue of its own to keep it in.
         Key(e);
         break;
     }
@@ -178,13 +178,15 @@ static bool Handle(const int32_t* e)
 }
 
 // The page's events since the last look, up to a button change (the page
-// hands them over so, and keeps the rest).
+// hands them over so, and keeps the rest). While the keyboard buffer is
+// full, keys wait in the page's queue and only the other events go on, as
+// in the window: no key is lost, and the pointer still moves.
 static void TakeEvents(uint64_t now)
 {
     Web.Pace.LastPollUs = now;
     static int32_t events[EventsARound * EventWords];
     for (;;) {
-        int count = vpc_web_take_events(events, EventsARound);
+        int count = vpc_web_take_events(events, EventsARound, VpcKeyQueueFull() ? 0 : 1);
         bool button = false;
         for (int i = 0; i < count; ++i) button = Handle(events + i * EventWords) || button;
         if (button || count < EventsARound) return;
@@ -213,7 +215,7 @@ static void Round(bool readingKey)
     if (rest) {
         uint64_t until = VpcPaceRestUntil(&Web.Pace);
         double milliseconds = until > now ? (double)(until - now) / 1000.0 : 0.0;
-        vpc_web_rest(milliseconds);
+        vpc_web_rest(milliseconds, VpcKeyQueueFull() ? 0 : 1);
         now = Web.LastTurnUs = VpcClockUs();
         TakeEvents(now);
         VpcTakeStamp(&stamp);
