@@ -89,17 +89,24 @@ TEST(PassStamp, StaysWhenNothingShows)
 // A frame goes out as soon as a change of the screen is ready, unless one
 // went out less than FrameEveryUs before; input that shows nothing spends
 // no slot.
-TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
+// A booted machine whose first frame went out at FirstFrameUs.
+const uint64_t FirstFrameUs = 1000000;
+void StartWithAFrame(VpcPacing* pace, VpcStamp* stamp)
 {
     VpcCfg = VpcDefaultConfig;
     VpcBoot();
+    VpcPaceStart(pace);
+    VpcTakeStamp(stamp);
+    ASSERT_TRUE(VpcPaceFrameDue(pace, *stamp, false, FirstFrameUs)) << "the first frame is due at once";
+    VpcPaceFramed(pace, *stamp, FirstFrameUs, true);
+}
+
+TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
+{
     VpcPacing pace;
-    VpcPaceStart(&pace);
     VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    const uint64_t t = 1000000;
-    ASSERT_TRUE(VpcPaceFrameDue(&pace, stamp, false, t)) << "the first frame is due at once";
-    VpcPaceFramed(&pace, stamp, t, true);
+    StartWithAFrame(&pace, &stamp);
+    const uint64_t t = FirstFrameUs;
     EXPECT_FALSE(VpcPaceFrameDue(&pace, stamp, false, t + 20000)) << "no change, no frame";
     EXPECT_EQ(UINT64_MAX, VpcPaceRestUntil(&pace)) << "nothing waits (and under a script no tick comes)";
 
@@ -128,15 +135,10 @@ TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
 // CheckEveryUs after that check.
 TEST(FramePacing, ACheckThatPresentedNothingSpendsNoSlot)
 {
-    VpcCfg = VpcDefaultConfig;
-    VpcBoot();
     VpcPacing pace;
-    VpcPaceStart(&pace);
     VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    const uint64_t t = 1000000;
-    ASSERT_TRUE(VpcPaceFrameDue(&pace, stamp, false, t));
-    VpcPaceFramed(&pace, stamp, t, true);
+    StartWithAFrame(&pace, &stamp);
+    const uint64_t t = FirstFrameUs;
 
     WriteScreen();
     VpcTakeStamp(&stamp);
