@@ -130,7 +130,7 @@ endfunction()
 function(mouselib_add_web_program name)
   get_property(drivers GLOBAL PROPERTY MOUSELIB_DRIVER_FILES)
   get_property(web_dir GLOBAL PROPERTY MOUSELIB_WEB_DIR)
-  set(files_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_files_web.cpp)
+  set(files_source ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}_files_web.cpp)   # not in the site
   add_custom_command(OUTPUT ${files_source}
     COMMAND ${CMAKE_COMMAND} -DMOUSELIB_EMBED_OUT=${files_source} "-DMOUSELIB_EMBED_FILES=${drivers}"
             -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}

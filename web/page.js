@@ -98,7 +98,7 @@
   window.addEventListener('unhandledrejection', function(e) { if (page.state !== 'ended') trapped(e.reason); });
 
   window.Module = {
-    canvas: canvas,
+    vpcCanvas: canvas,
     vpcArea: area,
     vpcPointerLock: params.get('pointerlock') === '1',
     preRun: [function() { Object.keys(env).forEach(function(name) { ENV[name] = env[name]; }); }],

@@ -49,20 +49,26 @@ bool VpcPaceWorking(const VpcPacing* pace, uint64_t now) { return now - pace->Pa
 bool VpcPaceFrameDue(VpcPacing* pace, const VpcStamp& now, bool forced, uint64_t clock)
 {
     if (forced || !VpcSameScreen(now, pace->Framed)) pace->FrameWaits = true;
-    return pace->FrameWaits && (pace->LastFrameUs == 0 || clock - pace->LastFrameUs >= FrameEveryUs);
+    return pace->FrameWaits && (pace->LastFrameUs == 0 || clock - pace->LastFrameUs >= FrameEveryUs) &&
+           (pace->LastCheckUs == 0 || clock - pace->LastCheckUs >= CheckEveryUs);
 }
 
-void VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock)
+void VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock, bool presented)
 {
     pace->Framed = now;
     pace->FrameWaits = false;
-    pace->LastFrameUs = clock;
+    pace->LastCheckUs = clock;
+    if (presented) pace->LastFrameUs = clock;
 }
 
 uint64_t VpcPaceRestUntil(const VpcPacing* pace)
 {
     uint64_t until = VpcNextTickUs();
-    if (pace->FrameWaits && pace->LastFrameUs + FrameEveryUs < until) until = pace->LastFrameUs + FrameEveryUs;
+    if (pace->FrameWaits) {
+        uint64_t slot = pace->LastFrameUs + FrameEveryUs;
+        if (slot < pace->LastCheckUs + CheckEveryUs) slot = pace->LastCheckUs + CheckEveryUs;
+        if (slot < until) until = slot;
+    }
     return until;
 }
 

@@ -13,11 +13,15 @@
 // and looks for host input every PollEveryUs.
 //
 // A frame is presented as soon as the screen changed, when no frame was
-// checked in the last FrameEveryUs (so never more than 60 a second); a
+// presented in the last FrameEveryUs (so never more than 60 a second); a
 // change that comes sooner waits for that moment, and a resting pass wakes
 // for it. Only what shows counts as a change of the screen: a key or a
 // move of the hidden driver cursor makes no frame check, so it cannot use
-// up the slot that the program's redraw after it needs.
+// up the slot that the program's redraw after it needs; nor does a check
+// whose rendering came out the same as the frame shown (the phase of a
+// blink that nothing on the screen follows), which only holds the next
+// check off for CheckEveryUs, so that a program that keeps rewriting the
+// screen unchanged is not rendered at every pass.
 #ifndef PLATFORM_HOST_FRONTEND_PACE_H
 #define PLATFORM_HOST_FRONTEND_PACE_H
 
@@ -31,7 +35,8 @@
 
 enum {
     PollEveryUs  = 1000,    // a busy program: host input is looked at at least this often
-    FrameEveryUs = 16667,   // at least this long between two frame checks (so between two frames)
+    FrameEveryUs = 16667,   // at least this long between two frames presented
+    CheckEveryUs = 2000,    // at least this long after a frame check that presented nothing
     WorkUs       = 20,      // the program ran this long since its last pass: it is working
     NoWaitFdUs   = 2000     // the longest rest when there is no connection to wait on
 };
@@ -56,7 +61,8 @@ bool VpcSameScreen(const VpcStamp& a, const VpcStamp& b);   // nothing on the sc
 struct VpcPacing {
     uint64_t LastPollUs;    // clock of the last look at host input
     uint64_t PassEndUs;     // clock when the last pass gave the program control back
-    uint64_t LastFrameUs;   // clock of the last frame check
+    uint64_t LastFrameUs;   // clock of the last frame presented
+    uint64_t LastCheckUs;   // clock of the last frame check (presented or not)
     bool     Input;         // host input (key, pointer, window event) since the last pass ended
     bool     FrameWaits;    // a change waits for its frame
     VpcStamp Passed;        // the stamp at the end of the last pass
@@ -71,9 +77,10 @@ bool     VpcPaceWorking(const VpcPacing* pace, uint64_t now);    // the program 
 // The frame check: true when the screen (now) differs from the last frame
 // check's, or forced, and a frame may be presented now; a change that must
 // wait for its slot is kept (FrameWaits). The caller then renders, presents
-// what differs from the window and calls VpcPaceFramed.
+// what differs from the window and calls VpcPaceFramed, saying whether
+// anything differed (presented).
 bool     VpcPaceFrameDue(VpcPacing* pace, const VpcStamp& now, bool forced, uint64_t clock);
-void     VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock);
+void     VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock, bool presented);
 // The clock a pass that changed nothing rests until: the next tick, or
 // sooner the slot of a frame that waits.
 uint64_t VpcPaceRestUntil(const VpcPacing* pace);

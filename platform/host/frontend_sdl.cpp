@@ -20,6 +20,7 @@
 // going away (the X server ends, the connection breaks) ends it through the
 // chain with DisplayLostExit; Alt+Enter switches full screen on and off.
 #include "platform/host/vpc.h"
+#include "platform/host/frontend_frames.h"
 #include "platform/host/frontend_keys.h"
 #include "platform/host/frontend_pace.h"
 #include "platform/host/frontend_screen.h"
@@ -39,37 +40,7 @@
 // [SECTION] State
 enum {
     DisplayLostExit = 4,      // exit code: the window system went away under the program
-    SafetyPumpUs   = 250000,  // events are fetched at least this often
-    TextPageBytes  = 132 * 60 * 2  // the most text memory one page of a text mode shows
-};
-
-// Everything a frame shows besides the picture memory that Changes counts.
-// Only the first SignatureBytes() bytes count: Text holds TextBytes.
-struct ScreenSignature {
-    uint32_t        Changes;              // VpcScreen.Changes
-    bool            Graphics;             // VpcScreen.Graphics
-    VpcDriverCursor Cursor;               // the driver's cursor
-    uint8_t         VideoBios[0x1F];      // 0040:0049..0067: mode, columns, page, cursor places and shape
-    uint8_t         EgaBios[5];           // 0040:0084..0088: rows, character height, switches
-    uint16_t        BlinkPhase;           // text modes: the tick word's bits that blinking follows; 0 in graphics
-    uint32_t        TextBytes;            // bytes of Text in use: the active page's cells; 0 in graphics
-    uint32_t        Palette[256];         // the colour of each pixel value
-    uint8_t         Text[TextPageBytes];  // the active text page (text modes)
-};
-
-// The last few rendered images with what they show. A text screen left
-// alone only blinks: its frames come round again and need no rendering.
-enum { RenderedSlots = 4 };
-struct RenderedFrame {
-    bool            Valid;      // Image holds the rendering of Signature
-    ScreenSignature Signature;
-    VpcImage        Image;
-};
-
-// The pixel rows in which two images of the same size differ; First > Last: none.
-struct RowSpan {
-    int16_t First, Last;        // inclusive
-    bool    Known;              // worked out since either image was rendered
+    SafetyPumpUs   = 250000   // events are fetched at least this often
 };
 
 struct SdlState {
@@ -81,92 +52,20 @@ struct SdlState {
     uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
     uint8_t         AltDigits;            // digits typed with Alt held
     VpcPacing       Pace;                 // input, frame and rest timing
-    int             Shown;                // the slot of Rendered the window shows; -1 none yet
+    VpcFrames       Frames;               // the screen's last renderings, and the one the window shows
     SDL_Rect        Placed;               // where that image is on the window surface
-    int             NextRendered;         // the slot the next rendering replaces (never Shown)
-    RenderedFrame   Rendered[RenderedSlots];
-    RowSpan         Differ[RenderedSlots][RenderedSlots]; // rows in which two slots' images differ
 };
 static SdlState Sdl;
 
 static const char* ProgramName() { return program_invocation_short_name; }
 
 // [SECTION] Presenting the screen
-static uint32_t SignatureBytes(const ScreenSignature& s) { return (uint32_t)offsetof(ScreenSignature, Text) + s.TextBytes; }
-
-// Equal signatures show the same picture. The byte counts are in the part
-// compared first, so a differing count ends the comparison there.
-static bool SameSignature(const ScreenSignature& a, const ScreenSignature& b)
-{
-    return memcmp(&a, &b, SignatureBytes(a)) == 0;
-}
-
-static void TakeSignature(ScreenSignature* s)
-{
-    memset(s, 0, offsetof(ScreenSignature, Text));   // the padding too: signatures are compared bytewise
-    s->Changes = VpcScreen.Changes;
-    s->Graphics = VpcScreen.Graphics;
-    VpcDriverCursorState(&s->Cursor);
-    memcpy(s->VideoBios, VpcMemory + 0x449, sizeof s->VideoBios);
-    memcpy(s->EgaBios, VpcMemory + 0x484, sizeof s->EgaBios);
-    memcpy(s->Palette, VpcScreen.Palette, sizeof s->Palette);
-    if (!VpcScreen.Graphics) {
-        // The renderer blinks characters by bit 3 of the tick word and the
-        // hardware cursor by bit 2; other ticks change nothing on a text screen.
-        s->BlinkPhase = (uint16_t)(VpcMemory[0x46C] & 0x0C);
-        uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
-        uint32_t bytes = (uint32_t)columns * (uint32_t)VpcTextRows() * 2;
-        if (bytes > TextPageBytes) bytes = TextPageBytes;
-        uint8_t mode = VpcMemory[0x449];
-        uint32_t base = (uint32_t)(mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg) * 16 + FarReadWord(BiosPtr(BiosPageStart));
-        memcpy(s->Text, VpcMemory + base, bytes);
-        s->TextBytes = bytes;
-    }
-}
-
 // Where the image goes on the window surface, in SDL's terms.
 static SDL_Rect PlaceImage(int outWidth, int outHeight, int width)
 {
     VpcPlacement p = VpcPlaceScreen(outWidth, outHeight, width);
     SDL_Rect r = {p.X, p.Y, p.Width, p.Height};
     return r;
-}
-
-// The slot holding the rendering of signature: one rendered before, or a
-// new rendering in a slot other than the one on the window.
-static int RenderingOf(const ScreenSignature& signature)
-{
-    for (int slot = 0; slot < RenderedSlots; ++slot) {
-        if (Sdl.Rendered[slot].Valid && SameSignature(Sdl.Rendered[slot].Signature, signature)) return slot;
-    }
-    if (Sdl.NextRendered == Sdl.Shown) Sdl.NextRendered = (Sdl.NextRendered + 1) % RenderedSlots;
-    int slot = Sdl.NextRendered;
-    Sdl.NextRendered = (slot + 1) % RenderedSlots;
-    RenderedFrame& frame = Sdl.Rendered[slot];
-    VpcRenderScreen(&frame.Image);
-    memcpy(&frame.Signature, &signature, SignatureBytes(signature));
-    frame.Valid = true;
-    for (int other = 0; other < RenderedSlots; ++other) Sdl.Differ[slot][other].Known = Sdl.Differ[other][slot].Known = false;
-    return slot;
-}
-
-// The rows in which the images of two slots (of the same size) differ,
-// compared once: a blinking screen shows the same few pairs over and over.
-static RowSpan DifferingRows(int a, int b)
-{
-    RowSpan& span = Sdl.Differ[a][b];
-    if (span.Known) return span;
-    const VpcImage& x = Sdl.Rendered[a].Image;
-    const VpcImage& y = Sdl.Rendered[b].Image;
-    size_t row = (size_t)x.Width * 4;
-    int first = 0, last = x.Height - 1;
-    while (first <= last && memcmp(x.Pixels + (size_t)first * x.Width, y.Pixels + (size_t)first * x.Width, row) == 0) ++first;
-    while (last >= first && memcmp(x.Pixels + (size_t)last * x.Width, y.Pixels + (size_t)last * x.Width, row) == 0) --last;
-    span.First = (int16_t)first;
-    span.Last = (int16_t)last;
-    span.Known = true;
-    Sdl.Differ[b][a] = span;
-    return span;
 }
 
 // Draws rows first..last of image into the window surface at Placed,
@@ -202,56 +101,56 @@ static bool DrawRows(SDL_Surface* window, const VpcImage& image, int first, int 
 // the X server where it has it): no GPU context, so a software-only display
 // (Xvfb, remote X) is not slowed by a software OpenGL. Only the rows that
 // differ from the image on the window are drawn, unless all is needed (the
-// window was exposed or resized, the mode changed).
-static void Present(int slot, bool whole)
+// window was exposed or resized, the mode changed). True when anything
+// was drawn.
+static bool Present(int slot, bool whole)
 {
     SDL_Surface* window = SDL_GetWindowSurface(Sdl.Window);
-    const VpcImage& next = Sdl.Rendered[slot].Image;
-    if (!window || next.Width <= 0 || next.Height <= 0) return;
+    VpcFrames& frames = Sdl.Frames;
+    const VpcImage& next = frames.Slot[slot].Image;
+    if (!window || next.Width <= 0 || next.Height <= 0) return false;
     SDL_Rect to = PlaceImage(window->w, window->h, next.Width);
-    if (Sdl.Shown < 0 || memcmp(&to, &Sdl.Placed, sizeof to) != 0 ||
-        Sdl.Rendered[Sdl.Shown].Image.Width != next.Width || Sdl.Rendered[Sdl.Shown].Image.Height != next.Height)
-        whole = true;
-    RowSpan rows = {0, (int16_t)(next.Height - 1), true};
-    if (!whole) rows = DifferingRows(Sdl.Shown, slot);
-    Sdl.Shown = slot;
+    if (frames.Shown < 0 || memcmp(&to, &Sdl.Placed, sizeof to) != 0) whole = true;
+    VpcRowSpan rows = {0, (int16_t)(next.Height - 1), true};
+    if (!whole) rows = VpcFramesDiffer(&frames, frames.Shown, slot);
+    frames.Shown = slot;
     Sdl.Placed = to;
     Sdl.MustPresent = false;
-    if (rows.First > rows.Last) return;
+    if (rows.First > rows.Last) return false;
     Sdl.Presented = true;
     if (whole) {
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-        if (DrawRows(window, next, rows.First, rows.Last)) { SDL_UpdateWindowSurface(Sdl.Window); return; }
+        if (DrawRows(window, next, rows.First, rows.Last)) { SDL_UpdateWindowSurface(Sdl.Window); return true; }
     } else if (DrawRows(window, next, rows.First, rows.Last)) {
-        return;
+        return true;
     }
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom((void*)next.Pixels, next.Width, next.Height, 32,
                                                               next.Width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!picture) return;
+    if (!picture) return true;
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
     SDL_FreeSurface(picture);
     SDL_UpdateWindowSurface(Sdl.Window);
+    return true;
 }
 
 // Renders when anything on the screen may have changed (or takes a frame
-// rendered before), presents what differs from the window. The clock is
-// up to date (VpcTakeStamp).
-static void Frame()
+// rendered before), presents what differs from the window; true when
+// anything did. The clock is up to date (VpcTakeStamp).
+static bool Frame()
 {
-    static ScreenSignature now;
-    TakeSignature(&now);
-    bool changed = Sdl.Shown < 0 || !SameSignature(now, Sdl.Rendered[Sdl.Shown].Signature);
-    if (changed) Present(RenderingOf(now), Sdl.MustPresent);
-    else if (Sdl.MustPresent) Present(Sdl.Shown, true);
+    int slot = VpcFramesCurrent(&Sdl.Frames);
+    if (slot != Sdl.Frames.Shown) return Present(slot, Sdl.MustPresent);
+    if (Sdl.MustPresent) return Present(slot, true);
+    return false;
 }
 
 // The frame check of a round, on the stamp just taken.
 static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
     if (!VpcPaceFrameDue(&Sdl.Pace, stamp, Sdl.MustPresent, now)) return;
-    Frame();
-    VpcPaceFramed(&Sdl.Pace, stamp, now);
+    bool presented = Frame();
+    VpcPaceFramed(&Sdl.Pace, stamp, now, presented);
 }
 
 // [SECTION] The pointer
@@ -574,7 +473,7 @@ static void SdlStart()
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     VpcPaceStart(&Sdl.Pace);
-    Sdl.Shown = -1;   // nothing shown yet: the first frame renders
+    VpcFramesStart(&Sdl.Frames);   // nothing shown yet: the first frame renders
     Sdl.MustPresent = true;
     VpcStamp stamp;
     VpcTakeStamp(&stamp);

@@ -560,7 +560,7 @@ static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
     if (!VpcPaceFrameDue(&Term.Pace, stamp, TermResized != 0, now)) return;
     DrawFrame();
-    VpcPaceFramed(&Term.Pace, stamp, now);
+    VpcPaceFramed(&Term.Pace, stamp, now, true);   // the terminal is sent only what differs
 }
 
 // One round of the frontend. Input is looked at every PollEveryUs while the

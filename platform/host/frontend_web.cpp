@@ -11,9 +11,11 @@
 //   [SECTION] Start and stop
 //
 // The page's half (frontend_web.js) queues the page's events; each round
-// takes them. The screen is rendered at the mode's own resolution onto the
-// canvas, which the page shows at the place frontend_screen.h gives in the
-// page's area for it: only the rows that changed go to the canvas. Frames
+// takes them. The screen is rendered at the mode's own resolution
+// (frontend_frames.h: only when it changed, and a blinking text screen's
+// frames come round again) onto the canvas, which the page shows at the
+// place frontend_screen.h gives in the page's area for it: only the rows
+// that changed go to the canvas. Frames
 // and rests follow the window's rules (frontend_pace.h): a round that
 // finds nothing changed rests in the browser's event loop until the next
 // tick, a frame's slot or the page's next event; a program that works
@@ -28,6 +30,7 @@
 #endif
 
 #include "platform/host/vpc.h"
+#include "platform/host/frontend_frames.h"
 #include "platform/host/frontend_keys.h"
 #include "platform/host/frontend_pace.h"
 #include "platform/host/frontend_screen.h"
@@ -54,10 +57,12 @@ enum { EventWords = 5, EventsARound = 64 };
 
 extern "C" {
 void   vpc_web_start();
-int    vpc_web_take_events(int32_t* events, int most);   // how many; the last one a button change at most
+// How many were taken; the last one a button change at most; keys only
+// when takeKeys (else they wait, in order, behind the events taken).
+int    vpc_web_take_events(int32_t* events, int most, int takeKeys);
 void   vpc_web_show(const uint8_t* rgba, int width, int height, int firstRow, int rows,
                     int placeX, int placeY, int placeWidth, int placeHeight, int tick);
-int    vpc_web_rest(double milliseconds);   // true when an event came first
+int    vpc_web_rest(double milliseconds, int takeKeys);   // true when an event came first (keys only when takeKeys)
 void   vpc_web_yield();
 }
 
@@ -67,62 +72,53 @@ struct WebState {
     int          AreaWidth;     // the page's area for the screen (CSS pixels); 0 before the page said
     int          AreaHeight;
     bool         MustPresent;   // the page needs the whole image again (the area changed)
-    bool         Shown;         // Canvas holds an image
-    int16_t      ShownWidth;    // its size
-    int16_t      ShownHeight;
-    VpcPlacement Placed;        // where the page shows it
+    VpcFrames    Frames;        // the screen's last renderings, and the one on the canvas
+    VpcPlacement Placed;        // where the page shows the canvas
     uint64_t     LastTurnUs;    // clock when the browser last had its turn
-    VpcImage     Image;         // the screen as last rendered
     uint8_t      Canvas[VpcMaxWidth * VpcMaxHeight * 4]; // the canvas's pixels, RGBA
 };
 static WebState Web;
 
 // [SECTION] Presenting the screen
-// Renders the screen and sends the canvas the rows that differ from it,
-// with where the page shows it (the whole image when its size or place
-// changed). The clock is up to date (VpcTakeStamp).
-static void Frame(bool whole)
+// Sends the canvas the rows of the screen as it is now that differ from
+// what it shows, with where the page shows it (the whole image when the
+// page needs it, or its size or place changed); true when any did. The
+// clock is up to date (VpcTakeStamp).
+static bool Frame(bool whole)
 {
-    VpcRenderScreen(&Web.Image);
-    const VpcImage& image = Web.Image;
-    if (image.Width <= 0 || image.Height <= 0) return;
+    VpcFrames& frames = Web.Frames;
+    int slot = VpcFramesCurrent(&frames);
+    const VpcImage& image = frames.Slot[slot].Image;
+    if (image.Width <= 0 || image.Height <= 0) return false;
     VpcPlacement placed = VpcPlaceScreen(Web.AreaWidth, Web.AreaHeight, image.Width);
-    if (!Web.Shown || image.Width != Web.ShownWidth || image.Height != Web.ShownHeight ||
-        memcmp(&placed, &Web.Placed, sizeof placed) != 0)
-        whole = true;
-    int first = image.Height, last = -1;
-    for (int y = 0; y < image.Height; ++y) {
-        const uint32_t* from = image.Pixels + (size_t)y * (size_t)image.Width;
-        uint8_t* to = Web.Canvas + (size_t)y * (size_t)image.Width * 4;
-        bool differs = whole;
-        for (int x = 0; x < image.Width; ++x, to += 4) {
-            uint8_t r = (uint8_t)(from[x] >> 16), g = (uint8_t)(from[x] >> 8), b = (uint8_t)from[x];
-            if (to[0] != r || to[1] != g || to[2] != b || to[3] != 0xFF) {
-                to[0] = r; to[1] = g; to[2] = b; to[3] = 0xFF;
-                differs = true;
-            }
-        }
-        if (differs) {
-            if (first > y) first = y;
-            last = y;
-        }
-    }
-    Web.Shown = true;
-    Web.ShownWidth = image.Width;
-    Web.ShownHeight = image.Height;
+    if (frames.Shown < 0 || memcmp(&placed, &Web.Placed, sizeof placed) != 0) whole = true;
+    VpcRowSpan rows = {0, (int16_t)(image.Height - 1), true};
+    if (!whole) rows = frames.Shown == slot ? VpcRowSpan{1, 0, true} : VpcFramesDiffer(&frames, frames.Shown, slot);
+    frames.Shown = slot;
     Web.Placed = placed;
     Web.MustPresent = false;
-    if (last < first) return;
-    vpc_web_show(Web.Canvas, image.Width, image.Height, first, last - first + 1, placed.X, placed.Y,
+    if (rows.First > rows.Last) return false;
+    for (int y = rows.First; y <= rows.Last; ++y) {
+        const uint32_t* from = image.Pixels + (size_t)y * (size_t)image.Width;
+        uint8_t* to = Web.Canvas + (size_t)y * (size_t)image.Width * 4;
+        for (int x = 0; x < image.Width; ++x, to += 4) {
+            to[0] = (uint8_t)(from[x] >> 16);
+            to[1] = (uint8_t)(from[x] >> 8);
+            to[2] = (uint8_t)from[x];
+            to[3] = 0xFF;
+        }
+    }
+    vpc_web_show(Web.Canvas, image.Width, image.Height, rows.First, rows.Last - rows.First + 1, placed.X, placed.Y,
                  placed.Width, placed.Height, FarReadWord(BiosPtr(BiosTickLow)));
+    return true;
 }
 
 // The frame check of a round, on the stamp just taken.
 static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
     if (!VpcPaceFrameDue(&Web.Pace, stamp, Web.MustPresent, now)) return;
-    Frame(Web.MustPresent);
-    VpcPaceFramed(&Web.Pace, stamp, now);
+    bool presented = Frame(Web.MustPresent);
+    VpcPaceFramed(&Web.Pace, stamp, now, presented);
 }
 
 // [SECTION] Input
@@ -174,8 +170,6 @@ static bool Handle(const int32_t* e)
         VpcPointerWheel((int16_t)e[1]);
         break;
     default:
-        // A full keyboard buffer drops the key, as the BIOS does: the page
-        // has no queue of its own to keep it in.
         Key(e);
         break;
     }
@@ -184,13 +178,15 @@ static bool Handle(const int32_t* e)
 }
 
 // The page's events since the last look, up to a button change (the page
-// hands them over so, and keeps the rest).
+// hands them over so, and keeps the rest). While the keyboard buffer is
+// full, keys wait in the page's queue and only the other events go on, as
+// in the window: no key is lost, and the pointer still moves.
 static void TakeEvents(uint64_t now)
 {
     Web.Pace.LastPollUs = now;
     static int32_t events[EventsARound * EventWords];
     for (;;) {
-        int count = vpc_web_take_events(events, EventsARound);
+        int count = vpc_web_take_events(events, EventsARound, VpcKeyQueueFull() ? 0 : 1);
         bool button = false;
         for (int i = 0; i < count; ++i) button = Handle(events + i * EventWords) || button;
         if (button || count < EventsARound) return;
@@ -219,7 +215,7 @@ static void Round(bool readingKey)
     if (rest) {
         uint64_t until = VpcPaceRestUntil(&Web.Pace);
         double milliseconds = until > now ? (double)(until - now) / 1000.0 : 0.0;
-        vpc_web_rest(milliseconds);
+        vpc_web_rest(milliseconds, VpcKeyQueueFull() ? 0 : 1);
         now = Web.LastTurnUs = VpcClockUs();
         TakeEvents(now);
         VpcTakeStamp(&stamp);
@@ -240,6 +236,7 @@ static void WebStart()
 {
     vpc_web_start();
     VpcPaceStart(&Web.Pace);
+    VpcFramesStart(&Web.Frames);
     Web.LastTurnUs = VpcClockUs();
     TakeEvents(Web.LastTurnUs);   // the area, from the page
     Web.MustPresent = true;

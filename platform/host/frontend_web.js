@@ -5,7 +5,7 @@
 // the browser runs, and put back when the rest or turn ends).
 //
 // The page gives the elements: Module.vpcArea, the element the screen is
-// shown in (it takes the keys: it is focusable), and Module.canvas, a
+// shown in (it takes the keys: it is focusable), and Module.vpcCanvas, a
 // canvas inside it that this file places; Module.vpcPointerLock asks for
 // pointer lock on a click. Each frame sets the canvas's data-tick (the BIOS
 // tick word the frame shows) and data-frames (frames so far), then calls
@@ -15,6 +15,7 @@ var LibraryVpcWeb = {
     // Event kinds and their words, as frontend_web.cpp numbers them.
     Area: 1, Move: 2, Button: 3, Wheel: 4, Extended: 5, Control: 6, Char: 7, Keypad: 8,
     queue: [],           // events waiting to be taken: five numbers each
+    takeKeys: true,      // the machine takes keys now (its keyboard buffer is not full)
     wake: null,          // ends the rest or turn that lasts now; null when none
     timer: 0,            // the rest's timer
     channel: null,       // a message to oneself: a turn without setTimeout's 4 ms
@@ -27,7 +28,14 @@ var LibraryVpcWeb = {
 
     push: function(kind, a, b, c, d) {
       VpcWeb.queue.push(kind, a | 0, b | 0, c | 0, d | 0);
-      VpcWeb.resumeSoon();
+      if (VpcWeb.takeKeys || kind < VpcWeb.Extended) VpcWeb.resumeSoon();
+    },
+    // An event the machine takes now waits in the queue.
+    waiting: function() {
+      var queue = VpcWeb.queue;
+      if (VpcWeb.takeKeys) return queue.length > 0;
+      for (var at = 0; at < queue.length; at += 5) if (queue[at] < VpcWeb.Extended) return true;
+      return false;
     },
     // Ends a rest at once, but in a task of its own: the program does not
     // run inside the page's event handler.
@@ -39,7 +47,7 @@ var LibraryVpcWeb = {
       if (!wake) return;
       VpcWeb.wake = null;
       clearTimeout(VpcWeb.timer);
-      wake(VpcWeb.queue.length > 0 ? 1 : 0);
+      wake(VpcWeb.waiting() ? 1 : 0);
     },
     modifiers: function(e) {
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
@@ -134,7 +142,7 @@ var LibraryVpcWeb = {
   vpc_web_start__deps: ['$VpcWeb'],
   vpc_web_start: function() {
     VpcWeb.area = Module['vpcArea'] || document.getElementById('area');
-    VpcWeb.canvas = Module['canvas'] || document.getElementById('screen');
+    VpcWeb.canvas = Module['vpcCanvas'] || document.getElementById('screen');
     VpcWeb.context = VpcWeb.canvas.getContext('2d', {alpha: false});
     VpcWeb.channel = new MessageChannel();
     VpcWeb.channel.port1.onmessage = function() { VpcWeb.resume(); };
@@ -143,12 +151,14 @@ var LibraryVpcWeb = {
   },
 
   vpc_web_take_events__deps: ['$VpcWeb'],
-  vpc_web_take_events: function(events, most) {
-    var queue = VpcWeb.queue, count = 0, at = events >> 2;
-    while (count < most && queue.length > 0) {
-      var kind = queue[0];
-      for (var i = 0; i < 5; i++) HEAP32[at + i] = queue[i];
-      queue.splice(0, 5);
+  vpc_web_take_events: function(events, most, takeKeys) {
+    VpcWeb.takeKeys = !!takeKeys;
+    var queue = VpcWeb.queue, count = 0, at = events >> 2, from = 0;
+    while (count < most && from < queue.length) {
+      var kind = queue[from];
+      if (!takeKeys && kind >= VpcWeb.Extended) { from += 5; continue; }   // a key: it waits
+      for (var i = 0; i < 5; i++) HEAP32[at + i] = queue[from + i];
+      queue.splice(from, 5);
       at += 5;
       count++;
       if (kind === VpcWeb.Button) break;   // the rest wait for the next round
@@ -178,14 +188,19 @@ var LibraryVpcWeb = {
     if (Module['onFrame']) Module['onFrame']();
   },
 
-  // A rest: until the time has gone, the page's next event, or (hidden)
-  // until the page shows again.
+  // A rest: until the time has gone, the page's next event that the
+  // machine takes (keys only when takeKeys), or (hidden) until the page
+  // shows again.
   vpc_web_rest__deps: ['$VpcWeb'],
-  vpc_web_rest: function(milliseconds) {
+  vpc_web_rest: function(milliseconds, takeKeys) {
+    VpcWeb.takeKeys = !!takeKeys;
     return Asyncify.handleSleep(function(wake) {
-      if (VpcWeb.queue.length > 0) { wake(1); return; }
+      if (VpcWeb.waiting()) { wake(1); return; }
       VpcWeb.wake = wake;
-      if (!document.hidden) VpcWeb.timer = setTimeout(VpcWeb.resume, milliseconds);
+      // Timers take whole milliseconds, cut down: rounded up, the rest
+      // ends at or just after its moment, never just before it (which
+      // would cost a second, short rest).
+      if (!document.hidden) VpcWeb.timer = setTimeout(VpcWeb.resume, Math.ceil(milliseconds));
     });
   },
 

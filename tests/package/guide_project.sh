@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # guide_project.sh TOP BUILD DOS_BIN - the guide's program (mouse/README.md)
-# built from an empty folder both ways the guide shows, and run.
+# built from an empty folder both ways the guide shows, and run; with
+# Debian's emscripten also built for a web page.
 #   TOP      this project's source tree
 #   BUILD    its built host tree (installed from, with cmake --install)
 #   DOS_BIN  a folder with KEYS.COM (the dos build's), for the DOSBox runs;
@@ -121,6 +122,30 @@ project add_subdirectory && { run_host add_subdirectory; run_com add_subdirector
 if [ -d "$work/add_subdirectory/build" ]; then
     own=$(ls "$work/add_subdirectory/build/mouselib/bin" 2>/dev/null | grep -E '_tests$|^(gmouse|eyes|tmouse|cursor_gallery)$' | head -n 3)
     [ -z "$own" ] || fail "add_subdirectory: expected none of the library's own tests and programs built, got $own"
+fi
+
+# The same project built for a web page (emcmake), given the host build
+# above for its fonts and driver files: the page, the program and the
+# page's files in the build folder, the driver files built in.
+web_project() {
+    local dir=$work/add_subdirectory web=$work/add_subdirectory/build-web
+    if ! NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} emcmake cmake -S "$dir" -B "$web" \
+            -DMOUSELIB_HOST_TREE="$dir/build/mouselib" >"$dir/web-configure.log" 2>&1; then
+        fail "web: expected the guide's project to configure with emcmake, it did not: $(tail -n 5 "$dir/web-configure.log")"; return
+    fi
+    if ! NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build "$web" -j "$jobs" >"$dir/web-build.log" 2>&1; then
+        fail "web: expected the guide's project to build with emcmake, it did not: $(grep -m 5 -E 'error|Error' "$dir/web-build.log")"; return
+    fi
+    for f in paint.html paint.js paint.wasm page.js page.css programs.js index.html; do
+        [ -f "$web/$f" ] || fail "web: expected $f in the build folder, it is missing"
+    done
+    grep -q '"paint"' "$web/programs.js" 2>/dev/null || fail "web: expected programs.js to list paint, got: $(cat "$web/programs.js" 2>/dev/null)"
+    local sources
+    sources=$(find "$web" -maxdepth 1 -name '*.cpp' | head -n 3)
+    [ -z "$sources" ] || fail "web: expected no generated source among the site's files, got $sources"
+}
+if [ -d "$work/add_subdirectory/build/mouselib" ] && command -v emcmake >/dev/null; then
+    web_project
 fi
 
 echo "guide project: $failures failed"

@@ -89,17 +89,24 @@ TEST(PassStamp, StaysWhenNothingShows)
 // A frame goes out as soon as a change of the screen is ready, unless one
 // went out less than FrameEveryUs before; input that shows nothing spends
 // no slot.
-TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
+// A booted machine whose first frame went out at FirstFrameUs.
+const uint64_t FirstFrameUs = 1000000;
+void StartWithAFrame(VpcPacing* pace, VpcStamp* stamp)
 {
     VpcCfg = VpcDefaultConfig;
     VpcBoot();
+    VpcPaceStart(pace);
+    VpcTakeStamp(stamp);
+    ASSERT_TRUE(VpcPaceFrameDue(pace, *stamp, false, FirstFrameUs)) << "the first frame is due at once";
+    VpcPaceFramed(pace, *stamp, FirstFrameUs, true);
+}
+
+TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
+{
     VpcPacing pace;
-    VpcPaceStart(&pace);
     VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    const uint64_t t = 1000000;
-    ASSERT_TRUE(VpcPaceFrameDue(&pace, stamp, false, t)) << "the first frame is due at once";
-    VpcPaceFramed(&pace, stamp, t);
+    StartWithAFrame(&pace, &stamp);
+    const uint64_t t = FirstFrameUs;
     EXPECT_FALSE(VpcPaceFrameDue(&pace, stamp, false, t + 20000)) << "no change, no frame";
     EXPECT_EQ(UINT64_MAX, VpcPaceRestUntil(&pace)) << "nothing waits (and under a script no tick comes)";
 
@@ -109,7 +116,7 @@ TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
     EXPECT_EQ(t + FrameEveryUs, VpcPaceRestUntil(&pace)) << "a resting pass wakes for the waiting frame";
     ASSERT_TRUE(VpcPaceFrameDue(&pace, stamp, false, t + FrameEveryUs)) << "the waiting change, at its slot";
     const uint64_t u = t + FrameEveryUs;
-    VpcPaceFramed(&pace, stamp, u);
+    VpcPaceFramed(&pace, stamp, u, true);
 
     PushKey();
     MovePointer();   // the driver's cursor is hidden, as under a software cursor
@@ -118,8 +125,34 @@ TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
     WriteScreen();   // the program's redraw after them
     VpcTakeStamp(&stamp);
     EXPECT_TRUE(VpcPaceFrameDue(&pace, stamp, false, u + FrameEveryUs + 1)) << "the redraw goes out at once";
-    VpcPaceFramed(&pace, stamp, u + FrameEveryUs + 1);
+    VpcPaceFramed(&pace, stamp, u + FrameEveryUs + 1, true);
     EXPECT_TRUE(VpcPaceFrameDue(&pace, stamp, true, u + 2 * FrameEveryUs + 1)) << "a forced frame (window exposed)";
+}
+
+// A frame check whose rendering showed nothing new (a blink phase that
+// nothing on the screen follows, a rewrite of the same pixels) spends no
+// slot: the change after it goes out at once, only not sooner than
+// CheckEveryUs after that check.
+TEST(FramePacing, ACheckThatPresentedNothingSpendsNoSlot)
+{
+    VpcPacing pace;
+    VpcStamp stamp;
+    StartWithAFrame(&pace, &stamp);
+    const uint64_t t = FirstFrameUs;
+
+    WriteScreen();
+    VpcTakeStamp(&stamp);
+    const uint64_t u = t + FrameEveryUs;
+    ASSERT_TRUE(VpcPaceFrameDue(&pace, stamp, false, u));
+    VpcPaceFramed(&pace, stamp, u, false);   // rendered the same as the frame shown
+
+    WriteScreen();
+    VpcTakeStamp(&stamp);
+    EXPECT_FALSE(VpcPaceFrameDue(&pace, stamp, false, u + CheckEveryUs - 1))
+        << "expected the next check held off for CheckEveryUs after one that showed nothing";
+    EXPECT_EQ(u + CheckEveryUs, VpcPaceRestUntil(&pace)) << "a resting pass wakes when the check may come";
+    EXPECT_TRUE(VpcPaceFrameDue(&pace, stamp, false, u + CheckEveryUs))
+        << "expected the change at once after the hold, not at the next slot (" << FrameEveryUs << " us after the check)";
 }
 
 uint32_t TickCount()

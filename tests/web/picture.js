@@ -1,0 +1,80 @@
+// picture.js - the README's picture of a page: node picture.js ADDRESS FILE.png
+// (scripts/pictures serves the site and runs this). gmouse's page in
+// headless chromium at 800 x 640: a right click (the next colour), a left
+// click on the background (the fill around the circles), the pointer
+// moved off to the side, then the whole page as a PNG.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [address, file] = process.argv.slice(2);
+if (!address || !file) {
+  console.error('usage: node picture.js SITE_ADDRESS FILE.png');
+  process.exit(2);
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
+    }
+  }
+  console.error('picture.js: no chromium on PATH (set CHROMIUM to its path)');
+  process.exit(2);
+}
+
+(async () => {
+  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--no-first-run', '--hide-scrollbars'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');   // chromium refuses root otherwise
+  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
+                                          defaultViewport: {width: 800, height: 640}});
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${address}gmouse.html`);
+    await page.waitForFunction(() => window.mouselibPage && window.mouselibPage.state === 'running', {timeout: 30000});
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return {x: r.left, y: r.top, w: r.width, h: r.height};
+    });
+    const settled = async () => {
+      let frames = -1;
+      for (;;) {
+        await new Promise((resolve) => setTimeout(resolve, 400));
+        const now = await page.evaluate(() => document.getElementById('screen').dataset.frames);
+        if (now === frames) return;
+        frames = now;
+      }
+    };
+    // A place of the background: where the canvas shows the background colour.
+    const spot = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let y = Math.floor(canvas.height * 0.45); y < canvas.height * 0.9; y += 7) {
+        for (let x = Math.floor(canvas.width * 0.3); x < canvas.width * 0.7; x += 7) {
+          let clear = true;
+          for (let dy = -6; dy <= 6 && clear; dy++) for (let dx = -6; dx <= 6 && clear; dx++) {
+            const at = ((y + dy) * canvas.width + x + dx) * 4;
+            clear = pixels[at] + pixels[at + 1] + pixels[at + 2] === 0;
+          }
+          if (clear) return {x: x / canvas.width, y: y / canvas.height};
+        }
+      }
+      return {x: 0.5, y: 0.6};
+    });
+    const at = (fx, fy) => [box.x + box.w * fx, box.y + box.h * fy];
+    await page.mouse.move(...at(spot.x, spot.y));
+    await settled();
+    await page.mouse.click(...at(spot.x, spot.y), {button: 'right'});
+    await settled();
+    await page.mouse.click(...at(spot.x, spot.y));
+    await settled();
+    await page.mouse.move(...at(0.86, 0.24));
+    await settled();
+    await page.screenshot({path: file});
+  } finally {
+    await browser.close();
+  }
+})().catch((e) => { console.error(`picture.js: ${e.message}`); process.exit(1); });
