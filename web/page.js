@@ -89,13 +89,22 @@
     if (/memory access out of bounds/.test(text)) return end(216, 'Runtime error 216');
     end(null, text);
   }
+  // Only the program's own faults end it: a trap, or an error thrown by its
+  // script (the run time's); an error of another script of the page leaves
+  // the program running.
+  function programs(error, file) {
+    return error instanceof WebAssembly.RuntimeError ||
+           (!!file && file.slice(file.lastIndexOf('/') + 1).split('?')[0] === program + '.js');
+  }
   window.addEventListener('error', function(e) {
     // After exit() the run time throws ExitStatus to leave the program's
     // stack: the end, already shown, and no error.
     if (e.error && e.error.name === 'ExitStatus') { e.preventDefault(); return; }
-    if (page.state !== 'ended') trapped(e.error || e.message);
+    if (page.state !== 'ended' && programs(e.error, e.filename)) trapped(e.error || e.message);
   });
-  window.addEventListener('unhandledrejection', function(e) { if (page.state !== 'ended') trapped(e.reason); });
+  window.addEventListener('unhandledrejection', function(e) {
+    if (page.state !== 'ended' && programs(e.reason, '')) trapped(e.reason);
+  });
 
   window.Module = {
     vpcCanvas: canvas,

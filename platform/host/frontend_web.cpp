@@ -239,10 +239,9 @@ static void WebStart()
     VpcFramesStart(&Web.Frames);
     Web.LastTurnUs = VpcClockUs();
     TakeEvents(Web.LastTurnUs);   // the area, from the page
+    // The first frame is the program's own screen, at its first pass: the
+    // machine's empty boot screen would only flash by.
     Web.MustPresent = true;
-    VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    ShowChanges(stamp, VpcClockUs());
 }
 
 // The page keeps showing the screen as the program left it.

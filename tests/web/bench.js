@@ -19,6 +19,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
+const {chromiumPath, chromiumFlags} = require('./chromium');
 
 const [address, folder, secondsArg = '10'] = process.argv.slice(2);
 if (!address || !folder || !/^[0-9]+$/.test(secondsArg) || Number(secondsArg) < 1) {
@@ -29,18 +30,6 @@ const seconds = Number(secondsArg);
 const Programs = ['gmouse', 'eyes', 'tmouse'];
 const Loads = 7;
 const Moves = 40;
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  console.error('bench.js: no chromium on PATH (set CHROMIUM to its path)');
-  process.exit(2);
-}
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.ceil(p * s.length) - 1)]; };
@@ -131,10 +120,9 @@ async function pointerLatency(page) {
 function gzipSize(file) { return zlib.gzipSync(fs.readFileSync(file), {level: 9}).length; }
 
 (async () => {
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run', '--mute-audio'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');   // chromium refuses root otherwise
-  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
+  const chromium = chromiumPath();
+  if (!chromium) throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args: chromiumFlags(),
                                           defaultViewport: {width: 800, height: 700}});
   try {
     console.log('| page | first frame | .js + .wasm gzipped | idle CPU (one core) | pointer move to pixels, median / 90th |');

@@ -26,6 +26,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawn, spawnSync} = require('child_process');
+const {chromiumPath, chromiumFlags} = require('./chromium');
 
 const Skip = 77;
 // Seconds any one wait may take: generous, since the suite runs tests side
@@ -166,7 +167,7 @@ try {
 } catch (e) {
   skip(`the node modules are missing (${e.message.split('\n')[0]}): scripts/setup installs them into tests/web/node_modules (npm ci)`);
 }
-const chromium = process.env.CHROMIUM || onPath('chromium') || onPath('chromium-browser');
+const chromium = chromiumPath();
 if (!chromium) skip('chromium not found on PATH (Debian: chromium; CHROMIUM=FILE names another)');
 if (process.env.CHROMIUM && !fs.existsSync(chromium)) skip(`CHROMIUM=${chromium}: no such file`);
 for (const program of Object.keys(Screens)) {
@@ -631,6 +632,38 @@ async function endCase(browser, address, c, index) {
   }
 }
 
+// An error thrown by another script of the page is no fault of the
+// program: it goes on running and drawing.
+async function strayErrorCase(browser, address) {
+  const {page, errors} = await openPage(browser, [800, 600]);
+  try {
+    await page.goto(pageAddress(address, 'eyes', {}));
+    const s = await waitFor(async () => {
+      const state = await pageState(page);
+      return state.state === 'running' ? state : {done: false, state: state.state};
+    });
+    if (s.state !== 'running') throw new CaseFailure(`expected eyes to run, got state '${s.state}'`);
+    await page.addScriptTag({content: "setTimeout(function() { throw new Error('a stray error'); }, 0);"});
+    await waitFor(() => errors.length > 0 || {done: false});
+    if (!errors.some((e) => e.includes('a stray error'))) {
+      throw new CaseFailure(`expected the stray error to reach the page, got: ${errors.join(' / ') || 'none'}`);
+    }
+    const frames = await page.$eval('#screen', (c) => Number(c.dataset.frames));
+    const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    await page.mouse.move(box[0] + box[2] * 0.1, box[1] + box[3] * 0.1);
+    const after = await waitFor(async () => {
+      const now = await page.evaluate(() => ({state: window.mouselibPage.state, frames: Number(document.getElementById('screen').dataset.frames)}));
+      return now.frames > frames ? now : {done: false, state: now.state, frames: now.frames};
+    });
+    if (after.state !== 'running' || !(after.frames > frames)) {
+      throw new CaseFailure(`expected eyes still running and drawing after the stray error, got state '${after.state}' ` +
+                            `and ${after.frames - frames} frames after a pointer move`);
+    }
+  } finally {
+    await page.close();
+  }
+}
+
 // [SECTION] The run
 function startServer() {
   return new Promise((resolve, reject) => {
@@ -648,12 +681,8 @@ function startServer() {
 
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-chromium-'));
-  const flags = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                 '--no-first-run'];
-  // Chromium's sandbox refuses to run as root.
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   try {
-    const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args: flags,
+    const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args: chromiumFlags(),
                                             timeout: 2 * Patience * 1000});
     return {browser, profile};
   } catch (e) {
@@ -674,6 +703,7 @@ async function main() {
       ? Refused.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => refusedCase(browser, address, c)}))
           .concat(Ends.map((c, i) => ({name: `${c.program} with ${new URLSearchParams(c.settings)}: ${c.name}`,
                                        run: () => endCase(browser, address, c, i)})))
+          .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)}])
       : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browser, address, group, c, i)}));
     for (const c of cases) {
       const started = Date.now();

@@ -4,9 +4,8 @@
 // click on the background (the fill around the circles), the pointer
 // moved off to the side, then the whole page as a PNG.
 'use strict';
-const fs = require('fs');
-const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {chromiumPath, chromiumFlags} = require('./chromium');
 
 const [address, file] = process.argv.slice(2);
 if (!address || !file) {
@@ -14,22 +13,10 @@ if (!address || !file) {
   process.exit(2);
 }
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
-    }
-  }
-  console.error('picture.js: no chromium on PATH (set CHROMIUM to its path)');
-  process.exit(2);
-}
-
 (async () => {
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run', '--hide-scrollbars'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');   // chromium refuses root otherwise
-  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
+  const chromium = chromiumPath();
+  if (!chromium) throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args: chromiumFlags(),
                                           defaultViewport: {width: 800, height: 640}});
   try {
     const page = await browser.newPage();
