@@ -4,20 +4,22 @@
 const fs = require('fs');
 const path = require('path');
 
+// The executable file NAME in a folder of PATH; null when there is none.
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const file = path.join(dir || '.', name);
+    try {
+      fs.accessSync(file, fs.constants.X_OK);
+      if (fs.statSync(file).isFile()) return file;
+    } catch (e) { /* not here */ }
+  }
+  return null;
+}
+
 // The executable: CHROMIUM when set (users' browsers may be elsewhere),
 // else chromium or chromium-browser on PATH; null when there is none.
 function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir || '.', name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        if (fs.statSync(file).isFile()) return file;
-      } catch (e) { /* not here */ }
-    }
-  }
-  return null;
+  return process.env.CHROMIUM || onPath('chromium') || onPath('chromium-browser');
 }
 
 // Headless, without a GPU and without chromium's own network traffic (its
@@ -30,4 +32,4 @@ function chromiumFlags() {
   return flags;
 }
 
-module.exports = {chromiumPath, chromiumFlags};
+module.exports = {onPath, chromiumPath, chromiumFlags};

@@ -26,7 +26,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawn, spawnSync} = require('child_process');
-const {chromiumPath, chromiumFlags} = require('./chromium');
+const {onPath, chromiumPath, chromiumFlags} = require('./chromium');
 
 const Skip = 77;
 // Seconds any one wait may take: generous, since the suite runs tests side
@@ -146,17 +146,6 @@ function bad(text) {
 function skip(text) {
   console.log(`SKIPPED: ${text}`);
   process.exit(Skip);
-}
-
-function onPath(name) {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const file = path.join(dir || '.', name);
-    try {
-      fs.accessSync(file, fs.constants.X_OK);
-      if (fs.statSync(file).isFile()) return file;
-    } catch (e) { /* not here */ }
-  }
-  return null;
 }
 
 if (!onPath('emcmake')) skip("emcmake not found: the web build needs Debian's emscripten (scripts/setup installs it)");
