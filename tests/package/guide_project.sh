@@ -126,7 +126,8 @@ fi
 
 # The same project built for a web page (emcmake), given the host build
 # above for its fonts and driver files: the page, the program and the
-# page's files in the build folder, the driver files built in.
+# page's files in the build folder, the driver files built in; the page
+# run in chromium (tests/web/pages_test.js) where it can run.
 web_project() {
     local dir=$work/add_subdirectory web=$work/add_subdirectory/build-web
     if ! NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} emcmake cmake -S "$dir" -B "$web" \
@@ -143,6 +144,15 @@ web_project() {
     local sources
     sources=$(find "$web" -maxdepth 1 -name '*.cpp' | head -n 3)
     [ -z "$sources" ] || fail "web: expected no generated source among the site's files, got $sources"
+    # The page in chromium against the host program: the wheel, the buttons
+    # and the keys reach the program, the screens equal, the end the same.
+    local out code=0
+    out=$(node "$top/tests/web/pages_test.js" "$web" "$dir/build" "$work/web-results" paint 2>&1) || code=$?
+    case $code in
+        0) ;;
+        77) echo "web: the page itself not run: $out" ;;
+        *) fail "web: expected the guide's page to work as the host program, got: $out" ;;
+    esac
 }
 if [ -d "$work/add_subdirectory/build/mouselib" ] && command -v emcmake >/dev/null; then
     web_project

@@ -7,7 +7,9 @@
 // tree's bin folder (the programs and their driver files), RESULTS a folder
 // for this run's files (RESULTS/GROUP is emptied first; the host's scripts
 // and snaps and, on a failure, the page's canvas stay there). GROUP is one
-// of the groups of cases below: gmouse, eyes, tmouse (screens) or settings.
+// of the groups of cases below: gmouse, eyes, tmouse (screens) or settings;
+// or paint, the guide's program (mouse/README.md), when SITE and HOST_BIN
+// are the guide project's web and host builds (tests/package).
 //
 // A screen case loads a program's page, gives it real pointer moves, clicks,
 // wheel turns and keys through the browser, and after each step waits until
@@ -104,6 +106,13 @@ const Screens = {
     {name: 'tmouse on herc (mono)', settings: {VPC_ADAPTER: 'herc'}, viewport: [1400, 1100],
      steps: [{move: [8, 8]}, {click: 'left'}, {click: 'right'}, {click: 'right'}, {key: 'ArrowDown'}],
      end: 'Escape'}
+  ],
+  // The guide's paint: the wheel and the right button step the colour (the
+  // square in the corner), a click paints a dot; Esc ends it with its line.
+  paint: [
+    {name: "the guide's paint on vga", settings: {}, viewport: [800, 600],
+     steps: [{move: [300, 200]}, {wheel: 1}, {wheel: -2}, {click: 'right'}, {click: 'left'}, {move: [100, 100]}],
+     end: 'Escape'}
   ]
 };
 
@@ -132,7 +141,7 @@ const Ends = [
 // [SECTION] Arguments and what the tests need
 function usage(text) {
   console.error(`pages_test.js: ${text}`);
-  console.error('usage: node pages_test.js SITE HOST_BIN RESULTS GROUP   (GROUP: gmouse, eyes, tmouse or settings)');
+  console.error('usage: node pages_test.js SITE HOST_BIN RESULTS GROUP   (GROUP: gmouse, eyes, tmouse, settings or paint)');
   process.exit(2);
 }
 const args = process.argv.slice(2);
@@ -159,7 +168,7 @@ try {
 const chromium = chromiumPath();
 if (!chromium) skip('chromium not found on PATH (Debian: chromium; CHROMIUM=FILE names another)');
 if (process.env.CHROMIUM && !fs.existsSync(chromium)) skip(`CHROMIUM=${chromium}: no such file`);
-for (const program of Object.keys(Screens)) {
+for (const program of group in Screens ? [group] : Object.keys(Screens).filter((p) => p !== 'paint')) {
   for (const file of [path.join(site, `${program}.html`), path.join(hostBin, program)]) {
     if (!fs.existsSync(file)) bad(`expected ${file} (the site from scripts/web-build, the host's programs), got no such file`);
   }
