@@ -7,7 +7,8 @@
 // tree's bin folder (the programs and their driver files), RESULTS a folder
 // for this run's files (RESULTS/GROUP is emptied first; the host's scripts
 // and snaps and, on a failure, the page's canvas stay there). GROUP is one
-// of the groups of cases below: gmouse, eyes, tmouse (screens) or settings;
+// of the groups of cases below: gmouse, eyes, tmouse (screens) or settings
+// (refused addresses, bad values, a stray error, a hidden page);
 // or paint, the guide's program (mouse/README.md), when SITE and HOST_BIN
 // are the guide project's web and host builds (tests/package).
 //
@@ -662,6 +663,52 @@ async function strayErrorCase(browser, address) {
   }
 }
 
+// A hidden page runs nothing: no timer and no message of the program's
+// while it is hidden, so no CPU; shown again, it goes on where it was. The
+// page's visibility is the test's own (headless chromium shows every page),
+// through document.hidden and the visibilitychange event the page listens to.
+async function hiddenCase(browser, address) {
+  const {page, errors} = await openPage(browser, [800, 600]);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.testHidden = false;
+      Object.defineProperty(document, 'hidden', {get: () => window.testHidden});
+      window.testWakes = 0;
+      const later = window.setTimeout;
+      window.setTimeout = function() { window.testWakes++; return later.apply(this, arguments); };
+      const post = MessagePort.prototype.postMessage;
+      MessagePort.prototype.postMessage = function() { window.testWakes++; return post.apply(this, arguments); };
+    });
+    await page.goto(pageAddress(address, 'eyes', {}));
+    const s = await waitFor(async () => {
+      const state = await pageState(page);
+      return state.state === 'running' ? state : {done: false, state: state.state};
+    });
+    if (s.state !== 'running') throw new CaseFailure(`expected eyes to run, got state '${s.state}'`);
+    await sleep(300);
+    const shown = await page.evaluate(() => window.testWakes);
+    if (shown === 0) throw new CaseFailure('expected a shown page to wake for the ticks, got no timer at all in 0.3 s');
+    await page.evaluate(() => { window.testHidden = true; document.dispatchEvent(new Event('visibilitychange')); });
+    await sleep(300);   // a rest or turn that began while shown ends in this time
+    const before = await page.evaluate(() => window.testWakes);
+    await sleep(1000);
+    const hidden = (await page.evaluate(() => window.testWakes)) - before;
+    if (hidden !== 0) throw new CaseFailure(`expected no timer or message while the page is hidden, got ${hidden} in 1 s`);
+    const frames = await page.$eval('#screen', (c) => Number(c.dataset.frames));
+    await page.evaluate(() => { window.testHidden = false; document.dispatchEvent(new Event('visibilitychange')); });
+    const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    await page.mouse.move(box[0] + box[2] * 0.9, box[1] + box[3] * 0.9);
+    const after = await waitFor(async () => {
+      const now = await page.$eval('#screen', (c) => Number(c.dataset.frames));
+      return now > frames ? {now} : {done: false, now};
+    });
+    if (!(after.now > frames)) throw new CaseFailure('expected eyes to draw again once the page shows, got no frame');
+    if (errors.length) throw new CaseFailure(`expected no page error, got: ${errors.join(' / ')}`);
+  } finally {
+    await page.close();
+  }
+}
+
 // [SECTION] The run
 function startServer() {
   return new Promise((resolve, reject) => {
@@ -701,7 +748,8 @@ async function main() {
       ? Refused.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => refusedCase(browser, address, c)}))
           .concat(Ends.map((c, i) => ({name: `${c.program} with ${new URLSearchParams(c.settings)}: ${c.name}`,
                                        run: () => endCase(browser, address, c, i)})))
-          .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)}])
+          .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)},
+                   {name: 'eyes in a hidden page', run: () => hiddenCase(browser, address)}])
       : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browser, address, group, c, i)}));
     for (const c of cases) {
       const started = Date.now();
