@@ -247,7 +247,8 @@ static void WebStart()
 // The page keeps showing the screen as the program left it.
 static void WebStop()
 {
-    VpcTakeStamp(&Web.Pace.Passed);
+    VpcStamp stamp;
+    VpcTakeStamp(&stamp);   // the clock up to date, for the blinking
     Frame(false);
 }
 
