@@ -1,0 +1,92 @@
+// serve_test.js - web/serve.js, the static server of the site: it serves
+// the files of its folder and nothing else. node serve_test.js
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const http = require('http');
+const {spawn, spawnSync} = require('child_process');
+
+const serve = path.join(__dirname, '..', '..', 'web', 'serve.js');
+let failures = 0;
+function fail(text) { failures++; console.log(`FAIL: ${text}`); }
+
+// A site with a page, a wasm file and a folder with an index, and beside it
+// a secret that links from inside the site point at.
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-serve-'));
+const site = path.join(work, 'site');
+fs.mkdirSync(path.join(site, 'sub'), {recursive: true});
+fs.writeFileSync(path.join(site, 'page.html'), '<p>page</p>');
+fs.writeFileSync(path.join(site, 'prog.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d]));
+fs.writeFileSync(path.join(site, 'sub', 'index.html'), 'index');
+fs.writeFileSync(path.join(work, 'secret.txt'), 'secret');
+fs.symlinkSync(path.join(work, 'secret.txt'), path.join(site, 'link.txt'));
+fs.symlinkSync(work, path.join(site, 'up'));
+
+function request(port, method, target) {
+  return new Promise((resolve) => {
+    const r = http.request({host: '127.0.0.1', port, method, path: target}, (response) => {
+      let body = '';
+      response.on('data', (d) => { body += d; });
+      response.on('end', () => resolve({status: response.statusCode, type: response.headers['content-type'] || '', body}));
+    });
+    r.on('error', (e) => resolve({status: 0, type: '', body: e.message}));
+    r.end();
+  });
+}
+
+async function main() {
+  // Bad arguments: a message and exit code 2.
+  for (const args of [[], [site, 'eighty'], [site, '70000']]) {
+    const r = spawnSync(process.execPath, [serve, ...args], {encoding: 'utf8'});
+    if (r.status !== 2 || !/usage/.test(r.stderr)) {
+      fail(`serve.js ${args.join(' ')}: expected exit code 2 and the usage, got ${r.status}: ${r.stderr.trim()}`);
+    }
+  }
+
+  const server = spawn(process.execPath, [serve, site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const address = await new Promise((resolve) => {
+    let text = '';
+    server.stdout.on('data', (d) => { text += d; if (text.includes('\n')) resolve(text.split('\n')[0].trim()); });
+    server.on('exit', () => resolve(''));
+  });
+  const m = /^http:\/\/127\.0\.0\.1:([0-9]+)\/$/.exec(address);
+  if (!m) {
+    fail(`expected the address "http://127.0.0.1:PORT/" as the first line, got "${address}"`);
+    return;
+  }
+  const port = Number(m[1]);
+  try {
+    const cases = [
+      // method, path, status, content type (start), body
+      ['GET', '/page.html', 200, 'text/html', '<p>page</p>'],
+      ['GET', '/prog.wasm', 200, 'application/wasm', null],
+      ['GET', '/sub/', 200, 'text/html', 'index'],
+      ['HEAD', '/page.html', 200, 'text/html', ''],
+      ['GET', '/missing.html', 404, 'text/plain', null],
+      ['GET', '/sub', 404, 'text/plain', null],                // a folder is no file
+      ['GET', '/../secret.txt', 404, 'text/plain', null],
+      ['GET', '/%2e%2e/secret.txt', 404, 'text/plain', null],
+      ['GET', '/sub/%2e%2e/%2e%2e/secret.txt', 404, 'text/plain', null],
+      ['GET', '/link.txt', 404, 'text/plain', null],           // a link out of the folder
+      ['GET', '/up/secret.txt', 404, 'text/plain', null],
+      ['GET', '/%ZZ', 404, 'text/plain', null],                // no address at all
+      ['POST', '/page.html', 405, '', null]
+    ];
+    for (const [method, target, status, type, body] of cases) {
+      const got = await request(port, method, target);
+      if (got.status !== status || !got.type.startsWith(type) || (body !== null && got.body !== body)) {
+        fail(`${method} ${target}: expected ${status} ${type}${body !== null ? ` "${body}"` : ''}, ` +
+             `got ${got.status} ${got.type} "${got.body.slice(0, 40)}"`);
+      }
+    }
+  } finally {
+    server.kill();
+  }
+}
+
+main().then(() => {
+  fs.rmSync(work, {recursive: true, force: true});
+  console.log(failures ? `${failures} case(s) failed` : 'serve.js: all cases passed');
+  process.exit(failures ? 1 : 0);
+});
