@@ -74,7 +74,6 @@ struct WebState {
     bool         MustPresent;   // the page needs the whole image again (the area changed)
     VpcFrames    Frames;        // the screen's last renderings, and the one on the canvas
     VpcPlacement Placed;        // where the page shows the canvas
-    uint64_t     LastTurnUs;    // clock when the browser last had its turn
     uint8_t      Canvas[VpcMaxWidth * VpcMaxHeight * 4]; // the canvas's pixels, RGBA
 };
 static WebState Web;
@@ -152,6 +151,7 @@ static void Key(const int32_t* e)
 // shows as pressed to the passes in between.
 static bool Handle(const int32_t* e)
 {
+    bool button = false;
     switch (e[0]) {
     case WebArea:
         Web.AreaWidth = e[1];
@@ -164,8 +164,8 @@ static bool Handle(const int32_t* e)
     case WebButton:
         VpcPointerInArea(e[3], e[4], Web.AreaWidth, Web.AreaHeight);
         VpcPointerButton((uint8_t)e[1], e[2] != 0);
-        Web.Pace.Input = true;
-        return true;
+        button = true;
+        break;
     case WebWheel:
         VpcPointerWheel((int16_t)e[1]);
         break;
@@ -174,7 +174,7 @@ static bool Handle(const int32_t* e)
         break;
     }
     Web.Pace.Input = true;
-    return false;
+    return button;
 }
 
 // The page's events since the last look, up to a button change (the page
@@ -194,18 +194,17 @@ static void TakeEvents(uint64_t now)
 }
 
 // [SECTION] Rounds and passes
-// One round of the frontend, as the window's: events are taken every
-// PollEveryUs while the program runs, and the browser gets its turn then;
+// One round of the frontend, as the window's: every PollEveryUs while the
+// program runs the browser gets its turn and the events are taken (the
+// page's events come only in the browser's turns, so the two go together);
 // a round that finds nothing changed since the last pass rests.
 static void Round(bool readingKey)
 {
     uint64_t now = VpcClockUs();
     bool working = !readingKey && VpcPaceWorking(&Web.Pace, now);
     if (VpcPaceShouldPoll(&Web.Pace, now)) {
-        if (now - Web.LastTurnUs >= PollEveryUs) {
-            vpc_web_yield();
-            now = Web.LastTurnUs = VpcClockUs();
-        }
+        vpc_web_yield();
+        now = VpcClockUs();
         TakeEvents(now);
     }
     VpcStamp stamp;
@@ -216,7 +215,7 @@ static void Round(bool readingKey)
         uint64_t until = VpcPaceRestUntil(&Web.Pace);
         double milliseconds = until > now ? (double)(until - now) / 1000.0 : 0.0;
         vpc_web_rest(milliseconds, VpcKeyQueueFull() ? 0 : 1);
-        now = Web.LastTurnUs = VpcClockUs();
+        now = VpcClockUs();
         TakeEvents(now);
         VpcTakeStamp(&stamp);
         ShowChanges(stamp, now);
@@ -237,8 +236,7 @@ static void WebStart()
     vpc_web_start();
     VpcPaceStart(&Web.Pace);
     VpcFramesStart(&Web.Frames);
-    Web.LastTurnUs = VpcClockUs();
-    TakeEvents(Web.LastTurnUs);   // the area, from the page
+    TakeEvents(VpcClockUs());   // the area, from the page
     // The first frame is the program's own screen, at its first pass: the
     // machine's empty boot screen would only flash by.
     Web.MustPresent = true;

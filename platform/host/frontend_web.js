@@ -133,9 +133,7 @@ var LibraryVpcWeb = {
         if (e.metaKey) return;   // the browser's and the system's own
         if (VpcWeb.key(e)) e.preventDefault();
       });
-      document.addEventListener('visibilitychange', function() {
-        if (!document.hidden && VpcWeb.wake) VpcWeb.channel.port2.postMessage(0);
-      });
+      document.addEventListener('visibilitychange', VpcWeb.resumeSoon);
     }
   },
 

@@ -49,12 +49,8 @@ for p in GMOUSE EYES TMOUSE; do
 done
 cases+=("PROBE61 PROBE 61 - 0" "PROBELOW PROBE $(below_segment_kb "$(need_kb PROBE.COM)") - 0")
 
-rc_check() {
-  local name=$1 code=$2
-  [ "$code" -lt 255 ] && echo "IF ERRORLEVEL $((code + 1)) GOTO N$name"
-  echo "IF ERRORLEVEL $code ECHO $code> $name.RC"
-  echo ":N$name"
-}
+# shellcheck source=batch.sh
+. "$(dirname "$0")/batch.sh"
 {
   echo "@echo off"
   for c in "${cases[@]}"; do

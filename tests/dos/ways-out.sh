@@ -11,13 +11,8 @@ out=$RESULTS/ways-out
 rm -rf "$out"; mkdir -p "$out/c"
 cp "$DOS_BIN"/*.COM "$out/c/"
 
-# ERRORLEVEL n is true for n and above: NAME.RC gets the code when it is CODE.
-rc_check() {
-  local name=$1 code=$2
-  [ "$code" -lt 255 ] && echo "IF ERRORLEVEL $((code + 1)) GOTO N$name"
-  echo "IF ERRORLEVEL $code ECHO $code> $name.RC"
-  echo ":N$name"
-}
+# shellcheck source=batch.sh
+. "$(dirname "$0")/batch.sh"
 {
   echo "@echo off"
   echo "PROBE VECTORS > VEC0.TXT"

@@ -19,7 +19,7 @@ const uint32_t StandardColors[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-static std::string ReadFile(const std::string& path)
+std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -58,8 +58,8 @@ RunResult ProgramRun::Run(const std::string& program, const std::string& script,
     RunResult result;
     int status = std::system(command.c_str());
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(Path("stdout"));
-    result.err = ReadFile(Path("stderr"));
+    result.out = ReadWholeFile(Path("stdout"));
+    result.err = ReadWholeFile(Path("stderr"));
     return result;
 }
 

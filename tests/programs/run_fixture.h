@@ -47,6 +47,9 @@ protected:
     std::string dir_;
 };
 
+// The whole of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // [SECTION] Reading the screen
 // The text drawn in the 8x8 font at (x, y) in colour `color`, one glyph a
 // character: pixels of that colour are set bits, everything else clear; '?'

@@ -211,16 +211,6 @@ protected:
         std::system(command.c_str());
         return ReadWholeFile(Path("limited.out"));
     }
-    static std::string ReadWholeFile(const std::string& path)
-    {
-        std::string text;
-        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buffer[4096];
-            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-            std::fclose(f);
-        }
-        return text;
-    }
     std::vector<std::string> Files() const
     {
         std::vector<std::string> names;
