@@ -8,11 +8,17 @@
 //   [SECTION] Image rows
 //
 // The registers are set once per drawing operation, not per span or pixel:
-// the surface keeps a copy of what it last wrote to each and writes only a
-// change; Settle, at the end of every drawing operation, puts back the BIOS's
-// settings (write mode 0, read mode 0, no set/reset, no logical operation,
-// bit mask FFh, every plane enabled, read map 0, colour don't-care 0Fh), on
-// which a mouse driver drawing its own cursor and the BIOS rely.
+// within an operation the surface keeps a copy of what it wrote to each and
+// writes only a change; Settle, at the end of every drawing operation, puts
+// back the BIOS's settings (write mode 0, read mode 0, no set/reset, no
+// logical operation, bit mask FFh, every plane enabled, read map 0, colour
+// don't-care 0Fh), on which a mouse driver drawing its own cursor and the
+// BIOS rely, and forgets every copy. Between two operations the registers
+// are not the surface's: a driver showing or hiding its cursor draws with
+// writes of its own, and on an EGA, whose registers cannot be read back, it
+// leaves those that do nothing at rest (set/reset's colour, the read map)
+// as its last pixel had them. So each operation writes every register it
+// relies on once, with the BIOS's settings the only thing it assumes.
 //
 // Pixels are written a byte (eight pixels) at a time: solid runs through
 // set/reset, the bit mask picking the pixels of a byte; images, kept in the
@@ -54,61 +60,64 @@ static const uint8_t GcDefaults[GcRegisters] = {
 // clang-format on
 
 static uint8_t PlanarMask;                 // bits a pixel keeps, which are also the planes in use
-static uint8_t GcNow[GcRegisters];         // what the surface last wrote to each register
+static uint8_t GcNow[GcRegisters];         // what the surface wrote to each register in this operation
 static uint8_t MapMaskNow;                 // ... and to the sequencer's map mask
 static bool    Painting;                   // set/reset on, replace, every plane, FS set: since the last Settle
+static uint16_t Known;                     // bit i: GcNow[i] is what register i holds; bit 15: MapMaskNow
 static uint16_t Touched;                   // bit i: register i written since the last Settle; bit 15: the map mask
 
-enum { TouchedMapMask = 0x8000 };
+enum { MapMaskBit = 0x8000 };
 
 static inline void Gc(uint8_t index, uint8_t value)
 {
-    if (GcNow[index] == value) return;
+    uint16_t bit = (uint16_t)(1u << index);
+    if ((Known & bit) && GcNow[index] == value) return;
     GcNow[index] = value;
-    Touched = (uint16_t)(Touched | 1u << index);
+    Known = (uint16_t)(Known | bit);
+    Touched = (uint16_t)(Touched | bit);
     PortOutWord(GcPort, (uint16_t)(value << 8 | index));
 }
 
 static void MapMask(uint8_t planes)
 {
-    if (MapMaskNow == planes) return;
+    if ((Known & MapMaskBit) && MapMaskNow == planes) return;
     MapMaskNow = planes;
-    Touched = (uint16_t)(Touched | TouchedMapMask);
+    Known = (uint16_t)(Known | MapMaskBit);
+    Touched = (uint16_t)(Touched | MapMaskBit);
     PortOutWord(SeqPort, (uint16_t)(planes << 8 | SeqMapMask));
 }
 
 static uint16_t RowOffset(int16_t y) { return (uint16_t)(y * RowBytes); }
 
+// The registers this operation changed back to the BIOS's settings, then
+// every copy forgotten. Set/reset's colour and the compare colour do
+// nothing while set/reset and read mode 1 are off: they stay as they are.
 static void PlanarSettle()
 {
     Painting = false;
-    // Set/reset's colour and the compare colour do nothing while set/reset
-    // and read mode 1 are off: they stay.
     uint16_t touched = Touched;
-    if (touched == 0) return;
-    if (touched & 1u << GcEnableSetReset) Gc(GcEnableSetReset, GcDefaults[GcEnableSetReset]);
-    if (touched & 1u << GcFunction) Gc(GcFunction, GcDefaults[GcFunction]);
-    if (touched & 1u << GcReadMap) Gc(GcReadMap, GcDefaults[GcReadMap]);
-    if (touched & 1u << GcMode) Gc(GcMode, GcDefaults[GcMode]);
-    if (touched & 1u << GcDontCare) Gc(GcDontCare, GcDefaults[GcDontCare]);
-    if (touched & 1u << GcBitMask) Gc(GcBitMask, GcDefaults[GcBitMask]);
-    if (touched & TouchedMapMask) MapMask(0x0F);
+    static const uint8_t restored[] = { GcEnableSetReset, GcFunction, GcReadMap, GcMode, GcDontCare, GcBitMask };
+    for (uint8_t i = 0; i < sizeof restored; i++)
+        if (touched & 1u << restored[i]) Gc(restored[i], GcDefaults[restored[i]]);
+    if (touched & MapMaskBit) MapMask(0x0F);
+    Known = 0;
     Touched = 0;
 }
 
+// What the registers hold now is not known: every one written once.
 static void PlanarStart(const SurfaceMode* mode)
 {
     PlanarMask = mode->ColorMask;
-    // What the registers hold now is not known: write every one once.
-    for (uint8_t index = 0; index < GcRegisters; index++) GcNow[index] = (uint8_t)~GcDefaults[index];
-    MapMaskNow = 0x00;
+    Known = 0;
     for (uint8_t index = 0; index < GcRegisters; index++) Gc(index, GcDefaults[index]);
     MapMask(0x0F);
+    Known = 0;
     Touched = 0;
 }
 
 // Set/reset paints every enabled plane from the colour register, whatever
-// the CPU writes; the bit mask picks the pixels.
+// the CPU writes; the bit mask picks the pixels. Write mode 0 is the BIOS's
+// and stays so between operations.
 static inline void BeginPaint(uint8_t color)
 {
     if (!Painting) {
@@ -126,6 +135,14 @@ static inline void BeginPaint(uint8_t color)
 static inline void NoteBitMask(uint8_t mask)
 {
     GcNow[GcBitMask] = mask;
+    Known = (uint16_t)(Known | 1u << GcBitMask);
+    Touched = (uint16_t)(Touched | 1u << GcBitMask);
+}
+
+// ... and the mask such a loop left, when it is not known which.
+static inline void ForgetBitMask()
+{
+    Known = (uint16_t)(Known & ~(1u << GcBitMask));
     Touched = (uint16_t)(Touched | 1u << GcBitMask);
 }
 
@@ -205,7 +222,7 @@ static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t co
         if ((const int16_t*)span == end) break;
         PaintRun(span->Y, span->X1, span->X2);
     }
-    NoteBitMask(0x00);   // some mask the platform's loop left: not known
+    ForgetBitMask();
 }
 
 // One bit mask for the whole column, then each row's byte read (latches)
@@ -225,7 +242,7 @@ static void PlanarDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bit
 {
     BeginPaint(color);
     VideoWriteMasked((uint16_t)(RowOffset(y) + b1), bits, (uint16_t)(b2 - b1 + 1), GcPort);
-    NoteBitMask(0x00);   // some mask the platform's loop left: not known
+    ForgetBitMask();
 }
 
 // Within an operation that paints already, a pixel is one more painted
@@ -251,8 +268,9 @@ static void PlanarPutPixel(int16_t x, int16_t y, uint8_t color)
     VideoWriteByte(offset, 0);
     PortOutWord(GcPort, 0xFF00 | GcBitMask);
     PortOutWord(GcPort, 0x0000 | GcEnableSetReset);
-    GcNow[GcEnableSetReset] = 0x00;   // what the copies said before: both back as they were
+    GcNow[GcEnableSetReset] = 0x00;   // both as the BIOS has them again
     GcNow[GcBitMask] = 0xFF;
+    Known = (uint16_t)(Known | 1u << GcEnableSetReset | 1u << GcBitMask);
 }
 
 static uint8_t PlanarGetPixel(int16_t x, int16_t y)

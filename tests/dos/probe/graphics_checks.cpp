@@ -103,6 +103,32 @@ static uint16_t RowChecksum(int16_t y, int16_t maxX)
     return sum;
 }
 
+// The driver's own cursor shown and hidden between two drawing operations,
+// over a bar of another colour, as eyes does: the driver draws with the
+// adapter's registers (an EGA's cannot be read back, so what it leaves is
+// not what the surface last wrote). Each colour drawn after it must come out
+// as that colour and read back as it: one hex digit a pair of colours.
+static void DriverCursorBetweenOperations(uint16_t maxColor, char* digits)
+{
+    static const uint8_t under[] = { 2, 1, 4, 7, 0 }, drawn[] = { 15, 14, 9, 1, 3 };
+    MouseState.SoftCursorOn = 0;
+    ResetMouse();
+    SetMouseWindow(0, 0, ToMouseX(GetMaxX()), ToMouseY(GetMaxY()));
+    for (uint8_t i = 0; i < sizeof under; i++) {
+        int16_t x = (int16_t)(400 + 12 * i);
+        SetFillStyle(SolidFill, (uint16_t)(under[i] & maxColor));
+        Bar(300, 150, 340, 190);
+        SetFillStyle(SolidFill, (uint16_t)(drawn[i] & maxColor));
+        Bar(x, 150, (int16_t)(x + 7), 155);
+        SetMousePos(ToMouseX(310), ToMouseY(160));
+        ShowMouse();
+        HideMouse();
+        Bar(x, 160, (int16_t)(x + 7), 165);
+        digits[i] = "0123456789ABCDEF"[GetPixel((int16_t)(x + 3), 162) & 15];
+    }
+    digits[sizeof under] = 0;
+}
+
 void ProbeGraphics()
 {
     int16_t driver = Detect, mode = 0;
@@ -151,6 +177,8 @@ void ProbeGraphics()
     for (int16_t y = 0; y <= maxY && y < 480; y++)
         sums[y] = RowChecksum(y, maxX);
     HideMouse();
+    char afterDriverCursor[8];
+    DriverCursorBetweenOperations(maxColor, afterDriverCursor);
     CloseGraph();
 
     Report("gfx.max_x", maxX);
@@ -164,6 +192,7 @@ void ProbeGraphics()
     Report("gfx.cursor_x", cursorX);
     Report("gfx.cursor_y", cursorY);
     Report("gfx.registers_settled", settled);
+    ReportText("gfx.after_driver_cursor", afterDriverCursor);
     // Eight rows a line: "gfx.rows.0040 1A2B ...".
     for (int16_t y = 0; y <= maxY && y < 480; y += 8) {
         char name[16] = "gfx.rows.";
