@@ -8,17 +8,17 @@
 //   [SECTION] Image rows
 //
 // The registers are set once per drawing operation, not per span or pixel:
-// within an operation the surface keeps a copy of what it wrote to each and
-// writes only a change; Settle, at the end of every drawing operation, puts
-// back the BIOS's settings (write mode 0, read mode 0, no set/reset, no
-// logical operation, bit mask FFh, every plane enabled, read map 0, colour
+// the surface keeps a copy of what it wrote to each and writes only a
+// change; Settle, at the end of every drawing operation, puts back the
+// BIOS's settings (write mode 0, read mode 0, no set/reset, no logical
+// operation, bit mask FFh, every plane enabled, read map 0, colour
 // don't-care 0Fh), on which a mouse driver drawing its own cursor and the
-// BIOS rely, and forgets every copy. Between two operations the registers
-// are not the surface's: a driver showing or hiding its cursor draws with
-// writes of its own, and on an EGA, whose registers cannot be read back, it
-// leaves those that do nothing at rest (set/reset's colour, the read map)
-// as its last pixel had them. So each operation writes every register it
-// relies on once, with the BIOS's settings the only thing it assumes.
+// BIOS rely. Between two operations a driver showing or hiding its cursor
+// writes the registers too: it keeps those settings, but on an EGA, whose
+// registers cannot be read back, it leaves the registers that do nothing at
+// rest (set/reset's colour, the compare colour, the read map) as its last
+// pixel had them. So Settle forgets the copies of those three, and every
+// operation writes them before it uses them.
 //
 // Pixels are written a byte (eight pixels) at a time: solid runs through
 // set/reset, the bit mask picking the pixels of a byte; images, kept in the
@@ -60,64 +60,69 @@ static const uint8_t GcDefaults[GcRegisters] = {
 // clang-format on
 
 static uint8_t PlanarMask;                 // bits a pixel keeps, which are also the planes in use
-static uint8_t GcNow[GcRegisters];         // what the surface wrote to each register in this operation
+static uint8_t GcNow[GcRegisters];         // what the surface last wrote to each register
 static uint8_t MapMaskNow;                 // ... and to the sequencer's map mask
 static bool    Painting;                   // set/reset on, replace, every plane, FS set: since the last Settle
-static uint16_t Known;                     // bit i: GcNow[i] is what register i holds; bit 15: MapMaskNow
 static uint16_t Touched;                   // bit i: register i written since the last Settle; bit 15: the map mask
 
-enum { MapMaskBit = 0x8000 };
+// The copy of set/reset's colour, the compare colour or the read map when
+// the register's value is not known: no value written to them equals it
+// (colours come masked to the adapter's four bits at most, planes are 0-3).
+enum { NotKnown = 0xFF, TouchedMapMask = 0x8000 };
 
 static inline void Gc(uint8_t index, uint8_t value)
 {
-    uint16_t bit = (uint16_t)(1u << index);
-    if ((Known & bit) && GcNow[index] == value) return;
+    if (GcNow[index] == value) return;
     GcNow[index] = value;
-    Known = (uint16_t)(Known | bit);
-    Touched = (uint16_t)(Touched | bit);
+    Touched = (uint16_t)(Touched | 1u << index);
     PortOutWord(GcPort, (uint16_t)(value << 8 | index));
 }
 
 static void MapMask(uint8_t planes)
 {
-    if ((Known & MapMaskBit) && MapMaskNow == planes) return;
+    if (MapMaskNow == planes) return;
     MapMaskNow = planes;
-    Known = (uint16_t)(Known | MapMaskBit);
-    Touched = (uint16_t)(Touched | MapMaskBit);
+    Touched = (uint16_t)(Touched | TouchedMapMask);
     PortOutWord(SeqPort, (uint16_t)(planes << 8 | SeqMapMask));
 }
 
 static uint16_t RowOffset(int16_t y) { return (uint16_t)(y * RowBytes); }
 
-// The registers this operation changed back to the BIOS's settings, then
-// every copy forgotten. Set/reset's colour and the compare colour do
-// nothing while set/reset and read mode 1 are off: they stay as they are.
+// The registers this operation changed back to the BIOS's settings (set/
+// reset's colour and the compare colour do nothing while set/reset and read
+// mode 1 are off: they stay), then the copies of the three that a driver
+// may leave otherwise forgotten.
 static void PlanarSettle()
 {
     Painting = false;
     uint16_t touched = Touched;
-    static const uint8_t restored[] = { GcEnableSetReset, GcFunction, GcReadMap, GcMode, GcDontCare, GcBitMask };
-    for (uint8_t i = 0; i < sizeof restored; i++)
-        if (touched & 1u << restored[i]) Gc(restored[i], GcDefaults[restored[i]]);
-    if (touched & MapMaskBit) MapMask(0x0F);
-    Known = 0;
-    Touched = 0;
+    if (touched != 0) {
+        if (touched & 1u << GcEnableSetReset) Gc(GcEnableSetReset, GcDefaults[GcEnableSetReset]);
+        if (touched & 1u << GcFunction) Gc(GcFunction, GcDefaults[GcFunction]);
+        if (touched & 1u << GcReadMap) Gc(GcReadMap, GcDefaults[GcReadMap]);
+        if (touched & 1u << GcMode) Gc(GcMode, GcDefaults[GcMode]);
+        if (touched & 1u << GcDontCare) Gc(GcDontCare, GcDefaults[GcDontCare]);
+        if (touched & 1u << GcBitMask) Gc(GcBitMask, GcDefaults[GcBitMask]);
+        if (touched & TouchedMapMask) MapMask(0x0F);
+        Touched = 0;
+    }
+    GcNow[GcSetReset] = GcNow[GcColorCompare] = GcNow[GcReadMap] = NotKnown;
 }
 
 // What the registers hold now is not known: every one written once.
 static void PlanarStart(const SurfaceMode* mode)
 {
     PlanarMask = mode->ColorMask;
-    Known = 0;
+    for (uint8_t index = 0; index < GcRegisters; index++) GcNow[index] = (uint8_t)~GcDefaults[index];
+    MapMaskNow = 0x00;
     for (uint8_t index = 0; index < GcRegisters; index++) Gc(index, GcDefaults[index]);
     MapMask(0x0F);
-    Known = 0;
     Touched = 0;
+    GcNow[GcSetReset] = GcNow[GcColorCompare] = GcNow[GcReadMap] = NotKnown;
 }
 
 // Set/reset paints every enabled plane from the colour register, whatever
-// the CPU writes; the bit mask picks the pixels. Write mode 0 is the BIOS's
-// and stays so between operations.
+// the CPU writes; the bit mask picks the pixels.
 static inline void BeginPaint(uint8_t color)
 {
     if (!Painting) {
@@ -135,14 +140,6 @@ static inline void BeginPaint(uint8_t color)
 static inline void NoteBitMask(uint8_t mask)
 {
     GcNow[GcBitMask] = mask;
-    Known = (uint16_t)(Known | 1u << GcBitMask);
-    Touched = (uint16_t)(Touched | 1u << GcBitMask);
-}
-
-// ... and the mask such a loop left, when it is not known which.
-static inline void ForgetBitMask()
-{
-    Known = (uint16_t)(Known & ~(1u << GcBitMask));
     Touched = (uint16_t)(Touched | 1u << GcBitMask);
 }
 
@@ -222,7 +219,7 @@ static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t co
         if ((const int16_t*)span == end) break;
         PaintRun(span->Y, span->X1, span->X2);
     }
-    ForgetBitMask();
+    NoteBitMask(0x00);   // some mask the platform's loop left: not known
 }
 
 // One bit mask for the whole column, then each row's byte read (latches)
@@ -242,7 +239,7 @@ static void PlanarDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bit
 {
     BeginPaint(color);
     VideoWriteMasked((uint16_t)(RowOffset(y) + b1), bits, (uint16_t)(b2 - b1 + 1), GcPort);
-    ForgetBitMask();
+    NoteBitMask(0x00);   // some mask the platform's loop left: not known
 }
 
 // Within an operation that paints already, a pixel is one more painted
@@ -268,9 +265,8 @@ static void PlanarPutPixel(int16_t x, int16_t y, uint8_t color)
     VideoWriteByte(offset, 0);
     PortOutWord(GcPort, 0xFF00 | GcBitMask);
     PortOutWord(GcPort, 0x0000 | GcEnableSetReset);
-    GcNow[GcEnableSetReset] = 0x00;   // both as the BIOS has them again
+    GcNow[GcEnableSetReset] = 0x00;   // what the copies said before: both back as they were
     GcNow[GcBitMask] = 0xFF;
-    Known = (uint16_t)(Known | 1u << GcEnableSetReset | 1u << GcBitMask);
 }
 
 static uint8_t PlanarGetPixel(int16_t x, int16_t y)
