@@ -131,7 +131,13 @@ int main(int argc, char** argv)
     Boot(adapter);
     uint8_t mode = dump[0x49];
     bool textDump = dump.size() == (size_t)(BiosBytes + CgaBytes + MonoBytes);
-    if (mode >= 0x0F && mode <= 0x12) {
+    if (adapter == AdapterHercMono && host.Width == 720) {
+        // Hercules graphics: the BIOS knows nothing of it (its mode byte says
+        // 7, or what the program wrote there), the picture does.
+        if (!textDump) Fail("expected " + std::to_string(BiosBytes + CgaBytes + MonoBytes) + " bytes, got " + std::to_string(dump.size()));
+        SetHerculesGraphics(true);
+        LoadBanked(dump.data() + BiosBytes + CgaBytes, 4, 90);
+    } else if (mode >= 0x0F && mode <= 0x12) {
         LoadPlanar(dump, mode);
     } else if (!textDump) {
         Fail("expected " + std::to_string(BiosBytes + CgaBytes + MonoBytes) + " bytes for mode " +
@@ -139,10 +145,6 @@ int main(int argc, char** argv)
     } else if (mode == 6) {
         VpcVideoModeReset(6, 25);
         LoadBanked(dump.data() + BiosBytes, 2, 80);
-    } else if (adapter == AdapterHercMono && host.Width == 720) {
-        // Hercules graphics: the BIOS knows nothing of it, the picture does.
-        SetHerculesGraphics(true);
-        LoadBanked(dump.data() + BiosBytes + CgaBytes, 4, 90);
     } else if (mode <= 3 || mode == 7) {
         uint8_t rows = (uint8_t)(dump[0x84] + 1);
         VpcVideoModeReset(mode, rows == 1 ? 25 : rows);
@@ -150,6 +152,10 @@ int main(int argc, char** argv)
         std::memcpy(VpcMemory + 0xB0000, dump.data() + BiosBytes + CgaBytes, MonoBytes);
         std::memcpy(VpcMemory + 0x400, dump.data(), BiosBytes);
         FarWriteWord(BiosPtr(BiosTickLow), (uint16_t)tick);
+        // The character height is the BIOS's own (8 on a CGA, 14 on an EGA
+        // in DOSBox); the cells are shown as the virtual PC shows them.
+        int rowsShown = VpcTextRows();
+        if (rowsShown > 0 && host.Height % rowsShown == 0) FarWriteWord(BiosPtr(BiosCharHeight), (uint16_t)(host.Height / rowsShown));
     } else {
         Fail("mode " + std::to_string(mode) + " is not one of the programs' modes");
     }
