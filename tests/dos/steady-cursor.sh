@@ -68,22 +68,28 @@ steady() {
     fi
     sleep 1   # the program past its first screen
     xdotool mousemove --window "$window" $pointer_x $pointer_y
-    sleep 1   # eyes follows the pointer one pair a tick
+    # Until two screenshots a while apart are the same: the cursor has come
+    # and eyes, which follows the pointer one pair a tick, has caught up.
+    settled() { shot "$name.before"; sleep 0.5; shot "$name.1"; cmp -s "$work/$name.before.ppm" "$work/$name.1.ppm"; }
+    local failed=$bad
+    wait_for 20 settled || fail "$program: expected the screen to settle within 20 s of the pointer's move, it kept changing"
     local i differ=0
-    for i in $(seq 1 $shots); do
+    for i in $(seq 2 $shots); do
+        sleep 0.15
         shot "$name.$i"
         cmp -s "$work/$name.1.ppm" "$work/$name.$i.ppm" || differ=$((differ + 1))
-        sleep 0.15
     done
-    xdotool mousemove --window "$window" $away_x $away_y
-    sleep 1
-    shot "$name.away"
-    local changed
-    changed=$(compare -metric AE "$work/$name.1.ppm[$box]" "$work/$name.away.ppm[$box]" null: 2>&1)
-    local failed=$bad
     [ $differ = 0 ] ||
-        fail "$program: expected $shots equal screenshots with the pointer still, got $differ that differ from the first"
-    [[ $changed =~ ^[0-9]+$ ]] && [ "$changed" -gt 0 ] ||
+        fail "$program: expected $shots equal screenshots with the pointer still, got $differ of $shots that differ from the first"
+    # The same box with the pointer elsewhere: the cursor left it.
+    xdotool mousemove --window "$window" $away_x $away_y
+    local changed=none
+    cursor_left() {
+        shot "$name.away"
+        changed=$(compare -metric AE "$work/$name.1.ppm[$box]" "$work/$name.away.ppm[$box]" null: 2>&1)
+        [[ $changed =~ ^[0-9]+$ ]] && [ "$changed" -gt 0 ]
+    }
+    wait_for 10 cursor_left ||
         fail "$program: expected the cursor in the box $box around the pointer (pixels that change when it moves away), got $changed changed"
     xdotool key Escape
     ended() { ! kill -0 "$pid" 2>/dev/null; }
