@@ -16,7 +16,8 @@
 # Environment (set by CTest): DOSBOX_RUN, DOS_BIN, RESULTS.
 # The screenshots of a program that fails are kept in RESULTS/steady/NAME.
 set -uo pipefail
-top=$(cd "$1" && pwd); build=$(cd "$2" && pwd)
+[ $# = 3 ] || { echo "usage: steady-cursor.sh TOP BUILD DISPLAYS_SH" >&2; exit 2; }
+top=$(cd "$1" && pwd) && build=$(cd "$2" && pwd) || { echo "steady-cursor.sh: no folder '$1' or '$2'" >&2; exit 2; }
 work=$(mktemp -d)
 # shellcheck source=../frontends/displays.sh
 . "$3"
@@ -29,9 +30,12 @@ out=$RESULTS/steady
 rm -rf "$out"; mkdir -p "$out"
 
 shots=20
-pointer_x=80 pointer_y=60   # on the background of all three screens
+# Places where none of the three programs draws when the pointer moves
+# there (gmouse's status is at the bottom, eyes' pupils further in).
+pointer_x=80 pointer_y=60
 away_x=560 away_y=60
-box=32x32+$((pointer_x - 16))+$((pointer_y - 16))   # any cursor's hot spot lies within 16 pixels
+# A 16x16 cursor lies within 16 pixels of its hot spot, the pointer.
+box=32x32+$((pointer_x - 16))+$((pointer_y - 16))
 
 # PAINT.COM, as the guide's step 3a builds it; only the .COM.
 paint=$work/paint
