@@ -19,14 +19,8 @@ finish() {
 trap finish EXIT
 jobs=2
 
-# guide_file NAME: the code block that follows "<!-- guide file: NAME -->".
-guide_file() {
-    awk -v want="<!-- guide file: $1 -->" '
-        $0 == want { found = 1; next }
-        found == 1 && /^```/ { found = 2; next }
-        found == 2 && /^```/ { exit }
-        found == 2 { print }' "$top/mouse/README.md"
-}
+# shellcheck source=guide.sh
+. "$top/tests/package/guide.sh"
 for name in main.cpp "CMakeLists.txt (find_package)" "CMakeLists.txt (add_subdirectory)" paint.script; do
     if [ -z "$(guide_file "$name")" ]; then fail "mouse/README.md: expected a block after '<!-- guide file: $name -->', got none"; fi
 done
