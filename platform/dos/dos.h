@@ -67,7 +67,6 @@ struct DosInterruptFrame {
     uint16_t Flags;
 };
 enum {
-    DosFlagCarry = 0x0001,
     DosFlagZero  = 0x0040,
     DosInterruptSlots = 2
 };

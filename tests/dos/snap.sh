@@ -79,8 +79,8 @@ last=$(printf '%s\n' "$log" | tail -n 1)
 passes=$(printf '%s\n' "$log" | awk '$1 == "P" {print $2}' | tr '\n' ' ')
 printf '%s\n' "$log" | awk '$1 == "P" { if ($2 <= prev) exit 1; prev = $2 }' ||
   fail "SNAP.LOG of gmouse: expected rising passes, got $passes"
-keys=$(printf '%s\n' "$log" | awk '$1 == "P" && $7 != key {printf "%s/%s ", $7, $8; key = $7}')
-[ "$keys" = "4D00/0 011B/2 " ] ||
+keys=$(printf '%s\n' "$log" | awk 'BEGIN {key = "none"} $1 == "P" && $7 != key {printf "%s%s/%s", sep, $7, $8; key = $7; sep = " "}')
+[ "$keys" = "4D00/0 011B/2" ] ||
   fail "SNAP.LOG of gmouse: expected the key waiting 4D00 before any read, then 011B after two reads, got \"$keys\""
 ! printf '%s\n' "$log" | grep -q '^S' || fail "SNAP.LOG of gmouse: expected no snapshot (the input never rested 4 ticks), got one"
 ls "$r"/SNAP*.DAT >/dev/null 2>&1 && fail "SNAP 0 GMOUSE.COM: expected no SNAPn.DAT, got $(cd "$r" && ls SNAP*.DAT)"
