@@ -35,10 +35,14 @@ rm -rf "$out"; mkdir -p "$out"
 bad=0
 fail() { echo "FAIL: $*"; bad=$((bad + 1)); }
 
-# The moments, in ticks from the program's first key test: the first after
-# start, the others each just before the next step below (a step every two
-# seconds, about 36 ticks); SNAP.COM takes each once the screen has settled.
-moments="18 54 90 126 162 198"
+# The moments, in ticks from the program's first key test (18.2 a second):
+# one a second after start, then one a second after each step of the
+# program's below (a step every two seconds); SNAP.COM takes each at the
+# first key test after it where the screen has settled.
+moments="18 55 91 127 164 200 236"
+
+# at SECONDS: waits until that long after the program's window came.
+at() { local left; left=$(echo "$1 - ($(date +%s.%N) - $started)" | bc); [[ $left == -* ]] || sleep "$left"; }
 
 # In the window, on the DOSBox pixels (not the driver's units): a path of
 # small steps from where the pointer is, as a hand moves a mouse.
@@ -56,32 +60,33 @@ click() { xdotool mousedown "$1"; sleep 0.3; xdotool mouseup "$1"; }
 # window manager, and types all the same.)
 keys() { local k; for k in "$@"; do xdotool key --window "$window" "$k" 2>/dev/null; sleep 0.15; done; }
 
-# The steps of each program, one every two seconds after it starts.
+# The steps of each program, at 2, 4, ... 12 seconds, then the key that ends it.
 steps_GMOUSE() {
-  sleep 2.5; pointer_path 200 150              # over the background
-  sleep 1.5; click 1                           # flood fill there
-  sleep 1.7; click 3                           # next colour and cursor
-  sleep 1.7; pointer_path 630 20               # to the top right corner
-  sleep 1.4; keys End Next                     # the edges by keys: bottom right
-  sleep 1.7; keys Home Up Up                   # left edge
-  sleep 1.7; keys Escape
+  at 2;  pointer_path 200 150               # over the background
+  at 4;  click 1                            # flood fill there
+  at 6;  click 3                            # the next colour and cursor
+  at 8;  pointer_path 630 20                # to the top right corner
+  at 10; keys End Next                      # by keys to the bottom right corner
+  at 12; keys Home Up Up                    # the left edge
+  at 15; keys Escape
 }
 steps_EYES() {
-  sleep 2.5; pointer_path 100 60
-  sleep 1.4; pointer_path 600 300
-  sleep 1.4; pointer_path 320 100
-  sleep 1.4; pointer_path 5 5
-  sleep 1.4; pointer_path 630 420
-  sleep 2.0; keys Escape
+  at 2;  pointer_path 100 60
+  at 4;  pointer_path 600 300
+  at 6;  pointer_path 320 100
+  at 8;  pointer_path 5 5                   # the top left corner
+  at 10; pointer_path 630 420
+  at 12; pointer_path 639 479               # the bottom right corner
+  at 15; keys Escape
 }
 steps_TMOUSE() {
-  sleep 2.5; pointer_path 200 150
-  sleep 1.5; click 1
-  sleep 1.7; click 3
-  sleep 1.7; pointer_path 600 300
-  sleep 1.4; keys End Next
-  sleep 1.7; keys Home Prior
-  sleep 1.7; keys Escape
+  at 2;  pointer_path 200 150
+  at 4;  click 1
+  at 6;  click 3
+  at 8;  pointer_path 600 300
+  at 10; keys End Next
+  at 12; keys Home Prior
+  at 15; keys Escape
 }
 
 start_xvfb || exit 1
@@ -98,6 +103,7 @@ for program in GMOUSE EYES TMOUSE; do
     fail "$program on $machine: expected a DOSBox window running it within 60 s, got none (DOSBox said: $(tail -n 2 "$dir/dosbox/dosbox.log" 2>/dev/null | tr '\n' ' '))"
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; continue
   fi
+  started=$(date +%s.%N)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   wx=$X; wy=$Y
   xdotool mousemove --window "$window" 320 240
