@@ -31,8 +31,7 @@ pid=$!
 started_pids+=("$pid")
 # DOSBox names the running program in its title: clicks before it runs
 # would go to a driver that its reset then clears.
-dosbox_window() { window=$(xdotool search --onlyvisible --name 'DOSBox.*Program: *CLICKS' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-if wait_for 60 dosbox_window; then
+if wait_for 60 dosbox_running CLICKS; then
     sleep 1   # and the program past its reset
     xdotool mousemove --window "$window" 100 100
     sleep 0.3

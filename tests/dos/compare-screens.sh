@@ -98,8 +98,7 @@ for program in GMOUSE EYES TMOUSE; do
     "$DOS_BIN" SNAP.COM $moments "$program.COM" > /dev/null 2>&1 &
   pid=$!
   started_pids+=("$pid")
-  dosbox_window() { window=$(xdotool search --onlyvisible --name "DOSBox.*Program: *$program" 2>/dev/null | head -n 1); [ -n "$window" ]; }
-  if ! wait_for 60 dosbox_window; then
+  if ! wait_for 60 dosbox_running "$program"; then
     fail "$program on $machine: expected a DOSBox window running it within 60 s, got none (DOSBox said: $(tail -n 2 "$dir/dosbox/dosbox.log" 2>/dev/null | tr '\n' ' '))"
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; continue
   fi

@@ -26,8 +26,7 @@ start_xvfb || exit 1
 "$DOSBOX_RUN" --window "$DOS_BIN" TMOUSE.COM >"$work/window.out" 2>&1 &
 pid=$!
 started_pids+=("$pid")
-dosbox_window() { window=$(xdotool search --onlyvisible --name DOSBox 2>/dev/null | head -n 1); [ -n "$window" ]; }
-if wait_for 60 dosbox_window; then
+if wait_for 60 dosbox_running ""; then
     sleep 1   # DOSBox reads its events only once the program runs
     "$xclose" "$window"
     ended() { ! kill -0 "$pid" 2>/dev/null; }

@@ -41,10 +41,8 @@ start_xvfb || exit 1
 "$DOSBOX_RUN" --machine "$machine" --pointer --timeout 90 --result "$out/dosbox" "$out/c" SNAPWIN.BAT >/dev/null 2>&1 &
 pid=$!
 started_pids+=("$pid")
-# DOSBox names the running program in its title.
-running() { window=$(xdotool search --onlyvisible --name "DOSBox.*Program: *$1" 2>/dev/null | head -n 1); [ -n "$window" ]; }
 for program in GMOUSE TMOUSE; do
-  if wait_for 60 running $program; then
+  if wait_for 60 dosbox_running "$program"; then
     sleep 3   # more than 20 ticks and the 4 of rest
     xdotool key --window "$window" Escape 2>/dev/null
   else

@@ -64,9 +64,8 @@ steady() {
     started_pids+=("$pid")
     # DOSBox names the running program in its title; the window takes the
     # size of the program's 640x480 mode once the program has set it.
-    dosbox_window() { window=$(xdotool search --onlyvisible --name "DOSBox.*Program: *$name" 2>/dev/null | head -n 1); [ -n "$window" ]; }
     in_graphics() { xdotool getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 640x480'; }
-    if ! wait_for 60 dosbox_window || ! wait_for 30 in_graphics; then
+    if ! wait_for 60 dosbox_running "$name" || ! wait_for 30 in_graphics; then
         fail "$program: expected a DOSBox window in 640x480 within 90 s, got none (DOSBox said: $(tail -n 2 "$work/$name.dosbox/dosbox.log" 2>/dev/null | tr '\n' ' '))"
         kill "$pid" 2>/dev/null; return
     fi

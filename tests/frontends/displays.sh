@@ -48,6 +48,14 @@ window_of() {
     [ -n "$window" ]
 }
 
+# dosbox_running PROGRAM: the id of the visible DOSBox window (in $window)
+# whose title names PROGRAM (DOSBox's title shows the program running; any
+# DOSBox window when PROGRAM is empty).
+dosbox_running() {
+    window=$(xdotool search --onlyvisible --name "DOSBox${1:+.*Program: *$1}" 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
 # start_tmux COLUMNS ROWS COMMAND: a detached tmux session "t" of that size,
 # without a status bar, running COMMAND with sh in the current folder.
 start_tmux() {
