@@ -39,6 +39,17 @@ static void ModeImageSize(int* width, int* height, int* across, int* down)
     *down = rows * 8;
 }
 
+// Pixel (px, py) of the current mode's image (width x height, across x
+// down in driver units), held inside it, to the driver.
+static void PointerAtPixel(int px, int py, int width, int height, int across, int down)
+{
+    if (px < 0) px = 0;
+    if (py < 0) py = 0;
+    if (px >= width) px = width - 1;
+    if (py >= height) py = height - 1;
+    VpcPointerMoveTo((int16_t)(px * across / width), (int16_t)(py * down / height));
+}
+
 void VpcPointerInArea(int x, int y, int areaWidth, int areaHeight)
 {
     int width, height, across, down;
@@ -47,7 +58,15 @@ void VpcPointerInArea(int x, int y, int areaWidth, int areaHeight)
     VpcPlacement r = VpcPlaceScreen(areaWidth, areaHeight, width);
     int px = x < r.X ? 0 : (x - r.X) * width / r.Width;
     int py = y < r.Y ? 0 : (y - r.Y) * height / r.Height;
-    if (px >= width) px = width - 1;
-    if (py >= height) py = height - 1;
-    VpcPointerMoveTo((int16_t)(px * across / width), (int16_t)(py * down / height));
+    PointerAtPixel(px, py, width, height, across, down);
+}
+
+void VpcPointerOnImage(int x, int y, int imageWidth, int imageHeight)
+{
+    int width, height, across, down;
+    ModeImageSize(&width, &height, &across, &down);
+    if (width <= 0 || height <= 0 || imageWidth <= 0 || imageHeight <= 0) return;
+    if (imageWidth != width) x = (2 * x + 1) * width / (2 * imageWidth);
+    if (imageHeight != height) y = (2 * y + 1) * height / (2 * imageHeight);
+    PointerAtPixel(x, y, width, height, across, down);
 }

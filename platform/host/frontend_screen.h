@@ -10,7 +10,8 @@
 // across (720 in Hercules graphics), one a pixel row or 8 a text row down;
 // the driver clamps and rounds to the mode's granularity. The mode is taken
 // as it is now, not as the last frame showed it, so motion right after a
-// mode set maps by the new mode.
+// mode set maps by the new mode. (The web page, which knows where the
+// browser draws the canvas, names the pixel under the pointer itself.)
 #ifndef PLATFORM_HOST_FRONTEND_SCREEN_H
 #define PLATFORM_HOST_FRONTEND_SCREEN_H
 
@@ -30,5 +31,11 @@ VpcPlacement VpcPlaceScreen(int areaWidth, int areaHeight, int imageWidth);
 // image, to the driver (VpcPointerMoveTo). Outside the image it is held at
 // the image's edge.
 void VpcPointerInArea(int x, int y, int areaWidth, int areaHeight);
+
+// The pointer over pixel (x, y) of an image of the screen imageWidth x
+// imageHeight (the one shown): the same pixel of the current mode's image,
+// or where it was shown another size (the mode changed since), the pixel
+// under its centre; to the driver. Outside the image it is held at its edge.
+void VpcPointerOnImage(int x, int y, int imageWidth, int imageHeight);
 
 #endif

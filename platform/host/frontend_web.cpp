@@ -14,8 +14,11 @@
 // takes them. The screen is rendered at the mode's own resolution
 // (frontend_frames.h: only when it changed, and a blinking text screen's
 // frames come round again) onto the canvas, which the page shows at the
-// place frontend_screen.h gives in the page's area for it: only the rows
-// that changed go to the canvas. Frames
+// place frontend_screen.h gives in the page's area for it (at the device
+// pixels nearest to it, where the browser draws it): only the rows that
+// changed go to the canvas. The pointer comes as the canvas pixel the
+// browser draws under it, which the page knows and the machine does not
+// (where a fraction of a CSS pixel falls, the device scale). Frames
 // and rests follow the window's rules (frontend_pace.h): a round that
 // finds nothing changed rests in the browser's event loop until the next
 // tick, a frame's slot or the page's next event; a program that works
@@ -45,8 +48,8 @@
 // numbers are frontend_web.js's.
 enum WebEventKind {
     WebArea     = 1,   // the area the screen is shown in: width, height (CSS pixels)
-    WebMove     = 2,   // the pointer: x, y in the area
-    WebButton   = 3,   // a button: 0 left, 1 right, 2 middle; 1 down or 0 up; x, y
+    WebMove     = 2,   // the pointer: the canvas pixel under it (x, y), the canvas's width and height
+    WebButton   = 3,   // a button: 0 left, 1 right, 2 middle; 1 down or 0 up (where: the move just before)
     WebWheel    = 4,   // the wheel: steps, positive towards the user
     WebExtended = 5,   // an extended key (VpcExtendedKey); modifiers (KeyMod*)
     WebControl  = 6,   // a key of a control character (Char*); modifiers
@@ -159,10 +162,9 @@ static bool Handle(const int32_t* e)
         Web.MustPresent = true;
         return false;   // not input: the screen is the same
     case WebMove:
-        VpcPointerInArea(e[1], e[2], Web.AreaWidth, Web.AreaHeight);
+        VpcPointerOnImage(e[1], e[2], e[3], e[4]);
         break;
     case WebButton:
-        VpcPointerInArea(e[3], e[4], Web.AreaWidth, Web.AreaHeight);
         VpcPointerButton((uint8_t)e[1], e[2] != 0);
         button = true;
         break;

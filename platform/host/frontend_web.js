@@ -10,6 +10,14 @@
 // pointer lock on a click. Each frame sets the canvas's data-tick (the BIOS
 // tick word the frame shows) and data-frames (frames so far), then calls
 // Module.onFrame if the page set it.
+//
+// The browser draws the canvas at whole device pixels, each showing the
+// canvas pixel its centre lies in. The frontend's place for it is in whole
+// CSS pixels of the area, whose corner need not be on a device pixel (the
+// bar above it may be a fraction of a pixel high, a CSS pixel may be 1.25
+// device pixels): so the canvas is laid out at the device pixels nearest
+// its place, where it is drawn, and the pointer goes to the machine as the
+// canvas pixel drawn under it.
 var LibraryVpcWeb = {
   $VpcWeb: {
     // Event kinds and their words, as frontend_web.cpp numbers them.
@@ -23,7 +31,9 @@ var LibraryVpcWeb = {
     canvas: null,
     context: null,
     place: '',           // the canvas's place last set, as a key
-    x: 0, y: 0,          // the pointer in the area (kept while the pointer is locked)
+    placed: null,        // that place: x, y, width, height in the area (CSS pixels)
+    x: 0, y: 0,          // the pointer from the canvas's corner (CSS pixels; kept while the pointer is locked)
+    pixel: [0, 0],       // the canvas pixel under the pointer
     wheel: 0,            // wheel movement not yet a whole step (pixels)
 
     push: function(kind, a, b, c, d) {
@@ -53,17 +63,74 @@ var LibraryVpcWeb = {
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
       return (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGraph ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0);
     },
+    // Lays the canvas out over the device pixels nearest its place, where
+    // the browser draws it (so it is where pixelAt maps the pointer from).
+    fit: function() {
+      var placed = VpcWeb.placed;
+      if (!placed) return;
+      var scale = window.devicePixelRatio || 1, area = VpcWeb.area.getBoundingClientRect();
+      var left = Math.round((area.left + placed[0]) * scale), top = Math.round((area.top + placed[1]) * scale);
+      var right = Math.round((area.left + placed[0] + placed[2]) * scale);
+      var bottom = Math.round((area.top + placed[1] + placed[3]) * scale);
+      // So many device pixels in CSS pixels, a hair further from 0: the
+      // browser cuts lengths towards 0 to its unit of layout.
+      var css = function(device) { return (device + (device < 0 ? -1 : 1) / 256) / scale + 'px'; };
+      var style = VpcWeb.canvas.style;
+      style.left = css(left - area.left * scale);
+      style.top = css(top - area.top * scale);
+      style.width = css(right - left);
+      style.height = css(bottom - top);
+    },
+    // Lays the canvas out again when the device pixels change size (the
+    // browser's zoom, or the window on another display).
+    watchScale: function() {
+      if (!window.matchMedia) return;
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      var changed = function() {
+        query.removeEventListener('change', changed);
+        VpcWeb.fit();
+        VpcWeb.watchScale();
+      };
+      query.addEventListener('change', changed);
+    },
+    // Of `pixels` canvas pixels drawn from CSS pixel `from` to `to`, the one
+    // the browser draws under point `at` (all from the viewport's corner):
+    // the one the centre of the device pixel under the point lies in; on
+    // the boundary of two, the first. Outside the canvas, the nearest edge.
+    along: function(at, from, to, pixels, scale) {
+      var start = Math.round(from * scale), size = Math.round(to * scale) - start;
+      if (size <= 0) return 0;
+      // The device pixel under the point, from the canvas's first; a point
+      // on a device pixel's corner may come out a hair short of it.
+      var device = Math.floor(at * scale + 1 / 64) - start;
+      var pixel = Math.ceil((2 * device + 1) * pixels / (2 * size)) - 1;
+      return Math.min(Math.max(pixel, 0), pixels - 1);
+    },
+    pixelAt: function(r, x, y) {
+      var canvas = VpcWeb.canvas, scale = window.devicePixelRatio || 1;
+      return [VpcWeb.along(x, r.left, r.right, canvas.width, scale), VpcWeb.along(y, r.top, r.bottom, canvas.height, scale)];
+    },
+    // The pointer of an event: locked, moved by the event and held inside
+    // the canvas (to its last device pixel), else where the event is.
     pointerAt: function(e) {
+      var r = VpcWeb.canvas.getBoundingClientRect(), x = e.clientX, y = e.clientY;
       if (document.pointerLockElement === VpcWeb.area) {
-        var limit = VpcWeb.canvas.getBoundingClientRect(), area = VpcWeb.area.getBoundingClientRect();
-        var left = limit.left - area.left, top = limit.top - area.top;
-        VpcWeb.x = Math.min(Math.max(VpcWeb.x + e.movementX, left), left + limit.width - 1);
-        VpcWeb.y = Math.min(Math.max(VpcWeb.y + e.movementY, top), top + limit.height - 1);
+        var scale = window.devicePixelRatio || 1;
+        var lastX = (Math.round(r.right * scale) - Math.round(r.left * scale) - 1) / scale;
+        var lastY = (Math.round(r.bottom * scale) - Math.round(r.top * scale) - 1) / scale;
+        VpcWeb.x = Math.min(Math.max(VpcWeb.x + e.movementX, 0), Math.max(lastX, 0));
+        VpcWeb.y = Math.min(Math.max(VpcWeb.y + e.movementY, 0), Math.max(lastY, 0));
+        x = r.left + VpcWeb.x;
+        y = r.top + VpcWeb.y;
       } else {
-        var r = VpcWeb.area.getBoundingClientRect();
-        VpcWeb.x = Math.floor(e.clientX - r.left);
-        VpcWeb.y = Math.floor(e.clientY - r.top);
+        VpcWeb.x = x - r.left;
+        VpcWeb.y = y - r.top;
       }
+      VpcWeb.pixel = VpcWeb.pixelAt(r, x, y);
+    },
+    // The pointer to the machine: the canvas pixel under it.
+    pushMove: function() {
+      VpcWeb.push(VpcWeb.Move, VpcWeb.pixel[0], VpcWeb.pixel[1], VpcWeb.canvas.width, VpcWeb.canvas.height);
     },
     // VpcExtendedKey's order: the grey keys, then F1..F12.
     extended: {ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Home: 4, End: 5,
@@ -98,18 +165,23 @@ var LibraryVpcWeb = {
       var area = VpcWeb.area;
       var lock = !!Module['vpcPointerLock'];
       var sendArea = function() { VpcWeb.push(VpcWeb.Area, area.clientWidth, area.clientHeight); };
-      new ResizeObserver(sendArea).observe(area);
+      // The area's corner may move with its size (full screen): the canvas
+      // is laid out again at once, and again when the frontend places it.
+      new ResizeObserver(function() { sendArea(); VpcWeb.fit(); }).observe(area);
       sendArea();
+      VpcWeb.watchScale();
       area.addEventListener('pointermove', function(e) {
         VpcWeb.pointerAt(e);
-        VpcWeb.push(VpcWeb.Move, VpcWeb.x, VpcWeb.y);
+        VpcWeb.pushMove();
       });
+      // A button where it changed: a move there, then the button.
       var button = function(e, down) {
         var which = [0, 2, 1][e.button];   // the page's left, middle, right
         if (which === undefined) return;
         e.preventDefault();
         VpcWeb.pointerAt(e);
-        VpcWeb.push(VpcWeb.Button, which, down ? 1 : 0, VpcWeb.x, VpcWeb.y);
+        VpcWeb.pushMove();
+        VpcWeb.push(VpcWeb.Button, which, down ? 1 : 0);
       };
       area.addEventListener('pointerdown', function(e) {
         area.focus();
@@ -176,10 +248,8 @@ var LibraryVpcWeb = {
     var place = x + ',' + y + ',' + w + ',' + h;
     if (place !== VpcWeb.place) {
       VpcWeb.place = place;
-      canvas.style.left = x + 'px';
-      canvas.style.top = y + 'px';
-      canvas.style.width = w + 'px';
-      canvas.style.height = h + 'px';
+      VpcWeb.placed = [x, y, w, h];
+      VpcWeb.fit();
     }
     canvas.dataset.tick = String(tick);
     canvas.dataset.frames = String(Number(canvas.dataset.frames) + 1);

@@ -15,12 +15,15 @@
 // A screen case loads a program's page, gives it real pointer moves, clicks,
 // wheel turns and keys through the browser, and after each step waits until
 // the canvas equals, pixel for pixel, the host program's snap after the same
-// steps in a script (mouse X Y at the driver coordinates the frontend maps
-// the page position to, down/up, wheel, key); then a quit key ends both with
-// the same exit code and output. A settings case loads a page whose address
-// carries a setting the page does not know, a value the machine does not
-// take, or a heap too small for the program: the page must end with what the
-// host program says and its exit code for the same environment.
+// steps in a script (mouse X Y at the driver coordinates of the canvas pixel
+// that chromium draws under the whole page point the mouse went to, down/up,
+// wheel, key); then a quit key ends both with the same exit code and output.
+// Where chromium draws the canvas, and which of its pixels each device pixel
+// shows, a screenshot of the page confirms first. A settings case loads a
+// page whose address carries a setting the page does not know, a value the
+// machine does not take, or a heap too small for the program: the page must
+// end with what the host program says and its exit code for the same
+// environment.
 //
 // Exit codes: 0 all passed, 1 a case failed, 2 bad arguments, 77 skipped:
 // emcmake, the node modules or chromium missing, or chromium cannot start.
@@ -38,15 +41,24 @@ const Patience = 30;
 
 // [SECTION] The cases
 //
-// Steps: {move: [px, py]} the pointer to the centre of image pixel (px, py);
-// {area: [ax, ay]} to that place of the page's area (outside the image: the
-// letterbox); {click: 'left'|'right'}; {key: K} a key as puppeteer names it
+// The mouse goes to whole page points only (as a mouse on a display of
+// whole pixels does), and the program must get the canvas pixel chromium
+// draws under it, wherever the layout puts the canvas (the bar above the
+// area is a fraction of a pixel high) and at any device scale.
+// Steps: {move: [px, py]} the pointer to the first whole page point over
+// image pixel (px, py), nearest its top left corner (where a pointer off by
+// a fraction of a pixel shows); {point: [x, y]} to page point (x, y);
+// {area: [ax, ay]} to the whole page point at that place of the page's
+// area (negative: from its far edge; outside the image: the letterbox);
+// {click: 'left'|'right'}; {key: K} a key as puppeteer names it
 // ('Control+KeyQ' with Ctrl held); {wheel: N} N notches towards the user;
 // {by: [dx, dy]} the pointer moved by that much, the pointer locked.
 // Every step is followed by a comparison with the host's snap; `same` marks
 // a step that must leave the screen as it was. `end` is the key that ends
-// the program; `viewport` the page's size in CSS pixels (and device pixels
-// a CSS pixel); `query` what the page's address has beside the settings.
+// the program; `viewport` the page's size in CSS pixels and the device
+// pixels a CSS pixel (a display's scale or the browser's zoom: chromium
+// runs with --force-device-scale-factor); `fullscreen` presses the page's
+// Full screen first; `query` what the page's address has beside the settings.
 const Screens = {
   gmouse: [
     {name: 'gmouse on vga', settings: {}, viewport: [800, 600],
@@ -80,7 +92,34 @@ const Screens = {
     // No mouse: the pointer and the buttons move nothing.
     {name: 'gmouse without a mouse', settings: {VPC_MOUSE: 'none'}, viewport: [800, 600],
      steps: [{move: [100, 100], same: true}, {click: 'left', same: true}],
-     end: 'Control+KeyQ'}
+     end: 'Control+KeyQ'},
+    // A 1280x800 window: the area's corner at page row 32.1875, the canvas
+    // drawn from row 148; page point (500, 300) is over canvas pixel
+    // (180, 152).
+    {name: 'gmouse at 1280x800', settings: {}, viewport: [1280, 800],
+     steps: [{point: [500, 300]}, {click: 'left'}, {move: [639, 479]}, {move: [0, 0]}],
+     end: 'Escape'},
+    // 1.25 and 1.5 device pixels a CSS pixel (a display's scale, or the
+    // browser's zoom at 125 %): a pixel of the mode is 1.25 or 1.5 device
+    // pixels, and the canvas's place in CSS pixels is not a device pixel's.
+    {name: 'gmouse on ega at 800x600, 1.25 device pixels a CSS pixel', settings: {VPC_ADAPTER: 'ega'},
+     viewport: [800, 600, 1.25],
+     steps: [{move: [101, 80]}, {click: 'left'}, {move: [639, 349]}, {move: [3, 2]}, {point: [400, 300]}],
+     end: 'Escape'},
+    {name: 'gmouse at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5],
+     steps: [{point: [500, 300]}, {move: [321, 241]}, {click: 'right'}, {move: [638, 477]}],
+     end: 'Escape'},
+    // The browser zoomed to 110 % in a 1280x800 window.
+    {name: 'gmouse on cga zoomed to 110 %', settings: {VPC_ADAPTER: 'cga'}, viewport: [1164, 727, 1.1],
+     steps: [{move: [320, 100]}, {click: 'left'}, {move: [7, 193]}, {point: [700, 500]}],
+     end: 'Escape'},
+    // Full screen: the area is the whole display, the canvas centred in it
+    // at a place that is not a device pixel's (111 CSS pixels down: 138.75
+    // device pixels).
+    {name: 'gmouse full screen, 1.25 device pixels a CSS pixel', settings: {}, viewport: [1001, 701, 1.25],
+     fullscreen: true,
+     steps: [{move: [200, 150]}, {click: 'left'}, {point: [500, 300]}, {move: [639, 0]}],
+     end: 'Escape'}
   ],
   eyes: [
     {name: 'eyes on vga', settings: {}, viewport: [800, 600],
@@ -88,7 +127,10 @@ const Screens = {
      end: 'x'},
     {name: 'eyes on cga', settings: {VPC_ADAPTER: 'cga'}, viewport: [1000, 800],
      steps: [{move: [600, 10]}, {move: [30, 190]}],
-     end: 'Enter'}
+     end: 'Enter'},
+    {name: 'eyes at 1280x800, 1.25 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.25],
+     steps: [{point: [500, 300]}, {move: [600, 400]}],
+     end: 'x'}
   ],
   tmouse: [
     {name: 'tmouse in 80x25 on vga', settings: {}, viewport: [800, 600],
@@ -106,6 +148,10 @@ const Screens = {
      end: 'Tab'},
     {name: 'tmouse on herc (mono)', settings: {VPC_ADAPTER: 'herc'}, viewport: [1400, 1100],
      steps: [{move: [8, 8]}, {click: 'left'}, {click: 'right'}, {click: 'right'}, {key: 'ArrowDown'}],
+     end: 'Escape'},
+    // Pixels on the first row of a text row: one pixel off is a row off.
+    {name: 'tmouse in 80x25 at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5],
+     steps: [{point: [500, 300]}, {click: 'left'}, {move: [320, 160]}, {click: 'right'}, {move: [639, 384]}],
      end: 'Escape'}
   ],
   // The guide's paint: the wheel and the right button step the colour (the
@@ -217,9 +263,10 @@ function runHost(program, settings, lines, name) {
   return {code: run.status, output: split(run.stdout).concat(split(run.stderr))};
 }
 
-// [SECTION] The frontend's geometry (platform/host/frontend_screen.cpp)
-// Where the page's area shows an image imageWidth pixels across: 4:3, the
-// largest whole multiple of its 4:3 size that fits, or the whole 4:3 area.
+// [SECTION] The screen as chromium draws it
+// Where the frontend places an image imageWidth pixels across in the page's
+// area (CSS pixels; platform/host/frontend_screen.cpp): 4:3, the largest
+// whole multiple of its 4:3 size that fits, or the whole 4:3 area.
 function placeScreen(areaWidth, areaHeight, imageWidth) {
   let fitWidth = areaWidth, fitHeight = Math.trunc(areaWidth * 3 / 4);
   if (fitHeight > areaHeight) { fitHeight = areaHeight; fitWidth = Math.trunc(areaHeight * 4 / 3); }
@@ -233,20 +280,56 @@ function placeScreen(areaWidth, areaHeight, imageWidth) {
   return r;
 }
 
-// The image pixel and driver coordinates the frontend makes of area place (x, y).
-function pointerInArea(x, y, screen) {
-  const {width, height, across, down, place: r} = screen;
-  let px = x < r.X ? 0 : Math.trunc((x - r.X) * width / r.Width);
-  let py = y < r.Y ? 0 : Math.trunc((y - r.Y) * height / r.Height);
-  px = Math.min(px, width - 1);
-  py = Math.min(py, height - 1);
-  return {px, py, x: Math.trunc(px * across / width), y: Math.trunc(py * down / height)};
+// Chromium draws an element's edges at whole device pixels: the nearest to
+// where they are laid out (page CSS pixels times the scale).
+function drawnEdge(at, scale) { return Math.round(at * scale); }
+
+// The device pixel a page point lies in. A point on a device pixel's corner
+// may come out a hair short of it in floating point (1.1 device pixels a
+// CSS pixel): within 1/64 of a device pixel it is the corner.
+function devicePixel(at, scale) { return Math.floor(at * scale + 1 / 64); }
+
+// Of `count` canvas pixels drawn over `size` device pixels from `start`,
+// the one device pixel j shows: the one its centre lies in (chromium scales
+// the pixelated canvas by its nearest pixel); before the canvas the first,
+// after it the last (the letterbox holds the pointer at the edge). `tie`:
+// the centre lies on the boundary of two, and chromium draws either, as its
+// floating point falls; the cases' points keep off such device pixels.
+function canvasPixel(j, start, size, count) {
+  const twice = (2 * (j - start) + 1) * count;   // the centre, in canvas pixels times 2 * size
+  const p = Math.ceil(twice / (2 * size)) - 1;
+  return {p: Math.min(Math.max(p, 0), count - 1), tie: j >= start && j < start + size && twice % (2 * size) === 0};
 }
 
-// The area's place that holds the centre of image pixel (px, py).
-function areaOfPixel(px, py, screen) {
-  const r = screen.place;
-  return [r.X + Math.floor((px + 0.5) * r.Width / screen.width), r.Y + Math.floor((py + 0.5) * r.Height / screen.height)];
+// The canvas pixel chromium draws under page point (x, y), and its driver
+// coordinates (640 across, 720 in Hercules graphics; a pixel row or 8 a
+// text row down).
+function pixelUnder(x, y, screen) {
+  const d = screen.drawn;
+  const across = canvasPixel(devicePixel(x, screen.scale), d.left, d.width, screen.width);
+  const down = canvasPixel(devicePixel(y, screen.scale), d.top, d.height, screen.height);
+  return {px: across.p, py: down.p, tie: across.tie || down.tie,
+          x: Math.trunc(across.p * screen.across / screen.width), y: Math.trunc(down.p * screen.down / screen.height)};
+}
+
+// The first whole page point (one axis) whose device pixel shows canvas
+// pixel p and is no tie: the nearest to p's first edge, where a mapping off
+// by a fraction of a pixel shows. Where none shows p (a shrunk screen skips
+// some), the one nearest p's middle that is no tie.
+function pointOver(p, start, size, count, scale) {
+  const from = start + p * size / count, to = start + (p + 1) * size / count;   // device pixels
+  const near = [];
+  for (let q = Math.floor(from / scale) - 2; q <= Math.ceil(to / scale) + 2; q++) {
+    const pixel = canvasPixel(devicePixel(q, scale), start, size, count);
+    if (!pixel.tie) near.push({q, p: pixel.p, off: Math.abs(devicePixel(q, scale) + 0.5 - (from + to) / 2)});
+  }
+  const first = near.find((n) => n.p === p);
+  return first ? first.q : near.sort((a, b) => a.off - b.off)[0].q;
+}
+
+function pointOfPixel(px, py, screen) {
+  const d = screen.drawn;
+  return [pointOver(px, d.left, d.width, screen.width, screen.scale), pointOver(py, d.top, d.height, screen.height, screen.scale)];
 }
 
 // Text rows of each VPC_TEXT (the driver counts 8 a row down).
@@ -275,6 +358,7 @@ async function pressKey(page, key) {
 
 function describeStep(step) {
   if (step.move) return `the pointer moved to pixel (${step.move.join(', ')})`;
+  if (step.point) return `the pointer moved to page point (${step.point.join(', ')})`;
   if (step.area) return `the pointer moved to area place (${step.area.join(', ')})`;
   if (step.by) return `the locked pointer moved by (${step.by.join(', ')})`;
   if (step.click) return `a ${step.click} click`;
@@ -289,10 +373,14 @@ function pageAddress(address, program, settings, more = {}) {
   return `${address}${program}.html${query ? '?' + query : ''}`;
 }
 
+// A page of the browser of the viewport's scale (browserFor). At a scale
+// other than 1 the browser's own scale stays (deviceScaleFactor 0): the
+// page is laid out in device pixels, as on such a display or zoomed; the
+// scale puppeteer emulates lays it out in CSS pixels and draws it otherwise.
 async function openPage(browser, viewport) {
   const page = await browser.newPage();
   const [width, height, scale = 1] = viewport;
-  await page.setViewport({width, height, deviceScaleFactor: scale});
+  await page.setViewport({width, height, deviceScaleFactor: scale === 1 ? 1 : 0});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   return {page, errors};
@@ -300,14 +388,97 @@ async function openPage(browser, viewport) {
 
 function pageState(page) { return page.evaluate(() => Object.assign({}, window.mouselibPage)); }
 
-// The screen as the page has it: the mode's image size and the area.
+// The screen as the page has it: the mode's image size, the area (its
+// size in whole CSS pixels, as the frontend has it, and its place), where
+// the canvas is laid out and the device pixels a CSS pixel.
 function pageScreen(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screen'), area = document.getElementById('area');
-    const r = area.getBoundingClientRect();
+    const a = area.getBoundingClientRect(), c = canvas.getBoundingClientRect();
     return {width: canvas.width, height: canvas.height, areaWidth: area.clientWidth, areaHeight: area.clientHeight,
-            left: r.left, top: r.top, style: [canvas.style.left, canvas.style.top, canvas.style.width, canvas.style.height]};
+            area: {left: a.left, top: a.top, right: a.right, bottom: a.bottom},
+            laid: [c.left, c.top, c.right, c.bottom], scale: window.devicePixelRatio,
+            fullscreen: document.fullscreenElement === area};
   });
+}
+
+// The canvas's pixels (RGBA) and the frames it has shown.
+async function readCanvas(page) {
+  const got = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return {frames: Number(canvas.dataset.frames), width: canvas.width, height: canvas.height, data: btoa(text)};
+  });
+  return Object.assign(got, {data: Buffer.from(got.data, 'base64')});
+}
+
+// A screenshot (device pixels) against the canvas's pixels drawn over
+// screen.drawn as canvasPixel says (at a tie either of the two), with the
+// area's black on each side, where that is wholly the area's. Gives the
+// device pixels that differ and the first of them.
+function compareDrawn(shot, canvas, screen) {
+  const d = screen.drawn, s = screen.scale;
+  const inArea = (j, from, to) => j >= Math.ceil(from * s) && j + 1 <= Math.floor(to * s);
+  const cols = [], rows = [];
+  for (let j = 0; j < d.width; j++) cols.push(canvasPixel(d.left + j, d.left, d.width, canvas.width));
+  for (let j = 0; j < d.height; j++) rows.push(canvasPixel(d.top + j, d.top, d.height, canvas.height));
+  const got = {differing: 0, first: null};
+  const shotAt = (x, y) => Array.from(shot.data.slice((y * shot.width + x) * 4, (y * shot.width + x) * 4 + 3));
+  const same = (x, y, px, py) => {
+    const i = (y * shot.width + x) * 4, k = (py * canvas.width + px) * 4;
+    return shot.data[i] === canvas.data[k] && shot.data[i + 1] === canvas.data[k + 1] && shot.data[i + 2] === canvas.data[k + 2];
+  };
+  const differ = (x, y, what) => {
+    if (got.differing++ === 0) got.first = {x, y, shot: shotAt(x, y), what};
+  };
+  for (let y = d.top - 1; y <= d.top + d.height; y++) {
+    if (y < 0 || y >= shot.height) continue;
+    for (let x = d.left - 1; x <= d.left + d.width; x++) {
+      if (x < 0 || x >= shot.width) continue;
+      const inside = x >= d.left && x < d.left + d.width && y >= d.top && y < d.top + d.height;
+      if (!inside) {
+        if (!inArea(x, screen.area.left, screen.area.right) || !inArea(y, screen.area.top, screen.area.bottom)) continue;
+        const i = (y * shot.width + x) * 4;
+        if (shot.data[i] || shot.data[i + 1] || shot.data[i + 2]) differ(x, y, 'the letterbox (0,0,0)');
+        continue;
+      }
+      const col = cols[x - d.left], row = rows[y - d.top];
+      const xs = col.tie ? [col.p, col.p + 1] : [col.p], ys = row.tie ? [row.p, row.p + 1] : [row.p];
+      if (!xs.some((px) => ys.some((py) => same(x, y, px, py)))) {
+        const k = (row.p * canvas.width + col.p) * 4;
+        differ(x, y, `canvas pixel (${col.p}, ${row.p}) ${Array.from(canvas.data.slice(k, k + 3)).join(',')}`);
+      }
+    }
+  }
+  return got;
+}
+
+// Waits until a screenshot of the page shows the canvas drawn as `screen`
+// says: its pixels as they were read just before, no frame coming between.
+async function expectDrawn(page, screen, tag) {
+  let last = null, shot = null;
+  const got = await waitFor(async () => {
+    const canvas = await readCanvas(page);
+    shot = PNG.sync.read(await page.screenshot({type: 'png'}));
+    const frames = await page.$eval('#screen', (c) => Number(c.dataset.frames));
+    if (frames !== canvas.frames) return last ? Object.assign({}, last, {done: false}) : {done: false, differing: -1};
+    last = compareDrawn(shot, canvas, screen);
+    last.done = last.differing === 0;
+    return last;
+  }, 100);
+  if (got.done) return;
+  const file = path.join(out, `${tag}-drawn.png`);
+  if (shot) fs.writeFileSync(file, PNG.sync.write(shot));
+  const d = screen.drawn;
+  throw new CaseFailure(`expected chromium to draw the ${screen.width}x${screen.height} canvas over device pixels ` +
+                        `(${d.left}, ${d.top}) to (${d.left + d.width}, ${d.top + d.height}), each showing the canvas ` +
+                        `pixel its centre lies in, got ` +
+                        (got.differing < 0 ? 'a new frame at every look'
+                          : `${got.differing} device pixels different, the first at (${got.first.x}, ${got.first.y}): ` +
+                            `${got.first.shot.join(',')} where ${got.first.what} belongs`) +
+                        `; the screenshot is in ${file}`);
 }
 
 // The host's snaps (RGBA) into the page, where the canvas is compared with
@@ -425,7 +596,8 @@ async function expectScreen(page, check, tag) {
   const shown = path.join(out, `${tag}-page.png`);
   await saveCanvas(page, shown);
   const step = check.step;
-  const where = step.driver ? ` (driver ${step.driver.x}, ${step.driver.y})` : '';
+  const where = step.driver ? ` (page point ${step.at.join(', ')}, over canvas pixel ${step.driver.px}, ${step.driver.py}: ` +
+                              `driver ${step.driver.x}, ${step.driver.y})` : '';
   const what = got.differing < 0
     ? `a ${got.width}x${got.height} canvas, expected ${images[0].width}x${images[0].height}`
     : `${got.differing} pixels different, the first at (${got.first.x}, ${got.first.y}): ` +
@@ -436,15 +608,16 @@ async function expectScreen(page, check, tag) {
 }
 
 // The page first shows the program's start as the host does; then, its
-// mode set, the pointer's places can be worked out from the page's area
-// for the host's run of all steps; then the page takes the steps one by one.
-async function screenCase(browser, address, program, c, index) {
+// mode set (and full screen, where the case asks), the canvas pixels under
+// the pointer's places can be worked out from where chromium draws it, for
+// the host's run of all steps; then the page takes the steps one by one.
+async function screenCase(browserFor, address, program, c, index) {
   const tag = `${program}-${index}`;
   const graphics = program !== 'tmouse';
   // The start alone first: the page shows it once the program has set its mode.
   const start = hostScript(c, [{}], `${tag}-start`, graphics);
   runSteps(program, c, start, `${tag}-start`);
-  const {page, errors} = await openPage(browser, c.viewport);
+  const {page, errors} = await openPage(await browserFor(c.viewport[2] || 1), c.viewport);
   try {
     await page.goto(pageAddress(address, program, c.settings, c.query));
     const started = await waitFor(async () => {
@@ -457,41 +630,80 @@ async function screenCase(browser, address, program, c, index) {
     }
     await expectScreen(page, start.checks[0], `${tag}-start`);
 
-    // The canvas must be placed as the frontend maps the pointer (the area
-    // may still change once, as the status line changes its text).
+    if (c.fullscreen) {
+      // A real click on the page's button: full screen wants a user's gesture.
+      await page.click('#fullscreen');
+      const full = await waitFor(async () => (await pageScreen(page)).fullscreen || {done: false});
+      if (full !== true) throw new CaseFailure("expected the page's Full screen to give the area the whole display, got no full screen");
+    }
+
+    // The canvas must be where the frontend places it, drawn at the device
+    // pixels nearest its place (the area may still change once, as the
+    // status line changes its text).
+    const scale = c.viewport[2] || 1;
     const screen = await waitFor(async () => {
       const s = await pageScreen(page);
       s.place = placeScreen(s.areaWidth, s.areaHeight, s.width);
-      s.want = [s.place.X, s.place.Y, s.place.Width, s.place.Height].map((v) => `${v}px`);
-      s.done = s.style.join(' ') === s.want.join(' ');
+      const left = drawnEdge(s.area.left + s.place.X, s.scale), top = drawnEdge(s.area.top + s.place.Y, s.scale);
+      s.drawn = {left, top, width: drawnEdge(s.area.left + s.place.X + s.place.Width, s.scale) - left,
+                 height: drawnEdge(s.area.top + s.place.Y + s.place.Height, s.scale) - top};
+      s.want = [left, top, left + s.drawn.width, top + s.drawn.height];
+      s.got = s.laid.map((v) => drawnEdge(v, s.scale));
+      s.done = s.got.join(' ') === s.want.join(' ');
       return s;
     });
-    if (!screen.done) {
-      throw new CaseFailure(`expected the canvas at left, top, width, height ${screen.want.join(' ')} in a ` +
-                            `${screen.areaWidth}x${screen.areaHeight} area, got ${screen.style.join(' ')}`);
+    if (Math.abs(screen.scale - scale) > 1e-6) {
+      throw new CaseFailure(`expected ${scale} device pixels a CSS pixel, got devicePixelRatio ${screen.scale}`);
     }
+    if (!screen.done) {
+      const p = screen.place;
+      throw new CaseFailure(`expected the canvas drawn over device pixels (${screen.want.slice(0, 2).join(', ')}) to ` +
+                            `(${screen.want.slice(2).join(', ')}), the frontend's ${p.Width}x${p.Height} at (${p.X}, ${p.Y}) ` +
+                            `of the ${screen.areaWidth}x${screen.areaHeight} area, got (${screen.got.slice(0, 2).join(', ')}) to ` +
+                            `(${screen.got.slice(2).join(', ')}) (laid out at ${screen.laid.join(', ')} CSS pixels)`);
+    }
+    // That is where the screenshot shows it, each device pixel the canvas
+    // pixel its centre lies in.
+    await expectDrawn(page, screen, `${tag}-start`);
     const herc = c.settings.VPC_ADAPTER === 'herc';
     screen.across = graphics && herc ? 720 : 640;
     screen.down = graphics ? screen.height : 8 * TextRows[c.settings.VPC_TEXT || (herc ? 'mono' : '80x25')];
 
-    let at = null;
+    // Each move's whole page point, and the canvas pixel under it: the
+    // driver coordinates of the host's script.
+    let at = null;        // the page point of the mouse
+    let locked = null;    // the locked pointer, from the canvas's corner (CSS pixels)
+    const d = screen.drawn, corner = [d.left / screen.scale, d.top / screen.scale];
     const steps = c.steps.map((step) => {
-      if (!step.move && !step.area && !step.by) return step;
-      let ax, ay;
+      if (!step.move && !step.point && !step.area && !step.by) return step;
+      let point;
       if (step.by) {
-        // Locked, the pointer is held inside the canvas.
-        const r = screen.place;
-        ax = Math.min(Math.max(at[0] + step.by[0], r.X), r.X + r.Width - 1);
-        ay = Math.min(Math.max(at[1] + step.by[1], r.Y), r.Y + r.Height - 1);
+        // Locked, the pointer moves from where the lock began, held inside
+        // the canvas (to its last device pixel).
+        if (!locked) locked = [at[0] - corner[0], at[1] - corner[1]];
+        locked = [Math.min(Math.max(locked[0] + step.by[0], 0), (d.width - 1) / screen.scale),
+                  Math.min(Math.max(locked[1] + step.by[1], 0), (d.height - 1) / screen.scale)];
+        point = [corner[0] + locked[0], corner[1] + locked[1]];
       } else {
-        [ax, ay] = step.move ? areaOfPixel(step.move[0], step.move[1], screen) : step.area;
-        if (ax < 0) ax += screen.areaWidth;
-        if (ay < 0) ay += screen.areaHeight;
+        if (step.move) point = pointOfPixel(step.move[0], step.move[1], screen);
+        else if (step.point) point = step.point;
+        else {
+          const a = screen.area;
+          point = [Math.floor((step.area[0] < 0 ? a.right : a.left) + step.area[0]),
+                   Math.floor((step.area[1] < 0 ? a.bottom : a.top) + step.area[1])];
+        }
+        // A move that stays makes no pointer event to wait for.
+        if (at && at[0] === point[0] && at[1] === point[1]) {
+          throw new Error(`${c.name}: ${describeStep(step)} stays at page point (${point.join(', ')})`);
+        }
+        at = point;
       }
-      // A move that stays makes no pointer event to wait for.
-      if (at && at[0] === ax && at[1] === ay) throw new Error(`${c.name}: ${describeStep(step)} stays at area place (${ax}, ${ay})`);
-      at = [ax, ay];
-      return Object.assign({at, driver: pointerInArea(ax, ay, screen)}, step);
+      const driver = pixelUnder(point[0], point[1], screen);
+      if (driver.tie) {
+        throw new Error(`${c.name}: ${describeStep(step)}: page point (${point.join(', ')}) is on a device pixel ` +
+                        'that chromium may draw with either of two canvas pixels');
+      }
+      return Object.assign({at: point, driver}, step);
     });
     // From the start again: what the program showed before the steps stays
     // (gmouse's status box only grows).
@@ -515,9 +727,7 @@ async function screenCase(browser, address, program, c, index) {
     await page.evaluate(() => {
       const area = document.getElementById('area');
       area.addEventListener('pointermove', (e) => {
-        const r = area.getBoundingClientRect();
-        window.testPointer = document.pointerLockElement === area
-          ? 'locked' : [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+        window.testPointer = document.pointerLockElement === area ? 'locked' : [e.clientX, e.clientY];
       });
     });
     let mouse = null;   // where puppeteer's mouse is in the page
@@ -534,12 +744,13 @@ async function screenCase(browser, address, program, c, index) {
         }
         await page.evaluate(() => { window.testPointer = null; });
       } else if (step.at) {
-        const r = await pageScreen(page);
-        mouse = [Math.ceil(r.left + step.at[0]), Math.ceil(r.top + step.at[1])];
+        mouse = step.at;
         await page.mouse.move(mouse[0], mouse[1]);
         const seen = await waitFor(() => page.evaluate(() => window.testPointer || null));
-        if (!seen || seen[0] !== step.at[0] || seen[1] !== step.at[1]) {
-          throw new CaseFailure(`${describeStep(step)}: expected the pointer at area place (${step.at.join(', ')}), ` +
+        // Chromium's float may put the point a hair off (1.1 device pixels a CSS pixel).
+        const off = (a, b) => Math.abs(a - b) > 1e-3;
+        if (!Array.isArray(seen) || off(seen[0], mouse[0]) || off(seen[1], mouse[1])) {
+          throw new CaseFailure(`${describeStep(step)}: expected the pointer at page point (${mouse.join(', ')}), ` +
                                 `got ${seen ? `(${seen.join(', ')})` : 'no pointer event'}`);
         }
         await page.evaluate(() => { window.testPointer = null; });
@@ -724,10 +935,14 @@ function startServer() {
   });
 }
 
-async function launch() {
+// A browser at `scale` device pixels a CSS pixel (other than 1: chromium's
+// --force-device-scale-factor, the scale a display or the browser's zoom
+// gives).
+async function launch(scale = 1) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-chromium-'));
   try {
-    const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args: chromiumFlags(),
+    const args = chromiumFlags().concat(scale === 1 ? [] : [`--force-device-scale-factor=${scale}`]);
+    const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args,
                                             timeout: 2 * Patience * 1000});
     return {browser, profile};
   } catch (e) {
@@ -740,6 +955,13 @@ async function launch() {
 
 async function main() {
   const {browser, profile} = await launch();
+  // The browsers of other scales, started as the cases ask for them.
+  const others = new Map();
+  const browserFor = async (scale) => {
+    if (scale === 1) return browser;
+    if (!others.has(scale)) others.set(scale, await launch(scale));
+    return others.get(scale).browser;
+  };
   let server;
   try {
     let address;
@@ -750,7 +972,7 @@ async function main() {
                                        run: () => endCase(browser, address, c, i)})))
           .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)},
                    {name: 'eyes in a hidden page', run: () => hiddenCase(browser, address)}])
-      : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browser, address, group, c, i)}));
+      : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browserFor, address, group, c, i)}));
     for (const c of cases) {
       const started = Date.now();
       try {
@@ -762,6 +984,10 @@ async function main() {
       }
     }
   } finally {
+    for (const other of others.values()) {
+      await other.browser.close();
+      fs.rmSync(other.profile, {recursive: true, force: true});
+    }
     await browser.close();
     if (server) server.kill();
     fs.rmSync(profile, {recursive: true, force: true});
