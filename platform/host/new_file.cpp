@@ -62,13 +62,10 @@ bool VpcNewFileOpen(VpcNewFile* file, const char* path)
     struct stat st;
     bool exists = stat(path, &st) == 0;   // the target its links lead to
     if (!exists && errno != ENOENT) return false;
-    if (exists && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
     if (exists && !S_ISREG(st.st_mode)) {
         // A FIFO or a device (/dev/stdout on a terminal or a pipe) cannot be
-        // renamed over: the data goes straight to it (a FIFO waits for its reader).
+        // renamed over: the data goes straight to it (a FIFO waits for its
+        // reader). A folder refuses to be opened for writing (EISDIR).
         file->Path = path;
         file->File = std::fopen(path, "wb");
         return file->File != nullptr;
