@@ -261,7 +261,7 @@ static void LoadScript(const char* path)
 // [SECTION] Text dump
 // The text screen as the user sees it (VpcReadTextCells: the shown page,
 // the driver's software text cursor applied) as UTF-8 lines, each without
-// its trailing blanks.
+// its trailing blanks; false (errno says why) when it cannot be written.
 static VpcTextCells DumpCells;   // too big for the stack
 
 static bool WriteTextDump(const char* path)
@@ -289,6 +289,14 @@ static bool WriteTextDump(const char* path)
 // [SECTION] Carrying out commands
 static VpcImage Snapshot;   // too big for the stack
 
+// A file the script names could not be written: one message, with the line
+// and the cause (errno).
+[[noreturn]] static void StopCannotWrite(const ScriptCommand& c, const char* what)
+{
+    std::string cause = std::string(": ") + std::strerror(errno);
+    StopAtLine(c.Line, what, c.File.c_str(), cause.c_str());
+}
+
 static void Carry(const ScriptCommand& c)
 {
     switch (c.Op) {
@@ -301,12 +309,12 @@ static void Carry(const ScriptCommand& c)
     case OpTicks:  Script.TicksLeft = (uint32_t)c.A; break;
     case OpSnap:
         VpcRenderScreen(&Snapshot);
-        if (!VpcWritePng(&Snapshot, c.File.c_str())) StopAtLine(c.Line, "snap: cannot write ", c.File.c_str());
+        if (!VpcWritePng(&Snapshot, c.File.c_str())) StopCannotWrite(c, "snap: cannot write ");
         break;
     case OpText: {
         if (!VpcTextShown())
             StopAtLine(c.Line, "text: the screen is in a graphics mode, there is no text to write", "");
-        if (!WriteTextDump(c.File.c_str())) StopAtLine(c.Line, "text: cannot write ", c.File.c_str());
+        if (!WriteTextDump(c.File.c_str())) StopCannotWrite(c, "text: cannot write ");
         break;
     }
     }

@@ -14,13 +14,19 @@
 // the rename stays on one file system); only a complete file that closed
 // without an error is renamed over the target. On any failure the temporary
 // file is removed: neither a half-written file nor a damaged old one stays.
+// A symbolic link is followed: the temporary file goes beside the file it
+// names, which is replaced, and the link stays. A target that exists and is
+// no regular file or folder (a FIFO, a character device such as /dev/null
+// or a terminal) cannot be renamed over: it is written straight through, so
+// what it got before a failure stays with it. A folder is refused (EISDIR).
 struct VpcNewFile {
     FILE*       File;      // write here; null when the open failed
-    std::string Path;      // the target
-    std::string TempPath;  // the temporary file beside it
+    std::string Path;      // the file written or replaced: the target, its links followed
+    std::string TempPath;  // the temporary file beside it; empty when written straight through
 };
 
-// Opens the temporary file; false (errno says why) when it cannot be made.
+// Opens the temporary file (or the target itself); false (errno says why)
+// when it cannot be opened.
 bool VpcNewFileOpen(VpcNewFile* file, const char* path);
 // Closes the file, then puts it in place when written is true and the close
 // went well, else removes it; true when the target now holds the new file

@@ -1,6 +1,6 @@
-// png.cpp - PNG snapshots of the screen (the script's snap), written
-// beside their place and renamed into it, so a failed write leaves any old
-// file whole. Desktop only: a web page has no files to write.
+// png.cpp - PNG snapshots of the screen (the script's snap), written as a
+// new file (new_file.h), so a failed write leaves any old file whole.
+// Desktop only: a web page has no files to write.
 #ifndef PLATFORM_HOST
 #error "platform/host/ is the virtual PC of the host target only"
 #endif
@@ -16,36 +16,37 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
-static void PngError(png_structp png, png_const_charp message)
+// libpng's write errors come from a failed fwrite: keep its errno for the
+// caller's message (one without a cause of the system's is an I/O error).
+static int PngErrno;
+
+static void PngError(png_structp png, png_const_charp)
 {
-    std::fprintf(stderr, "PNG: %s\n", message);
+    PngErrno = errno ? errno : EIO;
     longjmp(png_jmpbuf(png), 1);
 }
 
 bool VpcWritePng(const VpcImage* image, const char* path)
 {
     VpcNewFile file;
-    if (!VpcNewFileOpen(&file, path)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
-        return false;
-    }
+    if (!VpcNewFileOpen(&file, path)) return false;
     static png_byte row[VpcMaxWidth * 3];
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
-        std::fprintf(stderr, "cannot write %s: out of memory\n", path);
         png_destroy_write_struct(&png, nullptr);
         VpcNewFileFinish(&file, false);
+        errno = ENOMEM;
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
-        std::fprintf(stderr, "cannot write %s\n", path);
         png_destroy_write_struct(&png, &info);
         VpcNewFileFinish(&file, false);
+        errno = PngErrno;
         return false;
     }
+    errno = 0;
     png_init_io(png, file.File);
     png_set_IHDR(png, info, (png_uint_32)image->Width, (png_uint_32)image->Height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -61,9 +62,5 @@ bool VpcWritePng(const VpcImage* image, const char* path)
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (!VpcNewFileFinish(&file, true)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
-        return false;
-    }
-    return true;
+    return VpcNewFileFinish(&file, true);
 }

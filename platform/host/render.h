@@ -29,7 +29,9 @@ struct VpcTextCells {
 };
 void VpcReadTextCells(VpcTextCells* out);
 
-// Writes the image as a PNG; false (and a message on standard error) on failure.
+// Writes the image as a PNG, whole or not at all (new_file.h); false
+// (errno says why) on failure. It prints nothing: the caller's message
+// names the file and what it was for.
 bool VpcWritePng(const VpcImage* image, const char* path);
 
 #endif

@@ -61,6 +61,30 @@ TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
     }
 }
 
+// A file that cannot be written stops the run with one message: the line,
+// the file and why.
+TEST(Script, AFileThatCannotBeWrittenIsReportedOnceWithWhy)
+{
+    struct WriteCase {
+        const char* Script;
+        const char* Err;   // the whole of standard error
+    };
+    const WriteCase cases[] = {
+        {"passes 1\nsnap no/such/folder/s.png\n",
+         "script.txt, line 2: snap: cannot write no/such/folder/s.png: No such file or directory\n"},
+        {"passes 1\ntext no/such/folder/t.txt\n",
+         "script.txt, line 2: text: cannot write no/such/folder/t.txt: No such file or directory\n"},
+        {"passes 1\nsnap ./\n", "script.txt, line 2: snap: cannot write ./: Is a directory\n"},
+        {"passes 1\ntext .\n", "script.txt, line 2: text: cannot write .: Is a directory\n"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.Script);
+        ProbeRun run = RunProbe({"PROBE_ACT=wait"}, c.Script);
+        EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
+        EXPECT_EQ(c.Err, run.Err) << "expected only \"" << c.Err << "\", got \"" << run.Err << "\"";
+    }
+}
+
 // A two-button mouse has no middle button to press: the script says so
 // rather than pressing nothing.
 // An unknown key's message lists what a key may be.

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -559,15 +561,18 @@ TEST_F(RenderTest, PngRoundTripKeepsEveryPixel)
     }
 }
 
-TEST_F(RenderTest, PngToAnUnwritablePathFails)
+// The writer prints nothing: its caller names the file once, with errno's cause.
+TEST_F(RenderTest, PngToAnUnwritablePathFailsWithErrno)
 {
     VpcRenderScreen(Image);
     testing::internal::CaptureStderr();
+    errno = 0;
     bool ok = VpcWritePng(Image, "/nonexistent-folder/snap.png");
+    int error = errno;
     std::string message = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok) << "expected failure for a folder that does not exist";
-    EXPECT_NE(message.find("/nonexistent-folder/snap.png"), std::string::npos)
-        << "expected the message to name the file, got: " << message;
+    EXPECT_EQ(ENOENT, error) << "expected errno ENOENT, got " << error;
+    EXPECT_EQ("", message) << "expected nothing printed, got: " << message;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/video.h"
 #include "tests/render/png_read.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,7 +163,8 @@ int main(int argc, char** argv)
 
     static VpcImage dos;
     VpcRenderScreen(&dos);
-    if (!outPath.empty() && !VpcWritePng(&dos, outPath.c_str())) return 2;
+    if (!outPath.empty() && !VpcWritePng(&dos, outPath.c_str()))
+        Fail("cannot write " + outPath + ": " + std::strerror(errno));
     if (dos.Width != host.Width || dos.Height != host.Height) {
         std::printf("expected a %dx%d screen (the virtual PC's), got %dx%d in DOSBox\n", host.Width, host.Height,
                     dos.Width, dos.Height);
