@@ -422,6 +422,8 @@ static void SdlWaitForKey()
 // process itself if it returns; so it never returns. The window went with
 // the connection: nothing of SDL is touched again (every round and the
 // stop look at Sdl.Window), and the program ends through its exit chain.
+// Xlib keeps one handler for every connection: set before SDL connects, it
+// also serves a server that goes away while the window is being opened.
 static int DisplayLost(Display*)
 {
     Sdl.Window = nullptr;
@@ -436,6 +438,9 @@ static void SdlStart()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the first click counts
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // the window system's own surface, no 3D context
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(VPC_HAVE_X11)
+    XSetIOErrorHandler(DisplayLost);
+#endif
     // SDL's dummy and offscreen video drivers open windows nobody can see:
     // a program there would run unseen and unreachable, so they count as no
     // display at all.
@@ -463,12 +468,8 @@ static void SdlStart()
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(Sdl.Window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (SDL_GetWindowWMInfo(Sdl.Window, &info) && info.subsystem == SDL_SYSWM_X11)
         Sdl.EventFd = ConnectionNumber(info.info.x11.display);
-#if defined(VPC_HAVE_X11)
-        XSetIOErrorHandler(DisplayLost);
-#endif
-    }
 #endif
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();

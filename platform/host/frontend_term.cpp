@@ -4,6 +4,7 @@
 // Index
 //   [SECTION] State
 //   [SECTION] Terminal set-up and restore
+//   [SECTION] Stopped and continued (job control)
 //   [SECTION] Stopping with a message
 //   [SECTION] Drawing the text screen
 //   [SECTION] Input: keys and the mouse
@@ -17,9 +18,10 @@
 // per cell, and goes to the driver as the driver coordinates of the cell.
 // Every way out ends in Stop (after the exit chain), which puts the terminal
 // back as it was; an atexit handler does the same for an exit that bypasses
-// the chain. What the process writes to standard output and error meanwhile
-// is held and written out after that, as are the frontend's own messages (a
-// terminal too small, a graphics mode).
+// the chain. A stop (SIGTSTP) gives the terminal back as well, and a
+// continue (SIGCONT) takes it again. What the process writes to standard
+// output and error meanwhile is held and written out after the end, as are
+// the frontend's own messages (a terminal too small, a graphics mode).
 #include "platform/host/vpc.h"
 #include "platform/host/cp437.h"
 #include "platform/host/frontend_keys.h"
@@ -57,7 +59,10 @@ struct TermState {
     bool           Stopping;        // a stop with a message is on its way (no more drawing)
     bool           TooSmall;        // the terminal shrank below the text screen: a message shows until it grows
     struct termios Saved;           // terminal modes as they were before Start
-    struct sigaction SavedWinch;    // SIGWINCH handler as it was before Start
+    struct termios Raw;             // the modes the program runs in
+    struct sigaction SavedWinch;    // SIGWINCH, SIGTSTP and SIGCONT handlers as they were before Start
+    struct sigaction SavedTstp;
+    struct sigaction SavedCont;
     char           Message[512];    // written to standard error after the terminal is back
     VpcPacing      Pace;            // input, frame and rest timing
     int16_t        Columns, Rows;   // text geometry the shadow was drawn for; 0 before the first frame
@@ -75,7 +80,9 @@ struct TermState {
     int            OutLength;       // bytes in Out
 };
 static TermState Term;
-static volatile sig_atomic_t TermResized = 0;   // SIGWINCH arrived
+static volatile sig_atomic_t TermRedraw = 0;      // draw the terminal whole: SIGWINCH arrived, or it was taken again
+static volatile sig_atomic_t TermStopAsked = 0;   // SIGTSTP arrived: give the terminal back and stop
+static volatile sig_atomic_t TermContinued = 0;   // SIGCONT arrived: take the terminal again
 
 static const char* ProgramName() { return program_invocation_short_name; }
 
@@ -109,6 +116,8 @@ static void Emit(const char* text, int length)
 
 static void EmitText(const char* text) { Emit(text, (int)strlen(text)); }
 
+// Alternate screen, cursor hidden, mouse reports of every motion in SGR form.
+static const char TakeSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?1003h\x1b[?1006h";
 // Colours off, mouse reports off, cursor shown, alternate screen left, modes back.
 static const char RestoreSequence[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l";
 
@@ -151,14 +160,22 @@ static void Release(int stream, int* saved, int* captured)
     *captured = -1;
 }
 
+// The screen and the modes as they were before Start.
+static void GiveTerminalBack()
+{
+    WriteAll(RestoreSequence, (int)sizeof RestoreSequence - 1);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &Term.Saved);
+}
+
 static void RestoreTerminal()
 {
     if (!Term.Active) return;
     Term.Active = false;
     Term.OutLength = 0;
-    WriteAll(RestoreSequence, (int)sizeof RestoreSequence - 1);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &Term.Saved);
+    GiveTerminalBack();
     sigaction(SIGWINCH, &Term.SavedWinch, nullptr);
+    sigaction(SIGTSTP, &Term.SavedTstp, nullptr);
+    sigaction(SIGCONT, &Term.SavedCont, nullptr);
     fflush(stdout);
     fflush(stderr);
     Release(STDOUT_FILENO, &Term.SavedOut, &Term.CapturedOut);
@@ -167,7 +184,7 @@ static void RestoreTerminal()
     Term.Fd = -1;
 }
 
-static void NoteResize(int) { TermResized = 1; }
+static void NoteResize(int) { TermRedraw = 1; }
 
 static bool TerminalSize(int* columns, int* rows)
 {
@@ -176,6 +193,58 @@ static bool TerminalSize(int* columns, int* rows)
     *columns = size.ws_col;
     *rows = size.ws_row;
     return true;
+}
+
+// [SECTION] Stopped and continued (job control)
+// SIGTSTP and SIGCONT only leave a mark, served at the next round like the
+// signals that end the program, so the terminal is never given back in the
+// middle of a frame. A stop gives it back (the program's output still
+// captured) and stops the process with the default action of
+// SIGTSTP, which the kernel leaves out for a process nobody could continue;
+// a continue, after that stop or after SIGSTOP, takes it again and draws
+// it whole. Ctrl+Z in raw mode is a key of the program, as on a PC.
+static void NoteStop(int) { TermStopAsked = 1; }
+static void NoteContinue(int) { TermContinued = 1; }
+
+static void TakeTerminal()
+{
+    TermContinued = 0;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &Term.Raw);
+    WriteAll(TakeSequence, (int)sizeof TakeSequence - 1);
+    TermRedraw = 1;
+}
+
+static void StopForTheShell()
+{
+    TermStopAsked = 0;
+    Flush();
+    GiveTerminalBack();
+    struct sigaction stop, mine;
+    memset(&stop, 0, sizeof stop);
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &mine);
+    raise(SIGTSTP);   // returns once continued
+    sigaction(SIGTSTP, &mine, nullptr);
+    TakeTerminal();
+}
+
+static void InstallJobControl()
+{
+    struct sigaction note;
+    memset(&note, 0, sizeof note);
+    sigemptyset(&note.sa_mask);
+    // SA_RESTART: a tcsetattr of a job continued in the background stops
+    // it again (SIGTTOU); continued in the foreground, the call goes on.
+    note.sa_flags = SA_RESTART;
+    note.sa_handler = NoteContinue;
+    sigaction(SIGCONT, &note, &Term.SavedCont);
+    // Ignored by whoever started the program (no job control there): it stays so.
+    sigaction(SIGTSTP, nullptr, &Term.SavedTstp);
+    if (Term.SavedTstp.sa_handler == SIG_IGN) return;
+    note.sa_flags = 0;   // a rest wakes up to serve it
+    note.sa_handler = NoteStop;
+    sigaction(SIGTSTP, &note, nullptr);
 }
 
 // [SECTION] Stopping with a message
@@ -285,8 +354,8 @@ static void DrawFrame()
     if (columns < 1 || columns > TermMaxColumns || rows < 1 || rows > TermMaxRows) return;
     // A terminal made too small while the program runs shows why and waits,
     // the program still running, until it is large enough again.
-    if (TermResized || columns != Term.Columns || rows != Term.Rows) {
-        TermResized = 0;
+    if (TermRedraw || columns != Term.Columns || rows != Term.Rows) {
+        TermRedraw = 0;
         Term.Columns = columns;
         Term.Rows = rows;
         InvalidateShadow();
@@ -555,10 +624,11 @@ static void LookAtInput(uint64_t now)
     if (Term.InLength) DecodeInput(now);
 }
 
-// The frame check of a round, on the stamp just taken; a resize redraws.
+// The frame check of a round, on the stamp just taken; a resize or the
+// terminal taken again redraws.
 static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
-    if (!VpcPaceFrameDue(&Term.Pace, stamp, TermResized != 0, now)) return;
+    if (!VpcPaceFrameDue(&Term.Pace, stamp, TermRedraw != 0, now)) return;
     DrawFrame();
     VpcPaceFramed(&Term.Pace, stamp, now, true);   // the terminal is sent only what differs
 }
@@ -573,6 +643,8 @@ static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 static void Round(bool readingKey)
 {
     if (!Term.Active || Term.Stopping) return;
+    if (TermStopAsked) StopForTheShell();
+    if (TermContinued) TakeTerminal();
     uint64_t now = VpcClockUs();
     bool working = !readingKey && VpcPaceWorking(&Term.Pace, now);
     if (VpcPaceShouldPoll(&Term.Pace, now) || Term.EscSinceUs) LookAtInput(now);
@@ -620,29 +692,29 @@ static void TermStart()
         fprintf(stderr, "%s: cannot read the terminal's modes: %s\n", ProgramName(), strerror(errno));
         exit(2);
     }
-    struct termios raw = Term.Saved;
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
+    Term.Raw = Term.Saved;
+    cfmakeraw(&Term.Raw);
+    Term.Raw.c_cc[VMIN] = 0;
+    Term.Raw.c_cc[VTIME] = 0;
     struct sigaction winch;
     memset(&winch, 0, sizeof winch);
     winch.sa_handler = NoteResize;
     winch.sa_flags = SA_RESTART;
     sigemptyset(&winch.sa_mask);
     sigaction(SIGWINCH, &winch, &Term.SavedWinch);
+    TermStopAsked = TermContinued = 0;
+    InstallJobControl();
     fflush(stdout);
     fflush(stderr);
     Capture(STDOUT_FILENO, &Term.SavedOut, &Term.CapturedOut);
     Capture(STDERR_FILENO, &Term.SavedErr, &Term.CapturedErr);
     Term.Active = true;
     atexit(RestoreTerminal);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-
     Term.Columns = Term.Rows = 0;
     Term.TooSmall = false;
     Term.PointerX = Term.PointerY = -1;
     InvalidateShadow();
-    EmitText("\x1b[?1049h\x1b[?25l\x1b[?1003h\x1b[?1006h");
+    TakeTerminal();
     VpcPaceStart(&Term.Pace);
     VpcStamp stamp;
     VpcTakeStamp(&stamp);

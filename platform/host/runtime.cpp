@@ -56,18 +56,32 @@ void RunError(uint8_t code)
 }
 
 // [SECTION] Signals
-// SIGINT, SIGTERM and SIGHUP only leave a mark: the program ends through the
-// chain at its next pass (passes.cpp: a key test, a wait for a key, a driver
-// read or a tick read once the keyboard has been left alone), with 128 plus
-// the number of the first signal that came. The handlers stay installed, so
-// a second signal is only a mark as well: it neither kills the process
-// before the chain has put the terminal back nor changes the code, and one
-// that comes while the chain runs waits for it (the chain's own key tests
-// do not start it again). A division fault or a
-// memory fault cannot be resumed, so their handlers end the program at once
-// with the run-time error; a fault inside the exit chain then gets the
-// default action instead of looping.
+// Every signal that ends a process by default and may come from outside at
+// any moment (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
+// SIGALRM, the real-time ones, ...) only leaves a mark: the program ends
+// through the chain at its next pass (passes.cpp: a key test, a wait for a
+// key, a driver read or a tick read once the keyboard has been left alone),
+// with 128 plus the number of the first signal that came. The handlers stay
+// installed, so a second signal is only a mark as well: it neither kills
+// the process before the chain has put the terminal back nor changes the
+// code, and one that comes while the chain runs waits for it (the chain's
+// own key tests do not start it again). SIGXFSZ is ignored: a write past
+// the file-size limit then fails as one on a full disk does, and the writer
+// says so. A division fault or a memory fault cannot be resumed, so their
+// handlers end the program at once with the run-time error; a fault inside
+// the exit chain then gets the default action instead of looping.
 static volatile sig_atomic_t PendingSignal = 0;   // the first signal to come; 0 none
+
+static const int NotedSignals[] = {
+    SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 static void NoteSignal(int number)
 {
@@ -85,12 +99,13 @@ static void Install(int number, void (*handler)(int), int flags)
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
     action.sa_flags = flags;
+    // Those that only leave a mark hold each other off while one is noted,
+    // so the first to come is the one kept.
     sigemptyset(&action.sa_mask);
-    // The three that only leave a mark hold each other off while one is
-    // noted, so the first to come is the one kept.
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaddset(&action.sa_mask, SIGHUP);
+    for (int noted : NotedSignals) sigaddset(&action.sa_mask, noted);
+#ifdef SIGRTMIN
+    for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) sigaddset(&action.sa_mask, rt);
+#endif
     sigaction(number, &action, nullptr);
 }
 
@@ -99,9 +114,11 @@ void VpcInstallSignalHandlers()
     PendingSignal = 0;
     ChainStarted = false;
     // No SA_RESTART: a blocking wait of a frontend wakes up to see the mark.
-    Install(SIGINT, NoteSignal, 0);
-    Install(SIGTERM, NoteSignal, 0);
-    Install(SIGHUP, NoteSignal, 0);
+    for (int noted : NotedSignals) Install(noted, NoteSignal, 0);
+#ifdef SIGRTMIN
+    for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) Install(rt, NoteSignal, 0);
+#endif
+    Install(SIGXFSZ, SIG_IGN, 0);
     Install(SIGFPE, FaultSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGSEGV, FaultSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGBUS, FaultSignal, SA_RESETHAND | SA_NODEFER);

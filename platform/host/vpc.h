@@ -157,10 +157,13 @@ extern const VpcFrontend  VpcWebFrontend;       // a canvas in a web page
 const VpcFrontend* VpcFrontendFor(VpcDisplayKind display); // the frontend of a VPC_DISPLAY value
 
 // [SECTION] Signals
-// SIGINT, SIGTERM and SIGHUP are noted when they arrive; every pass and
-// frontends that wait call VpcCheckSignal, which ends the
-// program through the exit chain with 128 + the signal's number. SIGFPE and
-// SIGSEGV end it at once with run-time error 200 or 216.
+// The signals that end a process by default and come from outside
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, ... runtime.cpp lists them)
+// are noted when they arrive; every pass and frontends that wait call
+// VpcCheckSignal, which ends the program through the exit chain with 128 +
+// the signal's number. SIGXFSZ is ignored (a write past the file-size limit
+// fails as on a full disk). SIGFPE and SIGSEGV end it at once with run-time
+// error 200 or 216.
 void VpcInstallSignalHandlers();
 void VpcCheckSignal();
 

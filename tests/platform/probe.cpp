@@ -70,6 +70,18 @@ static void UnitB()
 const UnitInitProc ProgramUnits[] = {UnitA, UnitB, nullptr};
 
 // [SECTION] Acts
+// The signals PROBE_END=sigNAME raises, each followed by key tests.
+struct EndSignal {
+    const char* End;
+    int         Number;
+};
+static const EndSignal EndSignals[] = {
+    {"sigterm", SIGTERM},     {"sigint", SIGINT},       {"sighup", SIGHUP},       {"sigquit", SIGQUIT},
+    {"sigusr1", SIGUSR1},     {"sigusr2", SIGUSR2},     {"sigpipe", SIGPIPE},     {"sigalrm", SIGALRM},
+    {"sigxcpu", SIGXCPU},     {"sigvtalrm", SIGVTALRM}, {"sigprof", SIGPROF},     {"sigio", SIGIO},
+    {"sigstkflt", SIGSTKFLT}, {"sigpwr", SIGPWR},       {"sigrtmin", SIGRTMIN},   {"sigrtmax", SIGRTMAX},
+};
+
 // chain: end the way PROBE_END says.
 static void ChainAct()
 {
@@ -78,11 +90,16 @@ static void ChainAct()
     if (!end) return;
     if (!std::strcmp(end, "halt")) Halt(7);
     if (!std::strcmp(end, "heap")) HeapAlloc(65000);
-    if (!std::strcmp(end, "sigterm") || !std::strcmp(end, "sigint") || !std::strcmp(end, "sighup")) {
-        std::raise(!std::strcmp(end, "sigterm") ? SIGTERM : !std::strcmp(end, "sigint") ? SIGINT : SIGHUP);
+    for (const EndSignal& s : EndSignals) {
+        if (std::strcmp(end, s.End) != 0) continue;
+        std::raise(s.Number);
         Report("signal noted");
         while (!KeyPressed()) {}
         Report("key pressed");   // never: the key-waiting test ends the program
+    }
+    if (!std::strcmp(end, "sigxfsz")) {
+        std::raise(SIGXFSZ);
+        Report("signal ignored");
     }
     // Two signals before the program looks: the first one's code, through the chain.
     if (!std::strcmp(end, "sigterm-twice") || !std::strcmp(end, "sigint-then-sigterm")) {

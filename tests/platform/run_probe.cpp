@@ -69,7 +69,7 @@ ProbeRun RunProbe(const std::vector<std::string>& env, const char* script, bool 
         dup2(out, 1);
         dup2(err, 2);
         if (chdir(run.Dir.c_str()) != 0) _exit(126);
-        alarm(30);   // a hung probe is killed by SIGALRM, which survives exec
+        alarm(30);   // a hung probe ends at its next pass by SIGALRM (142), which survives exec
         char* argv[] = {(char*)PROBE_PATH, nullptr};
         execve(PROBE_PATH, argv, envp.data());
         _exit(127);

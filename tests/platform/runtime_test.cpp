@@ -25,6 +25,22 @@ TEST(ExitChain, EveryWayOutRunsTheChainLastUnitFirst)
         { "sigterm",         143, "body\nsignal noted\nexit B\nexit A\n",  "" },
         { "sigint",          130, "body\nsignal noted\nexit B\nexit A\n",  "" },
         { "sighup",          129, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        // Every other signal whose default ends the process, the same way.
+        { "sigquit",         131, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigusr1",         138, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigusr2",         140, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigpipe",         141, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigalrm",         142, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigstkflt",       144, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigxcpu",         152, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigvtalrm",       154, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigprof",         155, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigio",           157, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigpwr",          158, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigrtmin",        162, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        { "sigrtmax",        192, "body\nsignal noted\nexit B\nexit A\n",  "" },
+        // SIGXFSZ is ignored: a write past the file-size limit fails instead.
+        { "sigxfsz",         0,   "body\nsignal ignored\nexit B\nexit A\n", "" },
         { "sigterm-reading", 143, "body\nexit B\nexit A\n",                "" },
         { "halt-in-exit",    9,   "body\nexit B\nexit A\n",                "" },
         // More signals: the first one's code; those while the chain runs wait for it.

@@ -193,7 +193,8 @@ TEST_F(TmouseRun, RunsWithoutAMouse)
 
 
 // [SECTION] Snapshot and dump files when writing fails
-// A write that fails (here a file-size limit stands in for a full disk)
+// A write that fails (here a file-size limit: the write past it fails as
+// on a full disk, rather than SIGXFSZ killing the process in mid-write)
 // leaves the file that was there whole and no temporary file behind; the run
 // stops at the line with code 2. The program's output goes through a pipe,
 // which the limit does not reach.
@@ -206,7 +207,7 @@ protected:
         std::fputs(scriptLines.c_str(), f);
         std::fclose(f);
         std::string command = "cd '" PROGRAMS_BIN_DIR "' && { env -u DISPLAY VPC_DISPLAY=headless VPC_SCRIPT='" +
-                              script + "' sh -c \"trap '' XFSZ; ulimit -f 1; exec ./tmouse\" 2>&1; echo rc=$?; } | cat >'" +
+                              script + "' sh -c \"ulimit -f 1; exec ./tmouse\" 2>&1; echo rc=$?; } | cat >'" +
                               Path("limited.out") + "'";
         std::system(command.c_str());
         return ReadWholeFile(Path("limited.out"));
