@@ -27,6 +27,7 @@
 #include "platform/runtime.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,7 @@ enum ScriptOp { OpMouse, OpDown, OpUp, OpWheel, OpKey, OpPasses, OpTicks, OpSnap
 // One command of the script.
 struct ScriptCommand {
     ScriptOp    Op;
-    int         Line;   // 1-based line number in the script
+    uint64_t    Line;   // 1-based line number in the script
     int32_t     A, B;   // mouse: X, Y; down/up: button 0..2; wheel: steps; key: BIOS word; passes/ticks: count
     std::string File;   // snap, text: the file to write
 };
@@ -58,9 +59,9 @@ static ScriptRun Script;
 // A message names the line and quotes what was wrong in it, cut short so a
 // huge word is not echoed whole; after it, what the line could have said
 // (never cut).
-[[noreturn]] static void StopAtLine(int line, const char* what, const char* detail, const char* after = "")
+[[noreturn]] static void StopAtLine(uint64_t line, const char* what, const char* detail, const char* after = "")
 {
-    std::fprintf(stderr, "%s, line %d: %s%.*s%s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
+    std::fprintf(stderr, "%s, line %" PRIu64 ": %s%.*s%s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
                  VpcQuotedTail(detail), after);
     Halt(2);
 }
@@ -156,7 +157,7 @@ static bool ParseInt(const std::string& text, int32_t lo, int32_t hi, int32_t* o
     return true;
 }
 
-static void ParseLine(const std::string& raw, int line)
+static void ParseLine(const std::string& raw, uint64_t line)
 {
     std::vector<std::string> words;
     size_t at = 0;
@@ -219,6 +220,15 @@ static void ParseLine(const std::string& raw, int line)
     Script.Commands.push_back(c);
 }
 
+// A line read whole, without its CR LF's CR; line is emptied for the next.
+static void EndLine(std::string* line, uint64_t number)
+{
+    if (line->empty()) return;
+    if (line->back() == '\r') line->pop_back();
+    ParseLine(*line, number);
+    line->clear();
+}
+
 static void LoadScript(const char* path)
 {
     Script.Path = path;
@@ -232,13 +242,13 @@ static void LoadScript(const char* path)
                      errno == EINVAL ? "not a regular file" : std::strerror(errno));
         Halt(2);
     }
+    // The whole file, a byte at a time without the stream's lock (a long
+    // script, even of empty lines, reads fast).
     std::string line;
-    int number = 1;
-    for (int ch; (ch = std::fgetc(f)) != EOF;) {
+    uint64_t number = 1;
+    for (int ch; (ch = getc_unlocked(f)) != EOF;) {
         if (ch == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            ParseLine(line, number++);
-            line.clear();
+            EndLine(&line, number++);
         } else if (ch == 0) {
             std::fclose(f);
             StopAtLine(number, "a zero byte: this is not a text file", "");
@@ -252,10 +262,7 @@ static void LoadScript(const char* path)
         Halt(2);
     }
     std::fclose(f);
-    if (!line.empty()) {
-        if (line.back() == '\r') line.pop_back();
-        ParseLine(line, number);
-    }
+    EndLine(&line, number);
 }
 
 // [SECTION] Text dump

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include <sys/stat.h>
@@ -93,6 +94,34 @@ TEST(Script, WheelNeedsAMouseWithAWheel)
     ProbeRun wheel = RunProbe({"PROBE_ACT=wait"}, "passes 1\nwheel 2\nwheel -32768\nkey q\n");
     EXPECT_EQ(0, wheel.ExitCode) << "expected the default mouse to take it, got exit code " << wheel.ExitCode
                                  << "; " << wheel.Err;
+}
+
+// Line numbers go on past 2^31: a command after 2^31 empty lines that
+// cannot be carried out is named by its own number, which the reader
+// counted and the command kept. The script is 2 GiB; where it cannot be
+// written the test is skipped.
+TEST(Script, LineNumbersGoPast2To31)
+{
+    char dir[] = "/tmp/vpc_lines_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/script.txt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool written = f != nullptr;
+    const std::string empty(1 << 20, '\n');
+    for (int mib = 0; mib < 2048 && written; mib++) written = std::fwrite(empty.data(), 1, empty.size(), f) == empty.size();
+    written = written && std::fputs("text no/such/folder/t.txt\n", f) >= 0;
+    if (f) written = std::fclose(f) == 0 && written;
+    if (!written) {
+        unlink(path.c_str());
+        rmdir(dir);
+        GTEST_SKIP() << "SKIPPED: cannot write a script of 2 GiB in /tmp";
+    }
+    ProbeRun run = RunProbe({"PROBE_ACT=wait", "VPC_DISPLAY=headless", "VPC_SCRIPT=" + path});
+    unlink(path.c_str());
+    rmdir(dir);
+    EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
+    const char* expected = "script.txt, line 2147483649: text: cannot write no/such/folder/t.txt";
+    EXPECT_NE(std::string::npos, run.Err.find(expected)) << "expected \"" << expected << "\" in: " << run.Err;
 }
 
 TEST(Script, MissingScriptStopsWithCode2)
