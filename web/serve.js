@@ -2,7 +2,8 @@
 // site and for its tests: node serve.js FOLDER [PORT]. PORT 0 (the default)
 // takes a free one. It prints the address ("http://127.0.0.1:PORT/") as its
 // first line once it listens. GET and HEAD of the folder's files only:
-// a path that leaves the folder, or names no file, is 404.
+// a path that leaves the folder, or names no file, is 404; a file that
+// cannot be opened is 403 (no permission) or 500, and the server goes on.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -13,12 +14,21 @@ const Types = {
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png'
 };
 
-const [folderArg, portArg = '0'] = process.argv.slice(2);
-if (!folderArg || !/^[0-9]+$/.test(portArg) || Number(portArg) > 65535) {
+function usage(problem) {
+  if (problem) console.error(`serve.js: ${problem}`);
   console.error('usage: node serve.js FOLDER [PORT]   (PORT 0..65535; 0: a free one)');
   process.exit(2);
 }
-const root = fs.realpathSync(folderArg);
+
+const [folderArg, portArg = '0'] = process.argv.slice(2);
+if (!folderArg || !/^[0-9]+$/.test(portArg) || Number(portArg) > 65535) usage();
+let root;
+try {
+  root = fs.realpathSync(folderArg);
+} catch (e) {
+  usage(`${folderArg}: ${e.code === 'ENOENT' ? 'no such folder' : e.message}`);
+}
+if (!fs.statSync(root).isDirectory()) usage(`${folderArg}: not a folder`);
 
 function fileOf(url) {
   let name;
@@ -51,14 +61,30 @@ const server = http.createServer((request, response) => {
     response.end('not found\n');
     return;
   }
-  const headers = {
-    'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
-    'Content-Length': fs.statSync(file).size,
-    'Cache-Control': 'no-cache'
-  };
-  response.writeHead(200, headers);
-  if (request.method === 'HEAD') { response.end(); return; }
-  fs.createReadStream(file).pipe(response);
+  // Opened before the answer, so a file that cannot be read is refused
+  // with a status of its own rather than cut off after a 200.
+  fs.open(file, 'r', (error, fd) => {
+    if (error) {
+      const status = error.code === 'EACCES' || error.code === 'EPERM' ? 403 : 500;
+      response.writeHead(status, {'Content-Type': 'text/plain; charset=utf-8'});
+      response.end(status === 403 ? 'forbidden\n' : `cannot read it: ${error.code}\n`);
+      return;
+    }
+    const stream = fs.createReadStream(null, {fd});
+    // A read that fails once the answer has begun can only end the connection.
+    stream.on('error', () => response.destroy());
+    response.writeHead(200, {
+      'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': fs.fstatSync(fd).size,
+      'Cache-Control': 'no-cache'
+    });
+    if (request.method === 'HEAD') {
+      stream.destroy();
+      response.end();
+      return;
+    }
+    stream.pipe(response);
+  });
 });
 server.on('error', (e) => { console.error(`serve.js: ${e.message}`); process.exit(1); });
 server.listen(Number(portArg), '127.0.0.1', () => {

@@ -170,22 +170,40 @@ void VpcTypeKeyWord(uint16_t word)
     if (word) VpcPushKey(word);
 }
 
-// A character is one lead byte and its continuation bytes (10xxxxxx); a
-// fault ends it where it shows, the next character starting at the byte
+// A character is one lead byte and its continuation bytes (10xxxxxx), in
+// its shortest form, of a code point up to U+10FFFF that is no surrogate.
+// Those three show in the second byte, whose range narrows after the leads
+// E0, ED, F0 and F4 (Unicode's table of well-formed sequences). A fault
+// ends the character where it shows, the next one starting at the byte
 // that broke it.
-int VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code)
+int VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code, const char** fault)
 {
-    uint8_t lead = p[0];
-    int need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const char* ignored;
+    if (!fault) fault = &ignored;
+    *fault = nullptr;
     *code = NoCodePoint;
-    if (need == 1) {
-        if (lead < 0x80) *code = lead;   // else a stray continuation byte
+    uint8_t lead = p[0];
+    if (lead < 0x80) {
+        *code = lead;
         return 1;
     }
+    if (lead < 0xC0) *fault = "a continuation byte with no lead byte";
+    else if (lead < 0xC2) *fault = "an overlong form";
+    else if (lead > 0xF4) *fault = "a byte UTF-8 never uses";
+    if (*fault) return 1;
+    int need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
     uint32_t value = lead & (0x3Fu >> (need - 1));
     for (int i = 1; i < need; ++i) {
-        if (i >= length) return 0;
-        if ((p[i] & 0xC0) != 0x80) return i;
+        if (i >= length || (p[i] & 0xC0) != 0x80) {
+            *fault = "a lead byte without all its continuation bytes";
+            return i >= length ? 0 : i;
+        }
+        if (i == 1 && (p[1] < low || p[1] > high)) {
+            *fault = lead == 0xED ? "a surrogate (U+D800..U+DFFF)" : lead == 0xF4 ? "past U+10FFFF" : "an overlong form";
+            return 1;
+        }
         value = (value << 6) | (p[i] & 0x3Fu);
     }
     *code = value;

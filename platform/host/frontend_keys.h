@@ -49,8 +49,10 @@ uint16_t VpcKeypadCharWord(char key, bool numLock);          // the keypad key o
 uint8_t  VpcUnicodeToCp437(uint32_t codePoint);              // the CP437 character showing codePoint; 0 if none
 void     VpcTypeKeyWord(uint16_t word);                      // into the BIOS keyboard buffer; 0 types nothing
 
-// Decoding UTF-8 typed on the host.
+// Decoding UTF-8, strictly: typed on the host, and the keys of a script.
 enum { NoCodePoint = 0xFFFFFFFFu };   // a byte that starts no character, or a sequence broken off
-int      VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code); // bytes of the character at p; 0: cut short
+// The bytes of the character at p (0: cut short, more may come); *code is
+// NoCodePoint for a fault, and *fault (when given) then names it.
+int      VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code, const char** fault = nullptr);
 
 #endif

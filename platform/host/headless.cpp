@@ -26,7 +26,9 @@
 #include "platform/host/new_file.h"
 #include "platform/runtime.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +41,7 @@ enum ScriptOp { OpMouse, OpDown, OpUp, OpWheel, OpKey, OpPasses, OpTicks, OpSnap
 // One command of the script.
 struct ScriptCommand {
     ScriptOp    Op;
-    int         Line;   // 1-based line number in the script
+    uint64_t    Line;   // 1-based line number in the script
     int32_t     A, B;   // mouse: X, Y; down/up: button 0..2; wheel: steps; key: BIOS word; passes/ticks: count
     std::string File;   // snap, text: the file to write
 };
@@ -58,9 +60,9 @@ static ScriptRun Script;
 // A message names the line and quotes what was wrong in it, cut short so a
 // huge word is not echoed whole; after it, what the line could have said
 // (never cut).
-[[noreturn]] static void StopAtLine(int line, const char* what, const char* detail, const char* after = "")
+[[noreturn]] static void StopAtLine(uint64_t line, const char* what, const char* detail, const char* after = "")
 {
-    std::fprintf(stderr, "%s, line %d: %s%.*s%s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
+    std::fprintf(stderr, "%s, line %" PRIu64 ": %s%.*s%s%s\n", Script.Path, line, what, VpcQuotedLength(detail), detail,
                  VpcQuotedTail(detail), after);
     Halt(2);
 }
@@ -80,20 +82,6 @@ static bool SameName(const char* a, const char* b)
         if (x != y) return false;
     }
     return *a == *b;
-}
-
-// One UTF-8 encoded character making up the whole of text; its code point, or -1.
-static int32_t SingleCodePoint(const char* text)
-{
-    const uint8_t* s = (const uint8_t*)text;
-    int length = s[0] < 0x80 ? 1 : (s[0] & 0xE0) == 0xC0 ? 2 : (s[0] & 0xF0) == 0xE0 ? 3 : 0;
-    if (!length || std::strlen(text) != (size_t)length) return -1;
-    int32_t cp = length == 1 ? s[0] : length == 2 ? (s[0] & 0x1F) : (s[0] & 0x0F);
-    for (int i = 1; i < length; i++) {
-        if ((s[i] & 0xC0) != 0x80) return -1;
-        cp = (cp << 6) | (s[i] & 0x3F);
-    }
-    return cp;
 }
 
 // The key names a script may use, besides single characters, Ctrl+ and Alt+.
@@ -116,12 +104,14 @@ static std::string KeyNameList()
     return list + "Ctrl+A..Ctrl+Z or Alt+1..Alt+255";
 }
 
-// The BIOS word a key name types; 0 when it names no key.
+// The BIOS word a key name types; 0 when it names no key. name is UTF-8
+// (CheckKeyUtf8).
 static uint16_t KeyWordOf(const char* name)
 {
-    int32_t single = SingleCodePoint(name);
-    if (single >= 0) {
-        uint8_t c = single < 0x80 ? (uint8_t)single : VpcUnicodeToCp437((uint32_t)single);
+    uint32_t single;
+    size_t length = std::strlen(name);
+    if ((size_t)VpcDecodeUtf8((const uint8_t*)name, (int)std::min<size_t>(length, 4), &single) == length) {
+        uint8_t c = single < 0x80 ? (uint8_t)single : VpcUnicodeToCp437(single);
         if (single >= 0x21 && single < 0x7F) return VpcCharKeyWord(c);
         return c >= 0x80 ? VpcCharKeyWord(c) : 0;
     }
@@ -144,19 +134,68 @@ static uint16_t KeyWordOf(const char* name)
     return 0;
 }
 
+// A key's word is UTF-8, strictly: the bytes of no character (an overlong
+// form, a surrogate, ...) stop the run rather than type something.
+static void CheckKeyUtf8(const std::string& word, uint64_t line)
+{
+    const uint8_t* p = (const uint8_t*)word.data();
+    for (size_t at = 0; at < word.size();) {
+        uint32_t code;
+        const char* fault;
+        int used = VpcDecodeUtf8(p + at, (int)std::min<size_t>(word.size() - at, 4), &code, &fault);
+        if (fault) {
+            char where[48];
+            std::snprintf(where, sizeof where, " (byte %zu of the word, %02X)", at + 1, p[at]);
+            StopAtLine(line, "key: not UTF-8: ", fault, where);
+        }
+        at += (size_t)used;
+    }
+}
+
 // [SECTION] Reading the script
+// A number is decimal digits, after a minus when it is below zero: no plus
+// sign, no minus before zero, nothing else in the word.
 static bool ParseInt(const std::string& text, int32_t lo, int32_t hi, int32_t* out)
 {
-    if (text.empty() || text.size() > 11) return false;
-    char* end;
-    errno = 0;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (*end || errno || value < lo || value > hi) return false;
+    bool negative = !text.empty() && text[0] == '-';
+    size_t first = negative ? 1 : 0;
+    if (text.size() == first) return false;
+    int64_t value = 0;
+    for (size_t i = first; i < text.size(); i++) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        if (value <= INT32_MAX) value = value * 10 + (text[i] - '0');   // past every limit it stays past
+    }
+    if (negative) {
+        if (value == 0) return false;
+        value = -value;
+    }
+    if (value < lo || value > hi) return false;
     *out = (int32_t)value;
     return true;
 }
 
-static void ParseLine(const std::string& raw, int line)
+// What a message adds about words that are no number in a form that looks
+// like one; "" otherwise.
+static const char* NumberFormHint(const std::string& text)
+{
+    if (text.size() > 1 && text[0] == '+') return " (a number takes no plus sign)";
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of('0', 1) == std::string::npos)
+        return " (zero takes no minus sign)";
+    return "";
+}
+
+// The white space other than blanks and tabs in word, named; null when none.
+static const char* OtherWhiteSpace(const std::string& word)
+{
+    for (char ch : word) {
+        if (ch == '\v') return "a vertical tab (\\v)";
+        if (ch == '\f') return "a form feed (\\f)";
+        if (ch == '\r') return "a carriage return (\\r)";
+    }
+    return nullptr;
+}
+
+static void ParseLine(const std::string& raw, uint64_t line)
 {
     std::vector<std::string> words;
     size_t at = 0;
@@ -168,6 +207,12 @@ static void ParseLine(const std::string& raw, int line)
         at = end;
     }
     if (words.empty() || words[0][0] == '#') return;
+    // Only blanks and tabs part words; the file name of snap and text is the
+    // rest of the line, as it is.
+    bool fileNamed = words[0] == "snap" || words[0] == "text";
+    for (size_t w = 0; w < (fileNamed ? 1 : words.size()); w++)
+        if (const char* space = OtherWhiteSpace(words[w]))
+            StopAtLine(line, space, "", " inside a word; words are separated by blanks and tabs only");
 
     ScriptCommand c;
     c.Line = line;
@@ -181,7 +226,8 @@ static void ParseLine(const std::string& raw, int line)
         need(2, "mouse X Y");
         c.Op = OpMouse;
         if (!ParseInt(words[1], -32768, 32767, &c.A) || !ParseInt(words[2], -32768, 32767, &c.B))
-            StopAtLine(line, "mouse: X and Y are whole numbers -32768..32767, not ", (words[1] + " " + words[2]).c_str());
+            StopAtLine(line, "mouse: X and Y are whole numbers -32768..32767, not ", (words[1] + " " + words[2]).c_str(),
+                       *NumberFormHint(words[1]) ? NumberFormHint(words[1]) : NumberFormHint(words[2]));
     } else if (op == "down" || op == "up") {
         need(1, op == "down" ? "down left|right|middle" : "up left|right|middle");
         c.Op = op == "down" ? OpDown : OpUp;
@@ -194,19 +240,21 @@ static void ParseLine(const std::string& raw, int line)
         need(1, "wheel N (steps, positive towards the user)");
         c.Op = OpWheel;
         if (!ParseInt(words[1], -32768, 32767, &c.A))
-            StopAtLine(line, "wheel: the steps are a whole number -32768..32767, not ", words[1].c_str());
+            StopAtLine(line, "wheel: the steps are a whole number -32768..32767, not ", words[1].c_str(),
+                       NumberFormHint(words[1]));
         if (!VpcCfg.Wheel)
             StopAtLine(line, "the mouse has no wheel; VPC_WHEEL=present gives it one", "");
     } else if (op == "key") {
         need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
         c.Op = OpKey;
+        CheckKeyUtf8(words[1], line);
         c.A = KeyWordOf(words[1].c_str());
         if (!c.A) StopAtLine(line, "unknown key ", words[1].c_str(), ("; " + KeyNameList()).c_str());
     } else if (op == "passes" || op == "ticks") {
         need(1, op == "passes" ? "passes N" : "ticks N");
         c.Op = op == "passes" ? OpPasses : OpTicks;
         if (!ParseInt(words[1], 0, 0x7FFFFFFF, &c.A))
-            StopAtLine(line, "the count is a whole number 0 or more, not ", words[1].c_str());
+            StopAtLine(line, "the count is a whole number 0 or more, not ", words[1].c_str(), NumberFormHint(words[1]));
     } else if (op == "snap" || op == "text") {
         c.Op = op == "snap" ? OpSnap : OpText;
         size_t start = raw.find_first_not_of(" \t", raw.find(op) + op.size());
@@ -217,6 +265,15 @@ static void ParseLine(const std::string& raw, int line)
         StopAtLine(line, "unknown command ", op.c_str());
     }
     Script.Commands.push_back(c);
+}
+
+// A line read whole, without its CR LF's CR; line is emptied for the next.
+static void EndLine(std::string* line, uint64_t number)
+{
+    if (line->empty()) return;
+    if (line->back() == '\r') line->pop_back();
+    ParseLine(*line, number);
+    line->clear();
 }
 
 static void LoadScript(const char* path)
@@ -232,13 +289,13 @@ static void LoadScript(const char* path)
                      errno == EINVAL ? "not a regular file" : std::strerror(errno));
         Halt(2);
     }
+    // The whole file, a byte at a time without the stream's lock (a long
+    // script, even of empty lines, reads fast).
     std::string line;
-    int number = 1;
-    for (int ch; (ch = std::fgetc(f)) != EOF;) {
+    uint64_t number = 1;
+    for (int ch; (ch = getc_unlocked(f)) != EOF;) {
         if (ch == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            ParseLine(line, number++);
-            line.clear();
+            EndLine(&line, number++);
         } else if (ch == 0) {
             std::fclose(f);
             StopAtLine(number, "a zero byte: this is not a text file", "");
@@ -252,10 +309,7 @@ static void LoadScript(const char* path)
         Halt(2);
     }
     std::fclose(f);
-    if (!line.empty()) {
-        if (line.back() == '\r') line.pop_back();
-        ParseLine(line, number);
-    }
+    EndLine(&line, number);
 }
 
 // [SECTION] Text dump

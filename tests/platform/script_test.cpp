@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include <sys/stat.h>
@@ -45,6 +46,35 @@ TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
         { "snap\n",                               "wait",     "expected snap FILE",                    1, false },
         { "text   \n",                            "wait",     "expected text FILE",                    1, false },
         { "passes 1\r\nbogus\r\n",                "wait",     "unknown command bogus",                 2, false },
+        // A number is digits, after a minus for a value below zero, and only blanks and tabs part words.
+        { "passes +5\n",                          "wait",     "the count is a whole number 0 or more, not +5 (a number takes no plus sign)", 1, false },
+        { "passes -0\n",                          "wait",     "the count is a whole number 0 or more, not -0 (zero takes no minus sign)", 1, false },
+        { "ticks 0x10\n",                         "wait",     "the count is a whole number 0 or more, not 0x10", 1, false },
+        { "passes 2147483648\n",                  "wait",     "the count is a whole number 0 or more, not 2147483648", 1, false },
+        { "mouse +8 0\n",                         "wait",     "mouse: X and Y are whole numbers -32768..32767, not +8 0 (a number takes no plus sign)", 1, false },
+        { "mouse 8 -0\n",                         "wait",     "mouse: X and Y are whole numbers -32768..32767, not 8 -0 (zero takes no minus sign)", 1, false },
+        { "mouse - 8\n",                          "wait",     "mouse: X and Y are whole numbers -32768..32767, not - 8", 1, false },
+        { "wheel +1\n",                           "wait",     "wheel: the steps are a whole number -32768..32767, not +1 (a number takes no plus sign)", 1, false },
+        { "wheel -00\n",                          "wait",     "wheel: the steps are a whole number -32768..32767, not -00 (zero takes no minus sign)", 1, false },
+        { "passes \f5\n",                         "wait",     "a form feed (\\f) inside a word; words are separated by blanks and tabs only", 1, false },
+        { "passes 5\v\n",                         "wait",     "a vertical tab (\\v) inside a word",    1, false },
+        { "passes 1\r\r\n",                       "wait",     "a carriage return (\\r) inside a word", 1, false },
+        { "mouse 8 \f8\n",                        "wait",     "a form feed (\\f) inside a word",       1, false },
+        { "key \f\n",                             "wait",     "a form feed (\\f) inside a word",       1, false },
+        { "passes\v 5\n",                         "wait",     "a vertical tab (\\v) inside a word",    1, false },
+        // A key's UTF-8 is read strictly: each fault named, with where it is.
+        { "key \xC1\x81\n",                       "wait",     "key: not UTF-8: an overlong form (byte 1 of the word, C1)", 1, false },
+        { "key \xE0\x80\xBA\n",                   "wait",     "key: not UTF-8: an overlong form (byte 1 of the word, E0)", 1, false },
+        { "key \xF0\x8F\xBF\xBF\n",               "wait",     "key: not UTF-8: an overlong form (byte 1 of the word, F0)", 1, false },
+        { "key \xED\xA0\x80\n",                   "wait",     "key: not UTF-8: a surrogate (U+D800..U+DFFF) (byte 1", 1, false },
+        { "key \xF4\x90\x80\x80\n",               "wait",     "key: not UTF-8: past U+10FFFF (byte 1", 1, false },
+        { "key \xF8\x88\x80\x80\x80\n",           "wait",     "key: not UTF-8: a byte UTF-8 never uses (byte 1 of the word, F8)", 1, false },
+        { "key \x80\n",                           "wait",     "key: not UTF-8: a continuation byte with no lead byte (byte 1", 1, false },
+        { "key \xC3\xA9\xA9\n",                   "wait",     "key: not UTF-8: a continuation byte with no lead byte (byte 3 of the word, A9)", 1, false },
+        { "key \xC3\n",                           "wait",     "key: not UTF-8: a lead byte without all its continuation bytes (byte 1 of the word, C3)", 1, false },
+        { "key \xE2\x96" "a\n",                   "wait",     "key: not UTF-8: a lead byte without all its continuation bytes (byte 1", 1, false },
+        { "key \xF4\x8F\xBF\xBF\n",               "wait",     "unknown key \xF4\x8F\xBF\xBF;",          1, false },   // U+10FFFF is UTF-8, but no key
+        { "key \xE2\x82\xAC\n",                   "wait",     "unknown key \xE2\x82\xAC;",              1, false },   // the euro sign: code page 437 has none
         { "passes 2\ntext screen.txt\nkey q\n",   "graphics", "text: the screen is in a graphics mode", 2, true },
         { "text no/such/folder/t.txt\n",          "wait",     "text: cannot write no/such/folder/t.txt", 1, true },
         { "passes 1\nsnap no/such/folder/s.png\n", "wait",   "snap: cannot write no/such/folder/s.png", 2, true },
@@ -117,6 +147,44 @@ TEST(Script, WheelNeedsAMouseWithAWheel)
     ProbeRun wheel = RunProbe({"PROBE_ACT=wait"}, "passes 1\nwheel 2\nwheel -32768\nkey q\n");
     EXPECT_EQ(0, wheel.ExitCode) << "expected the default mouse to take it, got exit code " << wheel.ExitCode
                                  << "; " << wheel.Err;
+}
+
+// The forms a number may take: a minus before a value below zero, and
+// leading zeros.
+TEST(Script, NumbersTakeAMinusBelowZeroAndLeadingZeros)
+{
+    ProbeRun run = RunProbe({"PROBE_ACT=wait"},
+                            "mouse -32768 -1\nmouse 00 0016\nwheel -5\nwheel 32767\npasses 0\nticks 007\nkey q\n"
+                            "passes 2147483647\n");   // read, never carried out: the program ends at q
+    EXPECT_EQ(0, run.ExitCode) << "expected every line taken, got exit code " << run.ExitCode << "; " << run.Err;
+}
+
+// Line numbers go on past 2^31: a command after 2^31 empty lines that
+// cannot be carried out is named by its own number, which the reader
+// counted and the command kept. The script is 2 GiB; where it cannot be
+// written the test is skipped.
+TEST(Script, LineNumbersGoPast2To31)
+{
+    char dir[] = "/tmp/vpc_lines_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/script.txt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool written = f != nullptr;
+    const std::string empty(1 << 20, '\n');
+    for (int mib = 0; mib < 2048 && written; mib++) written = std::fwrite(empty.data(), 1, empty.size(), f) == empty.size();
+    written = written && std::fputs("text no/such/folder/t.txt\n", f) >= 0;
+    if (f) written = std::fclose(f) == 0 && written;
+    if (!written) {
+        unlink(path.c_str());
+        rmdir(dir);
+        GTEST_SKIP() << "SKIPPED: cannot write a script of 2 GiB in /tmp";
+    }
+    ProbeRun run = RunProbe({"PROBE_ACT=wait", "VPC_DISPLAY=headless", "VPC_SCRIPT=" + path});
+    unlink(path.c_str());
+    rmdir(dir);
+    EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
+    const char* expected = "script.txt, line 2147483649: text: cannot write no/such/folder/t.txt";
+    EXPECT_NE(std::string::npos, run.Err.find(expected)) << "expected \"" << expected << "\" in: " << run.Err;
 }
 
 TEST(Script, MissingScriptStopsWithCode2)
@@ -275,10 +343,10 @@ TEST(Script, KeyNamesTypeTheirBiosKeys)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=keys"},
                             "key a\nkey A\nkey *\nkey #\nkey 1\n"
-                            "key Enter\nkey Space\nkey Tab\nkey Backspace\nkey esc\n");
+                            "key Enter\nkey Space\nkey Tab\nkey Backspace\nkey \xC3\xA9\nkey \xE2\x96\x91\nkey esc\n");
     // Esc ends the probe; the rest comes again after, read one by one.
     EXPECT_EQ(0, run.ExitCode) << run.Err;
-    EXPECT_EQ("61 41 2A 23 31 0D 20 09 08 \nexit B\nexit A\n", run.Out);
+    EXPECT_EQ("61 41 2A 23 31 0D 20 09 08 82 B0 \nexit B\nexit A\n", run.Out);
 
     ProbeRun extended = RunProbe({"PROBE_ACT=keys"},
                                  "key Up\nkey Down\nkey Left\nkey Right\nkey Home\nkey End\n"

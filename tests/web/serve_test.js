@@ -11,8 +11,8 @@ const serve = path.join(__dirname, '..', '..', 'web', 'serve.js');
 let failures = 0;
 function fail(text) { failures++; console.log(`FAIL: ${text}`); }
 
-// A site with a page, a wasm file and a folder with an index, and beside it
-// a secret that links from inside the site point at.
+// A site with a page, a wasm file, a folder with an index and a file no one
+// may read, and beside it a secret that links from inside the site point at.
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-serve-'));
 const site = path.join(work, 'site');
 fs.mkdirSync(path.join(site, 'sub'), {recursive: true});
@@ -22,6 +22,35 @@ fs.writeFileSync(path.join(site, 'sub', 'index.html'), 'index');
 fs.writeFileSync(path.join(work, 'secret.txt'), 'secret');
 fs.symlinkSync(path.join(work, 'secret.txt'), path.join(site, 'link.txt'));
 fs.symlinkSync(work, path.join(site, 'up'));
+fs.writeFileSync(path.join(site, 'locked.html'), 'locked', {mode: 0o000});
+fs.chmodSync(work, 0o755);   // for a server that runs as nobody (below)
+
+// Starts serve.js on the site with spawn's options (its messages go to the
+// test's standard error); the port it listens on, 0 when it printed no
+// address as its first line (the address printed, if any).
+async function startServer(options) {
+  const server = spawn(process.execPath, [serve, site, '0'], {stdio: ['ignore', 'pipe', 'inherit'], ...options});
+  const address = await new Promise((resolve) => {
+    let text = '';
+    server.stdout.on('data', (d) => { text += d; if (text.includes('\n')) resolve(text.split('\n')[0].trim()); });
+    server.on('error', (e) => resolve(`(${e.message})`));
+    server.on('exit', () => resolve(''));
+  });
+  const m = /^http:\/\/127\.0\.0\.1:([0-9]+)\/$/.exec(address);
+  return {server, port: m ? Number(m[1]) : 0, address};
+}
+
+// Each request of cases, [method, path, status, content type (start), body
+// or null for any], on the server at port.
+async function check(port, cases) {
+  for (const [method, target, status, type, body] of cases) {
+    const got = await request(port, method, target);
+    if (got.status !== status || !got.type.startsWith(type) || (body !== null && got.body !== body)) {
+      fail(`${method} ${target}: expected ${status} ${type}${body !== null ? ` "${body}"` : ''}, ` +
+           `got ${got.status} ${got.type} "${got.body.slice(0, 40)}"`);
+    }
+  }
+}
 
 function request(port, method, target) {
   return new Promise((resolve) => {
@@ -29,6 +58,9 @@ function request(port, method, target) {
       let body = '';
       response.on('data', (d) => { body += d; });
       response.on('end', () => resolve({status: response.statusCode, type: response.headers['content-type'] || '', body}));
+      // An answer broken off (a server that died in it): what came, and why it ended.
+      response.on('error', (e) => resolve({status: response.statusCode, type: response.headers['content-type'] || '',
+                                            body: `${body} (${e.message})`}));
     });
     r.on('error', (e) => resolve({status: 0, type: '', body: e.message}));
     r.end();
@@ -36,29 +68,30 @@ function request(port, method, target) {
 }
 
 async function main() {
-  // Bad arguments: a message and exit code 2.
-  for (const args of [[], [site, 'eighty'], [site, '70000']]) {
-    const r = spawnSync(process.execPath, [serve, ...args], {encoding: 'utf8'});
-    if (r.status !== 2 || !/usage/.test(r.stderr)) {
-      fail(`serve.js ${args.join(' ')}: expected exit code 2 and the usage, got ${r.status}: ${r.stderr.trim()}`);
+  // Bad arguments: what was wrong, the usage and exit code 2.
+  const badArguments = [
+    [[], 'usage'],
+    [[site, 'eighty'], 'usage'],
+    [[site, '70000'], 'usage'],
+    [[path.join(work, 'absent')], 'absent: no such folder'],
+    [[path.join(site, 'page.html')], 'page.html: not a folder']
+  ];
+  for (const [args, message] of badArguments) {
+    // A server that took the arguments would listen for ever: killed after 10 s.
+    const r = spawnSync(process.execPath, [serve, ...args], {encoding: 'utf8', timeout: 10000});
+    if (r.status !== 2 || !r.stderr.includes(message) || !/^usage: /m.test(r.stderr)) {
+      fail(`serve.js ${args.join(' ')}: expected exit code 2, "${message}" and the usage, ` +
+           `got ${r.status}: ${r.stderr.trim()}`);
     }
   }
 
-  const server = spawn(process.execPath, [serve, site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
-  const address = await new Promise((resolve) => {
-    let text = '';
-    server.stdout.on('data', (d) => { text += d; if (text.includes('\n')) resolve(text.split('\n')[0].trim()); });
-    server.on('exit', () => resolve(''));
-  });
-  const m = /^http:\/\/127\.0\.0\.1:([0-9]+)\/$/.exec(address);
-  if (!m) {
+  const {server, port, address} = await startServer({});
+  if (!port) {
     fail(`expected the address "http://127.0.0.1:PORT/" as the first line, got "${address}"`);
     return;
   }
-  const port = Number(m[1]);
   try {
-    const cases = [
-      // method, path, status, content type (start), body
+    await check(port, [
       ['GET', '/page.html', 200, 'text/html', '<p>page</p>'],
       ['GET', '/prog.wasm', 200, 'application/wasm', null],
       ['GET', '/sub/', 200, 'text/html', 'index'],
@@ -72,16 +105,29 @@ async function main() {
       ['GET', '/up/secret.txt', 404, 'text/plain', null],
       ['GET', '/%ZZ', 404, 'text/plain', null],                // no address at all
       ['POST', '/page.html', 405, '', null]
-    ];
-    for (const [method, target, status, type, body] of cases) {
-      const got = await request(port, method, target);
-      if (got.status !== status || !got.type.startsWith(type) || (body !== null && got.body !== body)) {
-        fail(`${method} ${target}: expected ${status} ${type}${body !== null ? ` "${body}"` : ''}, ` +
-             `got ${got.status} ${got.type} "${got.body.slice(0, 40)}"`);
-      }
-    }
+    ]);
   } finally {
     server.kill();
+  }
+
+  // A file the server may not open is refused, and the server goes on.
+  // Root opens any file, so under root the server runs as nobody; where it
+  // cannot start so, only this case is skipped.
+  const asRoot = process.getuid() === 0;
+  const locked = await startServer(asRoot ? {uid: 65534, gid: 65534} : {});
+  if (!locked.port) {
+    if (asRoot) console.log(`SKIPPED: a file without read permission: serve.js did not start as nobody (uid 65534), its message is above ${locked.address}`);
+    else fail(`expected the address "http://127.0.0.1:PORT/" as the first line, got "${locked.address}"`);
+    return;
+  }
+  try {
+    await check(locked.port, [
+      ['GET', '/locked.html', 403, 'text/plain', 'forbidden\n'],
+      ['HEAD', '/locked.html', 403, 'text/plain', ''],
+      ['GET', '/page.html', 200, 'text/html', '<p>page</p>']
+    ]);
+  } finally {
+    locked.server.kill();
   }
 }
 
