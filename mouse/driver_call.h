@@ -20,7 +20,6 @@ enum {
     DriverLimitsY      = 0x08,
     DriverGraphicsShape= 0x09,  // BX hot X, CX hot Y, ES:DX 32 mask words
     DriverTextShape    = 0x0A,  // BX kind, CX screen mask, DX cursor mask
-    DriverSetHandler   = 0x0C,  // CX mask, ES:DX far routine
     DriverConditionalOff = 0x10,// CX left, DX top, SI right, DI bottom
     DriverWheelInfo    = 0x11,  // -> AX WheelApiSignature, CX bit 0 a wheel (wheel drivers only)
     DriverSwapHandler  = 0x14,  // CX mask, ES:DX far routine -> CX, ES:DX the ones before

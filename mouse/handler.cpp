@@ -34,29 +34,17 @@ void InstallEventHandler() {
     m.HandlerMask = HandlerMaskForMouse();
     uint16_t segment;
     MouseRegs before = SwapHandler(routine, m.HandlerMask, &segment);
-    if (before.CX == m.HandlerMask && before.DX == routine.Offset && segment == routine.Segment) {
-        // A driver older than 14h left the registers as they came: 0Ch,
-        // which every driver has, and nothing to put back but no handler.
-        MouseRegs set = {DriverSetHandler, 0, m.HandlerMask, routine.Offset, 0, 0};
-        segment = routine.Segment;
-        CallMouseDriverEs(&set, &segment);
-        m.SavedHandler = MakeFarPtr(0, 0);
-        m.SavedHandlerMask = 0;
-    } else {
-        m.SavedHandler = MakeFarPtr(segment, before.DX);
-        m.SavedHandlerMask = before.CX;
-    }
+    m.SavedHandler = MakeFarPtr(segment, before.DX);
+    m.SavedHandlerMask = before.CX;
     m.HandlerInstalled = 1;
 }
 
-// 0Ch puts the handler before back as 14h would, and every driver has it.
 void RemoveEventHandler() {
     MouseStateRecord& m = MouseState;
     if (!m.HandlerInstalled) return;
     m.HandlerInstalled = 0;
-    MouseRegs r = {DriverSetHandler, 0, m.SavedHandlerMask, m.SavedHandler.Offset, 0, 0};
-    uint16_t segment = m.SavedHandler.Segment;
-    CallMouseDriverEs(&r, &segment);
+    uint16_t segment;
+    SwapHandler(m.SavedHandler, m.SavedHandlerMask, &segment);
 }
 
 bool TakeDriverEvent() {

@@ -349,8 +349,8 @@ uint16_t MouseButtonsDown();   // buttons held at the last poll: bit 0 left, 1 r
 // [SECTION] The driver's event handler
 //
 // Set HandlerOn to 1 before ResetMouse and the reset gives the driver the
-// platform's routine (function 14h, which keeps the handler before it; 0Ch
-// where the driver lacks 14h) for every move, every press and release of
+// platform's routine (function 14h, which gives the handler before it) for
+// every move, every press and release of
 // each button the mouse has, and the wheel where WheelOn found one. The
 // driver calls it from its interrupt at the moment of each event; it
 // appends the event to a queue of MouseEventRingSize - 1 places, which
