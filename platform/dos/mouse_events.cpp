@@ -110,3 +110,12 @@ FarPtr MouseEventRoutine()
 {
     return MakeFarPtr(DosSegment(), (uint16_t)(uintptr_t)DosMouseEventRoutine);
 }
+
+// The routine called as a driver calls it: a FAR CALL with the registers,
+// DS the program's here (the routine sets its own either way).
+void DosCallMouseEventRoutine(const MouseRegs* regs)
+{
+    uint32_t ax = regs->AX, bx = regs->BX, cx = regs->CX, dx = regs->DX, si = regs->SI, di = regs->DI;
+    asm volatile("pushw %%cs\n\tcallw DosMouseEventRoutine"
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di) : : "memory", "cc");
+}
