@@ -22,6 +22,7 @@ enum {
     DriverTextShape    = 0x0A,  // BX kind, CX screen mask, DX cursor mask
     DriverConditionalOff = 0x10,// CX left, DX top, SI right, DI bottom
     DriverWheelInfo    = 0x11,  // -> AX WheelApiSignature, CX bit 0 a wheel (wheel drivers only)
+    DriverSwapHandler  = 0x14,  // CX mask, ES:DX far routine -> CX, ES:DX the ones before
     DriverStateSize    = 0x15,  // -> BX bytes
     DriverSaveState    = 0x16,  // BX bytes, ES:DX buffer
     DriverRestoreState = 0x17   // BX bytes, ES:DX buffer
@@ -59,5 +60,8 @@ MouseRegs ReadDriverState();
 void QueueButtonEvents(uint16_t buttons) __attribute__((weak)); // what the counters tell; buttons from 03h
 void DetectWheel() __attribute__((weak));                       // 11h: WheelPresent
 void AddWheelSteps(MouseRegs* read) __attribute__((weak));      // BH of a 03h answer into WheelMotion
+// The driver's event handler (handler.cpp), linked by TakeDriverEvent.
+void InstallEventHandler() __attribute__((weak));               // HandlerOn at a reset: the routine in, the one before saved
+void RemoveEventHandler() __attribute__((weak));                // the one before back, when installed
 
 #endif

@@ -11,6 +11,7 @@
 //   [SECTION] Visibility, position, window and exclusion area
 //   [SECTION] Polling and button events
 //   [SECTION] Button event queue, double clicks and the wheel
+//   [SECTION] The driver's event handler
 //   [SECTION] Software graphics cursor
 //   [SECTION] Cursor shapes and animation
 //   [SECTION] Saved-state stack
@@ -30,8 +31,9 @@
 // sent to the driver), saves the INT 1Ch vector, puts MouseDone on the exit
 // chain and calls ResetMouse once in the start-up video mode. MouseDone then
 // runs on every way out (return, Halt, run-time error, Ctrl-Break, signal):
-// it hides a shown cursor, gives the BIOS mode byte 7 back after Hercules
-// graphics, restores INT 1Ch if TimerHooked, and releases every heap block.
+// it puts back the driver's event handler that HandlerOn replaced, hides a
+// shown cursor, gives the BIOS mode byte 7 back after Hercules graphics,
+// restores INT 1Ch if TimerHooked, and releases every heap block.
 //
 // After every video mode change the program calls ResetMouse (after
 // SetHercules(0) on a Hercules adapter), then ShowMouse: a reset leaves the
@@ -45,14 +47,15 @@
 // Fields a program may READ: MouseX, MouseY, EventButtons, EventX, EventY,
 // ButtonCount, DriverInstalled, MousePresent, ResetStatus, ExclusionOn,
 // TimerHooked, TextColumns, TextRows, GraphicsCursorNo, TextCursorNo,
-// HideLevel, CursorShown, ButtonEvent, WheelPresent, EventsLost, and the
+// HideLevel, CursorShown, ButtonEvent, WheelPresent, EventsLost,
+// HandlerInstalled, DriverEvent, DriverEventsLost, and the
 // BIOS video mode through VideoModePtr (FarReadByte(MouseState.VideoModePtr)).
 // Fields a program may SET: SoftCursorOn and CursorColor (before ResetMouse:
 // the library draws the cursor itself with the graphics library, in that
 // colour); EventPending = 1 with EventButtons = a mask, to inject a click
 // that TakeMouseEvent reports; GraphicsCursorNo and TextCursorNo as the
 // number to hand to the next SelectGraphicsCursor / SelectTextCursor;
-// ButtonEventsOn and WheelOn before ResetMouse; DoubleClickTicks and
+// ButtonEventsOn, WheelOn and HandlerOn before ResetMouse; DoubleClickTicks and
 // DoubleClickDistance at any time.
 // Every other field belongs to the library.
 //
@@ -69,11 +72,15 @@
 // Beyond the one latched click: set ButtonEventsOn before ResetMouse and
 // every press and release comes through TakeButtonEvent, in order, with its
 // place and tick; set WheelOn and the wheel's steps come through
-// TakeWheelMotion (see the section on the event queue below). Without them
-// the library makes the driver calls it always made.
+// TakeWheelMotion (see the section on the event queue below); set
+// HandlerOn and the driver calls the library at every move, press, release
+// and wheel step, each of which TakeDriverEvent hands over as it happened
+// (the section on the driver's event handler). Without them the library
+// makes the driver calls it always made.
 //
-// Everything runs on one thread; no interrupt or driver event handler is
-// installed. Busy is 1 while an operation runs; nothing reads it.
+// Everything runs on one thread, but for the routine that the driver calls
+// with HandlerOn, which only appends to a queue. Busy is 1 while an
+// operation runs; nothing reads it.
 #ifndef MOUSE_MOUSE_H
 #define MOUSE_MOUSE_H
 
@@ -85,6 +92,7 @@
 
 #include "platform/types.h"
 #include "platform/farptr.h"
+#include "platform/int33.h"
 #include "platform/runtime.h"
 
 // [SECTION] Types
@@ -218,6 +226,14 @@ struct MouseStateRecord {
     MouseButtonEvent Queue[ButtonQueueSize]; // the queued events, a ring from QueueHead
     MouseButtonEvent LastPress;   // the newest press queued (Pressed 0: none since the reset)
     MouseButtonEvent ButtonEvent; // the event the last true TakeButtonEvent handed over
+    // -- the driver's event handler (comments give the load-time value)
+    Flag     HandlerOn;           // 0: ResetMouse has the driver call the library at every event (set by the program before ResetMouse)
+    Flag     HandlerInstalled;    // 0: the library's routine is the driver's event handler now
+    uint16_t HandlerMask;         // 0: the events it is called for (MouseEvent bits of platform/int33.h)
+    uint16_t SavedHandlerMask;    // 0: the mask of the handler before it, put back on every way out
+    FarPtr   SavedHandler;        // 0000:0000: the handler before it
+    uint16_t DriverEventsLost;    // 0: events the driver brought while the queue was full, since the last ResetMouse
+    MouseDriverEvent DriverEvent; // the event the last true TakeDriverEvent handed over
 };
 
 extern MouseStateRecord MouseState;  // the library's one state record
@@ -278,7 +294,7 @@ static_assert(TextCursorBars == 15, "text cursors 1 to 15 are the table's entrie
 // [SECTION] Start-up and shut-down
 void MouseInit();      // unit start-up: BIOS pointers, default shapes, INT 1Ch saved, exit chain, ResetMouse
 void ResetMouse();     // find and reset the driver, reset geometry and events; cursor hidden afterwards
-void MouseDone();      // exit procedure: hide, Hercules byte back, INT 1Ch back, release every heap block
+void MouseDone();      // exit procedure: driver's event handler back, hide, Hercules byte back, INT 1Ch back, release every heap block
 
 // [SECTION] Video geometry and coordinate conversion
 void    ResetGeometry();            // mode flags, cells, columns, rows, window, events from the BIOS mode (ResetMouse only)
@@ -329,6 +345,34 @@ bool TakeMouseEvent(); // the latched event, once: returns EventPending and clea
 bool     TakeButtonEvent();    // the oldest queued press or release into ButtonEvent; false when none
 int16_t  TakeWheelMotion();    // WheelMotion, which goes back to 0
 uint16_t MouseButtonsDown();   // buttons held at the last poll: bit 0 left, 1 right, 2 middle
+
+// [SECTION] The driver's event handler
+//
+// Set HandlerOn to 1 before ResetMouse and the reset gives the driver the
+// platform's routine (function 14h, which gives the handler before it) for
+// every move, every press and release of
+// each button the mouse has, and the wheel where WheelOn found one. The
+// driver calls it from its interrupt at the moment of each event; it
+// appends the event to a queue of MouseEventRingSize - 1 places, which
+// TakeDriverEvent empties oldest first into MouseState.DriverEvent: the
+// condition (MouseEventMoved, MouseEventLeftDown, ...), the buttons held
+// after it, the place, the driver's mickey counts, and the time, the BIOS
+// tick in the high word and the PIT's clocks into that tick in the low
+// word (65536 a tick, about 0.84 microseconds a clock). So the order
+// between buttons, each event's own place and time, and the pointer's path
+// between two polls all come, however long the program was busy. An event
+// that finds the queue full is dropped whole and counted in
+// DriverEventsLost. PollMouse goes on as before: the position, the latched
+// click, the software cursor (drawn by the poll, never by the routine).
+// The handler before is put back on every way out (MouseDone, so also
+// Halt, run-time errors and Ctrl-Break) and before each new ResetMouse.
+//
+// Which to use: the latched click of TakeMouseEvent for menus and buttons;
+// ButtonEventsOn for clicks that must not be lost when the order between
+// buttons and the path do not matter; HandlerOn to follow every point of a
+// drag (a paint stroke) or to know the order and time of each click while
+// the program is busy.
+bool TakeDriverEvent();   // the oldest queued driver event into DriverEvent; false when none
 
 // [SECTION] Software graphics cursor (called by the library itself)
 void BuildSoftCursor();   // build the three images at SoftLeft..SoftBottom, clipped, and draw there

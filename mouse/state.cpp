@@ -71,7 +71,14 @@ MouseStateRecord MouseState = {
     0,              // QueueCount
     {},             // Queue
     {},             // LastPress
-    {}              // ButtonEvent
+    {},             // ButtonEvent
+    0,              // HandlerOn
+    0,              // HandlerInstalled
+    0,              // HandlerMask
+    0,              // SavedHandlerMask
+    {0, 0},         // SavedHandler
+    0,              // DriverEventsLost
+    {}              // DriverEvent
 };
 
 void MouseInit() {
@@ -102,6 +109,9 @@ void ResetMouse() {
     MouseStateRecord& m = MouseState;
     m.Busy = 1;
     HideMouse();
+    // Off before the reset: a driver that keeps its handler through 00h
+    // would call a routine whose queue is not ready.
+    if (RemoveEventHandler) RemoveEventHandler();
     m.MousePresent = 0;
     m.DriverInstalled = 0;
     m.ButtonCount = 0;
@@ -122,6 +132,7 @@ void ResetMouse() {
     m.ButtonCount = r.BX;
     m.MousePresent = m.ResetStatus == -1 ? 1 : 0;
     if (m.MousePresent && m.WheelOn && DetectWheel) DetectWheel();
+    if (m.MousePresent && m.HandlerOn && InstallEventHandler) InstallEventHandler();
     ReadPosition();
     m.Busy = 0;
 }
@@ -129,6 +140,7 @@ void ResetMouse() {
 void MouseDone() {
     MouseStateRecord& m = MouseState;
     ExitProc = m.SavedExitProc;  // the chain goes on with it after this returns
+    if (RemoveEventHandler) RemoveEventHandler();  // first: nothing may call into a program that ends
     if (m.CursorShown) HideMouse();
     if (m.HerculesOn) SetHercules(-1);
     if (m.TimerHooked) SetIntVec(TimerInterrupt, m.SavedTimerVector);

@@ -95,5 +95,7 @@ bool HerculesGraphicsOn();             // video.cpp: SetHerculesGraphics(true) i
 // [SECTION] For the test tools
 void DosRaiseBreak();                  // INT 1Bh, as the BIOS's keyboard interrupt raises it on Ctrl-Break
 FarPtr DosSavedVector(uint8_t number); // INT 0 or 1Bh as it was before start-up (else null)
+struct MouseRegs;
+void DosCallMouseEventRoutine(const MouseRegs* regs); // the driver event routine, far-called with these registers
 
 #endif

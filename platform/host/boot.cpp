@@ -81,6 +81,19 @@ uint64_t VpcNextTickUs()
     return boot + (uint64_t)(next * 1e6) + 2;
 }
 
+// One reading of the clock for both halves, so the fraction belongs to the tick.
+uint32_t VpcFineTime()
+{
+    if (!RealTimeClock) return ReadTickCount() << 16;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    double seconds = (double)(now.tv_sec - BootTime.tv_sec) + (double)(now.tv_nsec - BootTime.tv_nsec) / 1e9;
+    double ticks = seconds * TicksPerSecond;
+    uint64_t count = BootTick + (uint64_t)ticks;
+    uint16_t fraction = (uint16_t)((ticks - std::floor(ticks)) * 65536.0);
+    return ((uint32_t)(count % TicksPerDay) << 16) | fraction;
+}
+
 static void StartClock()
 {
     RealTimeClock = VpcCfg.Display != DisplayHeadless;

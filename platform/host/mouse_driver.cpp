@@ -13,8 +13,21 @@
 //   [SECTION] Cursor state
 //
 // A Microsoft-compatible driver reduced to the functions the library uses:
-// 00h-0Ah, 10h, 11h, 15h-17h. Any other function number returns with the
-// registers as they came, as an unknown function does on real drivers.
+// 00h-0Ah, 0Ch, 10h, 11h, 14h-17h. Any other function number returns with
+// the registers as they came, as an unknown function does on real drivers.
+//
+// The event handler (0Ch sets it, 14h swaps it and gives the one before,
+// 00h and boot clear it to 0000:0000 with mask 0) is called at the moment
+// the frontend or script hands an input event to the machine, once for
+// each, with the registers a driver passes: AX the condition (only the
+// mask's bits), BX the buttons (BH the wheel's steps on a wheel event),
+// CX, DX the place, SI, DI the running mickey counts. The counts follow
+// the motion asked for, before the pointer is rounded and clamped, at the
+// default ratios: a mickey a unit across, two a unit down. A move is an
+// event when the motion asked for changes, as the mouse's counts do even
+// where the pointer stands at a limit; the wheel bit (80h) counts once 11h
+// turned the wheel on. A handler address that holds no routine is a jump
+// into nothing: a memory fault.
 //
 // The wheel follows the wheel extension of resident drivers: 11h answers
 // 574Dh ("WM") and CX bit 0 when the mouse has a wheel (VPC_WHEEL), and
@@ -99,6 +112,10 @@ struct DriverRecord {
     bool           WheelApiOn;   // 11h was called since the last 00h: the wheel reports
     int16_t        WheelSteps;   // steps since the last read, positive towards the user
     int16_t        WheelX, WheelY; // pointer at the last step
+    FarPtr         Handler;      // 0Ch/14h: the event handler's far address
+    uint16_t       HandlerMask;  // the events it is called for (MouseEvent bits); 0: none
+    int16_t        MickeysX, MickeysY; // running motion counts, wrapping within 16 bits
+    int16_t        AskedX, AskedY;     // the place the pointing device last asked for
 };
 static DriverRecord Driver;
 
@@ -275,7 +292,8 @@ static void ResetState()
     PlacePointer((int16_t)((s.MaxX + 1) / 2), (int16_t)((s.MaxY + 1) / 2));
 }
 
-// 00h and power-on: the counters start again, the wheel waits for 11h.
+// 00h and power-on: the counters start again, the wheel waits for 11h,
+// no event handler is called.
 static void ResetCounters()
 {
     memset(Driver.Presses, 0, sizeof Driver.Presses);
@@ -283,6 +301,11 @@ static void ResetCounters()
     Driver.WheelApiOn = false;
     Driver.WheelSteps = 0;
     Driver.WheelX = Driver.WheelY = 0;
+    Driver.Handler = MakeFarPtr(0, 0);
+    Driver.HandlerMask = 0;
+    Driver.MickeysX = Driver.MickeysY = 0;
+    Driver.AskedX = Driver.Saved.X;
+    Driver.AskedY = Driver.Saved.Y;
 }
 
 static void FnReset(MouseRegs* r)
@@ -432,7 +455,25 @@ static void FnRestoreState(MouseRegs* r, const void* buffer)
     PlacePointer(s.X, s.Y);  // the granularity is the current mode's
 }
 
-static void RunDriver(MouseRegs* r, void* buffer)
+// 0Ch sets the handler and its mask; 14h also answers the ones before in
+// ES:DX and CX.
+static void FnSetHandler(MouseRegs* r, uint16_t* es)
+{
+    Driver.Handler = MakeFarPtr(es ? *es : 0, r->DX);
+    Driver.HandlerMask = r->CX;
+}
+
+static void FnSwapHandler(MouseRegs* r, uint16_t* es)
+{
+    FarPtr before = Driver.Handler;
+    uint16_t mask = Driver.HandlerMask;
+    FnSetHandler(r, es);
+    r->CX = mask;
+    r->DX = before.Offset;
+    if (es) *es = before.Segment;
+}
+
+static void RunDriver(MouseRegs* r, void* buffer, uint16_t* es)
 {
     switch (r->AX) {
     case 0x00: FnReset(r); break;
@@ -446,8 +487,10 @@ static void RunDriver(MouseRegs* r, void* buffer)
     case 0x08: FnLimits(r, &Driver.Saved.MinY, &Driver.Saved.MaxY); break;
     case 0x09: FnGraphicsCursor(r, buffer); break;
     case 0x0A: FnTextCursor(r); break;
+    case 0x0C: FnSetHandler(r, es); break;
     case 0x10: FnConditionalOff(r); break;
     case 0x11: FnWheelInfo(r); break;
+    case 0x14: FnSwapHandler(r, es); break;
     case 0x15: r->BX = VpcDriverStateSize; break;
     case 0x16: FnSaveState(r, buffer); break;
     case 0x17: FnRestoreState(r, buffer); break;
@@ -459,7 +502,7 @@ static void RunDriver(MouseRegs* r, void* buffer)
 // The vector decides, as the CPU would: the driver's entry runs the driver,
 // an IRET byte returns at once, 0000:0000 is a jump into the vector table
 // itself and any other address holds no code: both end in a memory fault.
-void CallMouseDriver(MouseRegs* regs, void* buffer)
+static void CallDriver(MouseRegs* regs, void* buffer, uint16_t* es)
 {
     FarPtr vector = GetIntVec(MouseInterrupt);
     if (FarIsNull(vector))
@@ -468,15 +511,18 @@ void CallMouseDriver(MouseRegs* regs, void* buffer)
         return;
     if (vector.Segment != VpcDriverSeg || vector.Offset != VpcDriverEntry)
         RunError(RunErrorMemory);
-    // DX stays the caller's: a host buffer has no offset to put there.
     if (!Log.On) {
-        RunDriver(regs, buffer);
+        RunDriver(regs, buffer, es);
         return;
     }
     MouseRegs in = *regs;
-    RunDriver(regs, buffer);
+    RunDriver(regs, buffer, es);
     LogCall(in, *regs);
 }
+
+// DX stays the caller's: a host buffer has no offset to put there.
+void CallMouseDriver(MouseRegs* regs, void* buffer) { CallDriver(regs, buffer, nullptr); }
+void CallMouseDriverEs(MouseRegs* regs, uint16_t* es) { CallDriver(regs, nullptr, es); }
 
 // [SECTION] Boot, pointing device, mode sets
 void VpcDriverBoot()
@@ -498,7 +544,26 @@ void VpcDriverBoot()
     }
 }
 
-void VpcPointerMoveTo(int16_t x, int16_t y) { PlacePointer(x, y); }
+// One event to the handler, when its mask asks for it.
+static void CallHandler(uint16_t condition, uint16_t buttons)
+{
+    uint16_t asked = (uint16_t)(condition & Driver.HandlerMask);
+    if (asked == 0) return;
+    MouseRegs r = { asked, buttons, IntToWord(Driver.Saved.X), IntToWord(Driver.Saved.Y),
+                    IntToWord(Driver.MickeysX), IntToWord(Driver.MickeysY) };
+    if (!VpcCallFar(Driver.Handler, &r)) RunError(RunErrorMemory);
+}
+
+void VpcPointerMoveTo(int16_t x, int16_t y)
+{
+    PlacePointer(x, y);
+    if (x == Driver.AskedX && y == Driver.AskedY) return;
+    Driver.MickeysX = Wrap16((int32_t)Driver.MickeysX + (x - Driver.AskedX));
+    Driver.MickeysY = Wrap16((int32_t)Driver.MickeysY + 2 * (y - Driver.AskedY));
+    Driver.AskedX = x;
+    Driver.AskedY = y;
+    CallHandler(MouseEventMoved, Driver.Buttons);
+}
 
 // A two-button mouse has no middle button to press. Only a change counts:
 // pressing a button held down already is no second press.
@@ -514,6 +579,7 @@ void VpcPointerButton(uint8_t button, bool down)
     if (c.Count < 0xFFFF) c.Count++;
     c.X = Driver.Saved.X;
     c.Y = Driver.Saved.Y;
+    CallHandler((uint16_t)((down ? MouseEventLeftDown : MouseEventLeftUp) << (2 * button)), Driver.Buttons);
 }
 
 // Steps add up until a read takes them, within 16 bits. They count only
@@ -525,6 +591,14 @@ void VpcPointerWheel(int16_t steps)
     Driver.WheelSteps = (int16_t)(sum > 32767 ? 32767 : sum < -32768 ? -32768 : sum);
     Driver.WheelX = Driver.Saved.X;
     Driver.WheelY = Driver.Saved.Y;
+    int16_t step = Clamp(steps, -128, 127);
+    CallHandler(MouseEventWheel, MakeWord((uint8_t)step, LowByte(Driver.Buttons)));
+}
+
+void VpcDriverEventHandler(FarPtr* handler, uint16_t* mask)
+{
+    *handler = Driver.Handler;
+    *mask = Driver.HandlerMask;
 }
 
 void VpcDriverVideoModeSet()

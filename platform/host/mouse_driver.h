@@ -44,6 +44,9 @@ struct VpcDriverCursor {
 };
 void VpcDriverCursorState(VpcDriverCursor* out);
 
+// [SECTION] Event handler (tests)
+void VpcDriverEventHandler(FarPtr* handler, uint16_t* mask); // what 0Ch/14h set: address and mask
+
 // [SECTION] Call log (tests)
 // Only calls that reach the driver are logged (not those that an IRET
 // vector swallows). Boot stops the log and empties it.

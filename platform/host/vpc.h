@@ -7,6 +7,7 @@
 //   [SECTION] Video state
 //   [SECTION] Keyboard
 //   [SECTION] Time
+//   [SECTION] Far routines
 //   [SECTION] Frontends and passes
 //   [SECTION] Signals
 //   [SECTION] Boot
@@ -129,6 +130,18 @@ void VpcAdvanceTick();               // the BIOS tick word and its high word, pl
 void VpcSyncClock();                 // sdl/term: the tick word from the real clock; nothing under a script
                                      // (a far read of 0040:006C..0070 calls it: readers need not)
 uint64_t VpcNextTickUs();            // sdl/term: the monotonic clock (microseconds) of the next tick; UINT64_MAX under a script
+uint32_t VpcFineTime();              // high word the tick word (as it reads now), low word the PIT clocks into that tick
+                                     // (65536 a tick): from the real clock in sdl/term; 0 under a script, whose
+                                     // clock moves only by whole ticks
+
+// [SECTION] Far routines
+// Code of the program that the machine calls by its far address, as a
+// driver calls an event handler. Each host routine has an address of its
+// own in VpcDriverSeg; a far call there runs it with the registers.
+struct MouseRegs;
+typedef void (*VpcFarRoutine)(MouseRegs* regs);
+FarPtr VpcFarRoutineAddress(VpcFarRoutine routine); // the same address each time for one routine
+bool   VpcCallFar(FarPtr address, MouseRegs* regs); // false: no routine there (the call would run no code)
 
 // [SECTION] Frontends and passes
 // A frontend feeds keys, pointer motion and time into the machine and shows

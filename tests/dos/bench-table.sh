@@ -8,7 +8,8 @@ out=$RESULTS/bench-table
 rm -rf "$out"; mkdir -p "$out"
 "$top/scripts/dos-bench" --bin "$DOS_BIN" --machines svga_s3 > "$out/table.md"
 bad=0
-for op in "gmouse start-up to the first pass" "PollMouse, still mouse" "cursor move, middle" \
+for op in "gmouse start-up to the first pass" "PollMouse, still mouse" "driver event routine, one event" \
+          "PollMouse, 8 driver events taken" "cursor move, middle" \
           "cursor move, left edge" "gmouse pointer step" "GetImage 16x16" "PutImage 16x16 CopyPut" \
           "PutImage 16x16 XorPut" "PutImage 16x16 OrPut" "PutImage 16x16 AndPut" "PutImage 16x16 NotPut" \
           "OutTextXY, gmouse's status" "Bar, gmouse's status box" "Circle, radius 30" \

@@ -77,7 +77,7 @@ static void RunProgramDay()
 
 struct CallCase {
     const char* Name;
-    Flag        ButtonEventsOn, WheelOn;
+    Flag        ButtonEventsOn, WheelOn, HandlerOn;
     const char* Functions;  // the driver functions RunProgramDay makes
 };
 
@@ -86,10 +86,11 @@ static void PrintTo(const CallCase& c, std::ostream* os) { *os << c.Name; }
 // The first row is what the library has always sent: the additions, unused,
 // add nothing and change nothing.
 static const CallCase CallCases[] = {
-    {"Neither", 0, 0, "02 00 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
-    {"Queue",   1, 0, "02 00 03 07 08 01 03 05 06 05 06 03 05 06 05 06 15 16 01 02 17 01 03 05 06 05 06 03 05 06 05 06 02"},
-    {"Wheel",   0, 1, "02 00 11 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
-    {"Both",    1, 1, "02 00 11 03 07 08 01 03 05 06 05 06 03 05 06 05 06 15 16 01 02 17 01 03 05 06 05 06 03 05 06 05 06 02"},
+    {"Neither", 0, 0, 0, "02 00 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
+    {"Queue",   1, 0, 0, "02 00 03 07 08 01 03 05 06 05 06 03 05 06 05 06 15 16 01 02 17 01 03 05 06 05 06 03 05 06 05 06 02"},
+    {"Wheel",   0, 1, 0, "02 00 11 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
+    {"Both",    1, 1, 0, "02 00 11 03 07 08 01 03 05 06 05 06 03 05 06 05 06 15 16 01 02 17 01 03 05 06 05 06 03 05 06 05 06 02"},
+    {"Handler", 0, 0, 1, "02 00 14 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
 };
 
 class MouseCallsTest : public MouseTest, public ::testing::WithParamInterface<CallCase> {};
@@ -99,6 +100,7 @@ TEST_P(MouseCallsTest, TheAdditionsAddTheirCallsOnlyWhenAskedFor)
     const CallCase& c = GetParam();
     MouseState.ButtonEventsOn = c.ButtonEventsOn;
     MouseState.WheelOn = c.WheelOn;
+    MouseState.HandlerOn = c.HandlerOn;
     StartDriverLog();
     RunProgramDay();
     EXPECT_EQ(c.Functions, DriverFunctions());
@@ -120,11 +122,12 @@ TEST_F(MouseTest, TheAdditionsChangeNoOtherCall)
     StartMachine(MachineSetup());
     MouseState.ButtonEventsOn = 1;
     MouseState.WheelOn = 1;
+    MouseState.HandlerOn = 1;
     StartDriverLog();
     RunProgramDay();
     std::vector<MouseRegs> others;
     for (const MouseRegs& r : DriverCalls())
-        if (r.AX != 0x05 && r.AX != 0x06 && r.AX != 0x11) others.push_back(r);
+        if (r.AX != 0x05 && r.AX != 0x06 && r.AX != 0x11 && r.AX != 0x14) others.push_back(r);
     ASSERT_EQ(plain.size(), others.size());
     for (size_t i = 0; i < plain.size(); i++) {
         EXPECT_EQ(plain[i].AX, others[i].AX) << "call " << i;

@@ -2,6 +2,8 @@
 //   PollMouse with a still pointer and the software cursor shown, against
 //   the one driver call 03h it makes (goal: at most 2x); the same with the
 //   button event queue on, which asks two counters of each button more;
+//   with the driver's event handler on, one move through the routine and a
+//   poll with eight events waiting (the eight moves included);
 //   a software cursor move on the screen, against the four image operations
 //   it makes: the old place restored (PutImage CopyPut), the new place saved
 //   (GetImage), the mask ANDed and the cursor ORed on (PutImage AndPut,
@@ -95,6 +97,40 @@ static void PollStillWithEvents(benchmark::State& state)
     RunExitChain();
 }
 BENCHMARK(PollStillWithEvents);
+
+// The driver's event handler on: one move handed to the machine, which
+// calls the library's routine (the queue taken now and then, so it never
+// fills); and a poll with eight such events waiting, all taken.
+static void DriverEventMove(benchmark::State& state)
+{
+    StartSoftCursor();
+    MouseState.HandlerOn = 1;
+    ResetMouse();
+    ShowMouse();
+    uint32_t moves = 0;
+    for (auto _ : state) {
+        MovePointer((int16_t)(300 + (moves & 1)), 200);
+        if (++moves % 32 == 0)
+            while (TakeDriverEvent()) benchmark::DoNotOptimize(MouseState.DriverEvent);
+    }
+    RunExitChain();
+}
+BENCHMARK(DriverEventMove);
+
+static void PollWithDriverEvents(benchmark::State& state)
+{
+    StartSoftCursor();
+    MouseState.HandlerOn = 1;
+    ResetMouse();
+    ShowMouse();
+    for (auto _ : state) {
+        for (int16_t i = 0; i < 8; i++) MovePointer((int16_t)(300 + (i & 1)), 200);
+        PollMouse();
+        while (TakeDriverEvent()) benchmark::DoNotOptimize(MouseState.DriverEvent);
+    }
+    RunExitChain();
+}
+BENCHMARK(PollWithDriverEvents);
 
 // The four image operations of a move from one column to the next.
 static void ImageCopies(benchmark::State& state)

@@ -30,6 +30,7 @@
 #include "mouse/mouse.h"
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/ports.h"
 #include "platform/heap.h"
 #include "platform/random.h"
@@ -234,6 +235,24 @@ static void RunCursorEdge(uint16_t i)
 
 static void RunPollStill(uint16_t) { PollMouse(); }
 
+// The driver event routine as the driver calls it, one event; its queue
+// emptied first, so each call appends.
+static void RunEventRoutine(uint16_t i)
+{
+    MouseEvents.Head = MouseEvents.Tail;
+    MouseRegs r = { MouseEventMoved, 1, (uint16_t)(i & 511), 100, i, (uint16_t)(i << 1) };
+    DosCallMouseEventRoutine(&r);
+}
+
+// A poll with eight driver events waiting, all taken.
+enum { EventsWaiting = 8 };
+static void RunPollEvents(uint16_t)
+{
+    MouseEvents.Tail = (uint16_t)((MouseEvents.Head + EventsWaiting) & (MouseEventRingSize - 1));
+    PollMouse();
+    while (TakeDriverEvent()) {}
+}
+
 static void RunStatusText(uint16_t) { OutTextXY(4, (int16_t)(GetMaxY() - 9), StatusLine); }
 static void RunStatusBar(uint16_t) { Bar(1, (int16_t)(GetMaxY() - 11), StatusBarRight, (int16_t)(GetMaxY() - 1)); }
 static void RunCircle(uint16_t) { Circle(320, 100, 30); }
@@ -329,6 +348,8 @@ void ProgramBody()
 
     // The mouse library on gmouse's screen.
     Time("PollMouse, still mouse", RunPollStill, NoFloor);
+    Time("driver event routine, one event", RunEventRoutine, NoFloor);
+    Time("PollMouse, 8 driver events taken", RunPollEvents, NoFloor);
     Floor move = BlockFloor(true, true, false), restore = BlockFloor(false, true, false);
     move.Bytes += restore.Bytes;   // and the old place put back
     move.Ports += restore.Ports;
