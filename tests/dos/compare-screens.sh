@@ -42,7 +42,10 @@ fail() { echo "FAIL: $*"; bad=$((bad + 1)); }
 moments="18 55 91 127 164 200 236"
 
 # at SECONDS: waits until that long after the program's window came.
-at() { local left; left=$(echo "$1 - ($(date +%s.%N) - $started)" | bc); [[ $left == -* ]] || sleep "$left"; }
+at() {
+  local left=$(( $1 * 1000000000 - ($(date +%s%N) - started) ))
+  [ "$left" -le 0 ] || sleep "$((left / 1000000000)).$(printf '%09d' $((left % 1000000000)))"
+}
 
 # In the window, on the DOSBox pixels (not the driver's units): a path of
 # small steps from where the pointer is, as a hand moves a mouse.
@@ -102,7 +105,7 @@ for program in GMOUSE EYES TMOUSE; do
     fail "$program on $machine: expected a DOSBox window running it within 60 s, got none (DOSBox said: $(tail -n 2 "$dir/dosbox/dosbox.log" 2>/dev/null | tr '\n' ' '))"
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; continue
   fi
-  started=$(date +%s.%N)
+  started=$(date +%s%N)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   wx=$X; wy=$Y
   xdotool mousemove --window "$window" 320 240
