@@ -31,9 +31,8 @@ void InstallEventHandler() {
     MouseEvents.Lost = 0;
     m.DriverEventsLost = 0;
     FarPtr routine = MouseEventRoutine();
-    m.HandlerMask = HandlerMaskForMouse();
     uint16_t segment;
-    MouseRegs before = SwapHandler(routine, m.HandlerMask, &segment);
+    MouseRegs before = SwapHandler(routine, HandlerMaskForMouse(), &segment);
     m.SavedHandler = MakeFarPtr(segment, before.DX);
     m.SavedHandlerMask = before.CX;
     m.HandlerInstalled = 1;

@@ -229,7 +229,6 @@ struct MouseStateRecord {
     // -- the driver's event handler (comments give the load-time value)
     Flag     HandlerOn;           // 0: ResetMouse has the driver call the library at every event (set by the program before ResetMouse)
     Flag     HandlerInstalled;    // 0: the library's routine is the driver's event handler now
-    uint16_t HandlerMask;         // 0: the events it is called for (MouseEvent bits of platform/int33.h)
     uint16_t SavedHandlerMask;    // 0: the mask of the handler before it, put back on every way out
     FarPtr   SavedHandler;        // 0000:0000: the handler before it
     uint16_t DriverEventsLost;    // 0: events the driver brought while the queue was full, since the last ResetMouse

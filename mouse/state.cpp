@@ -74,7 +74,6 @@ MouseStateRecord MouseState = {
     {},             // ButtonEvent
     0,              // HandlerOn
     0,              // HandlerInstalled
-    0,              // HandlerMask
     0,              // SavedHandlerMask
     {0, 0},         // SavedHandler
     0,              // DriverEventsLost
@@ -120,8 +119,7 @@ void ResetMouse() {
     ResetGeometry();
     m.ResetStatus = 1;
     // A vector of 0000:0000, or one that points at an IRET, is no driver.
-    FarPtr vector = GetIntVec(MouseInterrupt);
-    if (FarIsNull(vector) || FarReadByte(vector) == IretOpcode) {
+    if (!VectorHasHandler(GetIntVec(MouseInterrupt))) {
         m.Busy = 0;
         return;
     }

@@ -11,4 +11,8 @@ enum {
 FarPtr GetIntVec(uint8_t number);                 // the vector as DOS reports it
 void   SetIntVec(uint8_t number, FarPtr handler); // replace the vector
 
+// A vector that leads to code: not 0000:0000, and not at an IRET (a
+// handler that does nothing, as DOS leaves for an absent driver).
+inline bool VectorHasHandler(FarPtr vector) { return !FarIsNull(vector) && FarReadByte(vector) != IretOpcode; }
+
 #endif

@@ -66,18 +66,16 @@ struct DosInterruptFrame {
     uint16_t GS, FS, ES, DS;
     uint16_t Flags;
 };
-enum {
-    DosFlagZero  = 0x0040,
-    DosInterruptSlots = 2
-};
+enum { DosFlagZero = 0x0040 };
 typedef void (*DosInterruptHandler)(DosInterruptFrame* frame);
 
-// The far address of entry slot (0 or 1), for a vector: an interrupt there
-// saves the caller's registers in a frame, switches to a stack of the
-// program's own, calls handler with SS = DS = ES = CS and interrupts on, and
-// returns to the caller with the frame's registers and flags. One entry is
-// not entered again from a foreign stack while its handler runs.
-FarPtr DosInterruptEntry(uint8_t slot, DosInterruptHandler handler);
+// The far address of the program's interrupt entry, for a vector: an
+// interrupt there saves the caller's registers in a frame, switches to a
+// stack of the program's own, calls handler with SS = DS = ES = CS and
+// interrupts on, and returns to the caller with the frame's registers and
+// flags. The entry is not entered again from a foreign stack while its
+// handler runs.
+FarPtr DosInterruptEntry(DosInterruptHandler handler);
 // Call handler (a vector's old value) as the caller's INT would have, with
 // the frame's registers and flags; its answer and flags go into the frame.
 extern "C" __attribute__((regparm(0))) void DosChainInterrupt(DosInterruptFrame* frame, FarPtr handler);

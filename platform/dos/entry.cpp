@@ -1,18 +1,17 @@
-// entry.cpp - interrupt entries that run C++ handlers, and the call of the
-// handler a vector held before (chaining).
+// entry.cpp - the interrupt entry that runs a C++ handler, and the call of
+// the handler a vector held before (chaining).
 //
 // An interrupt comes with the caller's registers and stack; the compiled C++
-// needs SS = DS = ES = CS and the high half of ESP zero. An entry saves every
+// needs SS = DS = ES = CS and the high half of ESP zero. The entry saves every
 // register of the caller in a DosInterruptFrame on the program's own stack
 // (a block of its BSS; a nested entry from the program's own stack goes on
-// below the current one), calls the slot's handler with the frame, and
-// returns with IRET to the caller with the frame's registers and flags.
+// below the current one), calls the handler with the frame, and returns with
+// IRET to the caller with the frame's registers and flags.
 //
 // The frame, from its first byte: PUSHAD's order (EDI, ESI, EBP, ESP, EBX,
 // EDX, ECX, EAX), GS, FS, ES, DS, the caller's flags, then the caller's ESP
 // and SS (the 6-byte pointer LSS takes to go back to its stack). The caller's
-// stack holds the entry's slot word (pushed by the stub) above IP, CS and
-// FLAGS of the interrupt.
+// stack holds IP, CS and FLAGS of the interrupt.
 #ifndef PLATFORM_DOS
 #error "platform/dos/ is the dos target only"
 #endif
@@ -20,26 +19,17 @@
 #include "platform/dos/dos.h"
 
 extern "C" {
-DosInterruptHandler DosEntryHandlers[DosInterruptSlots];
-void DosEntry0();
-void DosEntry1();
+DosInterruptHandler DosEntryHandler;
+void DosEntry();
 }
 
 static_assert(offsetof(DosInterruptFrame, Flags) == 40, "the frame's layout is the entry's");
-static_assert(DosInterruptSlots == 2, "one stub an entry slot below");
 
 asm(R"(
         .pushsection .text.DosEntry, "ax"
         .code16
-        .globl  DosEntry0, DosEntry1
-DosEntry0:
-        pushw   $0                      # the slot's offset in DosEntryHandlers
-        jmp     DosEntryCommon
-DosEntry1:
-        pushw   $4
-        jmp     DosEntryCommon
-
-DosEntryCommon:
+        .globl  DosEntry
+DosEntry:
         cli
         movw    %ss, %cs:DosEntryCaller+4
         movl    %esp, %cs:DosEntryCaller
@@ -59,11 +49,10 @@ DosEntryCommon:
         pushw   %fs
         pushw   %gs
         pushal
-        movw    46(%esp), %es           # the caller's stack: slot, IP, CS, FLAGS
+        movw    46(%esp), %es           # the caller's stack: IP, CS, FLAGS
         movzwl  42(%esp), %ebx
-        movw    %es:6(%ebx), %ax
+        movw    %es:4(%ebx), %ax
         movw    %ax, 40(%esp)
-        movzwl  %es:(%ebx), %ebx
         movw    %cs, %ax
         movw    %ax, %ds
         movw    %ax, %es
@@ -71,20 +60,19 @@ DosEntryCommon:
         sti
         movl    %esp, %eax              # the frame: in EAX (regparm) and on the stack
         pushl   %eax
-        calll   *DosEntryHandlers(%ebx)
+        calll   *DosEntryHandler
         addl    $4, %esp
         cli
         movw    46(%esp), %es           # the frame's flags go back with IRET
         movzwl  42(%esp), %ebx
         movw    40(%esp), %ax
-        movw    %ax, %es:6(%ebx)
+        movw    %ax, %es:4(%ebx)
         popal
         popw    %gs
         popw    %fs
         popw    %es
         popw    %ds
         lssl    2(%esp), %esp           # back on the caller's stack
-        addw    $2, %sp                 # past the slot word
         iretw
 
 # DosChainInterrupt(frame, handler), arguments on the stack: the handler
@@ -150,9 +138,8 @@ DosEntryStackTop:
         .code16gcc
 )");
 
-FarPtr DosInterruptEntry(uint8_t slot, DosInterruptHandler handler)
+FarPtr DosInterruptEntry(DosInterruptHandler handler)
 {
-    DosEntryHandlers[slot] = handler;
-    void (*stub)() = slot == 0 ? DosEntry0 : DosEntry1;
-    return MakeFarPtr(DosSegment(), (uint16_t)(uintptr_t)stub);
+    DosEntryHandler = handler;
+    return MakeFarPtr(DosSegment(), (uint16_t)(uintptr_t)DosEntry);
 }

@@ -30,8 +30,7 @@ var LibraryVpcWeb = {
     area: null,
     canvas: null,
     context: null,
-    place: '',           // the canvas's place last set, as a key
-    placed: null,        // that place: x, y, width, height in the area (CSS pixels)
+    placed: null,        // the canvas's place last set: x, y, width, height in the area (CSS pixels)
     x: 0, y: 0,          // the pointer from the canvas's corner (CSS pixels; kept while the pointer is locked)
     pixel: [0, 0],       // the canvas pixel under the pointer
     wheel: 0,            // wheel movement not yet a whole step (pixels)
@@ -245,9 +244,8 @@ var LibraryVpcWeb = {
     }
     var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
     VpcWeb.context.putImageData(image, 0, 0, 0, firstRow, width, rows);
-    var place = x + ',' + y + ',' + w + ',' + h;
-    if (place !== VpcWeb.place) {
-      VpcWeb.place = place;
+    var placed = VpcWeb.placed;
+    if (!placed || placed[0] !== x || placed[1] !== y || placed[2] !== w || placed[3] !== h) {
       VpcWeb.placed = [x, y, w, h];
       VpcWeb.fit();
     }

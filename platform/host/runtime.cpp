@@ -83,6 +83,15 @@ static const int NotedSignals[] = {
 #endif
 };
 
+// f for each signal that only leaves a mark.
+template <typename F> static void ForEachNotedSignal(F f)
+{
+    for (int noted : NotedSignals) f(noted);
+#ifdef SIGRTMIN
+    for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) f(rt);
+#endif
+}
+
 static void NoteSignal(int number)
 {
     if (!PendingSignal) PendingSignal = number;
@@ -102,10 +111,7 @@ static void Install(int number, void (*handler)(int), int flags)
     // Those that only leave a mark hold each other off while one is noted,
     // so the first to come is the one kept.
     sigemptyset(&action.sa_mask);
-    for (int noted : NotedSignals) sigaddset(&action.sa_mask, noted);
-#ifdef SIGRTMIN
-    for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) sigaddset(&action.sa_mask, rt);
-#endif
+    ForEachNotedSignal([&action](int noted) { sigaddset(&action.sa_mask, noted); });
     sigaction(number, &action, nullptr);
 }
 
@@ -114,10 +120,7 @@ void VpcInstallSignalHandlers()
     PendingSignal = 0;
     ChainStarted = false;
     // No SA_RESTART: a blocking wait of a frontend wakes up to see the mark.
-    for (int noted : NotedSignals) Install(noted, NoteSignal, 0);
-#ifdef SIGRTMIN
-    for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) Install(rt, NoteSignal, 0);
-#endif
+    ForEachNotedSignal([](int noted) { Install(noted, NoteSignal, 0); });
     Install(SIGXFSZ, SIG_IGN, 0);
     Install(SIGFPE, FaultSignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGSEGV, FaultSignal, SA_RESETHAND | SA_NODEFER);

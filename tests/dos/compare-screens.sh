@@ -92,6 +92,11 @@ steps_TMOUSE() {
   at 15; keys Escape
 }
 
+# cell_box COLUMN ROW: a text cell's pixels on the virtual PC's screen (8
+# across, 16 rows whatever the adapter's font), as --allow takes them.
+cell_box() { echo "$(($1 * 8)),$(($2 * 16)),$(($1 * 8 + 7)),$(($2 * 16 + 15))"; }
+
+n_moments=$(wc -w <<< "$moments")
 start_xvfb || exit 1
 for program in GMOUSE EYES TMOUSE; do
   dir=$out/$program
@@ -121,8 +126,6 @@ for program in GMOUSE EYES TMOUSE; do
   (cd "$HOST_BIN" && VPC_ADAPTER=$adapter VPC_BUTTONS=3 VPC_WHEEL=none VPC_DISPLAY=headless \
      VPC_SCRIPT="$dir/host.script" "./$host" > "$dir/host.out" 2>&1) || code=$?
   [ "$code" = "$expected" ] || fail "$program on the virtual PC ($adapter) under the replay: expected exit code $expected as in DOSBox, got $code ($(tail -n 1 "$dir/host.out"))"
-  # Text cells: 16 pixel rows on the virtual PC whatever the adapter's font.
-  cell=16
   taken=0
   while read -r k tick; do
     taken=$((taken + 1))
@@ -142,14 +145,12 @@ for program in GMOUSE EYES TMOUSE; do
       TMOUSE)
         # The console cursor's column and row: 0040:0050, page 0.
         read -r cx cy < <(od -An -tu1 -j80 -N2 "$dir/dosbox/SNAP$k.DAT")
-        allow=(--allow "$((px / 8 * 8)),$((py / 8 * cell)),$((px / 8 * 8 + 7)),$((py / 8 * cell + cell - 1))"
-               --allow "$((cx * 8)),$((cy * cell)),$((cx * 8 + 7)),$((cy * cell + cell - 1))") ;;
+        allow=(--allow "$(cell_box $((px / 8)) $((py / 8)))" --allow "$(cell_box "$cx" "$cy")") ;;
     esac
     result=$("$tools/dos_screen" "$adapter" "$dir/dosbox/SNAP$k.DAT" "$dir/host$k.png" --tick "$tick" \
                "${allow[@]}" --out "$dir/dos$k.png" 2>&1) ||
       fail "$program on $machine, moment $k: $result (pictures in $dir)"
   done < "$dir/snap-ticks.txt"
-  n_moments=$(wc -w <<< "$moments")
   [ "$taken" = "$n_moments" ] || fail "$program on $machine: expected $n_moments settled moments, got $taken"
 done
 echo "screens on $machine: $bad wrong"

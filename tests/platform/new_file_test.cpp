@@ -2,6 +2,7 @@
 // targets that are not plain files: links, FIFOs, terminals, folders, and
 // names as long as the folder takes.
 #include "platform/host/new_file.h"
+#include "run_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +43,6 @@ struct Scratch {
         return names;
     }
 };
-
-std::string Contents(const std::string& path)
-{
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[256];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
 
 // Writes text to path as the script's commands do; true when it went in.
 bool WriteNew(const std::string& path, const char* text)
@@ -102,7 +92,7 @@ TEST(NewFile, ALinkStaysALinkAndItsFileIsReplaced)
         EXPECT_EQ(link, LinkOf(s.Path("link"))) << "expected the link to stay";
         EXPECT_EQ("real.txt", LinkOf(s.Path("second"))) << "expected the second link to stay";
         EXPECT_EQ("(not a link)", LinkOf(s.Path(c.Real))) << "expected a file, not a link";
-        EXPECT_EQ("new", Contents(s.Path(c.Real))) << "expected the new text in " << c.Real;
+        EXPECT_EQ("new", ReadWholeFile(s.Path(c.Real))) << "expected the new text in " << c.Real;
         EXPECT_EQ(c.After, s.Names()) << "expected no other file made or left";
         EXPECT_EQ(std::vector<std::string>{"real.txt"}, s.Names("sub")) << "expected nothing left in sub";
     }
@@ -178,7 +168,7 @@ TEST(NewFile, AFolderIsRefusedAsOne)
         EXPECT_FALSE(WriteNew(s.Path(target), "new"));
         EXPECT_EQ(EISDIR, errno) << "expected EISDIR, got " << errno;
         EXPECT_EQ((std::vector<std::string>{"dir", "link"}), s.Names()) << "expected nothing made beside it";
-        EXPECT_EQ("old", Contents(s.Path("dir/inside.txt")));
+        EXPECT_EQ("old", ReadWholeFile(s.Path("dir/inside.txt")));
         EXPECT_EQ(std::vector<std::string>{"inside.txt"}, s.Names("dir")) << "expected nothing made in it";
     }
 }
@@ -195,7 +185,7 @@ TEST(NewFile, ANameOfTheLongestLengthIsWritten)
         name += ".png";
         EXPECT_TRUE(WriteNew(s.Path(name), "new")) << "expected a name of " << length << " bytes written, errno "
                                                    << errno;
-        EXPECT_EQ("new", Contents(s.Path(name)));
+        EXPECT_EQ("new", ReadWholeFile(s.Path(name)));
         EXPECT_EQ(std::vector<std::string>{name}, s.Names()) << "expected only the file";
         fs::remove(s.Path(name));
     }

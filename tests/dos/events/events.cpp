@@ -41,8 +41,7 @@ static void ReadMode()
     while (at < length && tail[at] == ' ') at++;
     while (at < length && tail[at] != ' ' && n < sizeof Mode - 1) Mode[n++] = tail[at++];
     Mode[n] = 0;
-    FarPtr vector = GetIntVec(MouseInterrupt);
-    if (Mode[0] == 'C' && !FarIsNull(vector) && FarReadByte(vector) != IretOpcode) {
+    if (Mode[0] == 'C' && VectorHasHandler(GetIntVec(MouseInterrupt))) {
         MouseRegs r = { 0x14, 0, 0, 0, 0, 0 };
         uint16_t es = 0;
         CallMouseDriverEs(&r, &es);

@@ -25,9 +25,7 @@ void ProbeBios()
 // [SECTION] Vectors
 void ProbeVectors()
 {
-    FarPtr mouse = GetIntVec(0x33);
-    bool usable = !FarIsNull(mouse) && FarReadByte(mouse) != IretOpcode;
-    Report("vectors.int33.usable", usable);
+    Report("vectors.int33.usable", VectorHasHandler(GetIntVec(0x33)));
 
     // Set and get back a vector that nothing uses, then put it back.
     const uint8_t spare = 0x66;

@@ -60,15 +60,21 @@ void Boot(uint8_t adapter)
     VpcBoot();
 }
 
+// The dump is the BIOS data area and so many bytes of screen memory.
+void ExpectScreenBytes(const std::vector<uint8_t>& dump, int bytes, uint8_t mode)
+{
+    if ((int)dump.size() != BiosBytes + bytes)
+        Fail("expected " + std::to_string(BiosBytes + bytes) + " bytes for mode " + std::to_string(mode) + ", got " +
+             std::to_string(dump.size()));
+}
+
 // The planes of a 16-colour mode: bit 7 of a byte the leftmost pixel, plane
 // n giving bit n of the pixel value.
 void LoadPlanar(const std::vector<uint8_t>& dump, uint8_t mode)
 {
     VpcVideoModeReset(mode, 25);
     int height = VpcScreen.Height, planeBytes = height * PlaneRow;
-    if ((int)dump.size() != BiosBytes + 4 * planeBytes)
-        Fail("expected " + std::to_string(BiosBytes + 4 * planeBytes) + " bytes for mode " + std::to_string(mode) +
-             ", got " + std::to_string(dump.size()));
+    ExpectScreenBytes(dump, 4 * planeBytes, mode);
     const uint8_t* planes = dump.data() + BiosBytes;
     for (int y = 0; y < height; y++)
         for (int x = 0; x < VpcScreen.Width; x++) {
@@ -131,34 +137,36 @@ int main(int argc, char** argv)
 
     Boot(adapter);
     uint8_t mode = dump[0x49];
-    bool textDump = dump.size() == (size_t)(BiosBytes + CgaBytes + MonoBytes);
-    if (adapter == AdapterHercMono && host.Width == 720) {
-        // Hercules graphics: the BIOS knows nothing of it (its mode byte says
-        // 7, or what the program wrote there), the picture does.
-        if (!textDump) Fail("expected " + std::to_string(BiosBytes + CgaBytes + MonoBytes) + " bytes, got " + std::to_string(dump.size()));
-        SetHerculesGraphics(true);
-        LoadBanked(dump.data() + BiosBytes + CgaBytes, 4, 90);
-    } else if (mode >= 0x0F && mode <= 0x12) {
+    // Hercules graphics: the BIOS knows nothing of it (its mode byte says 7,
+    // or what the program wrote there), the picture does.
+    bool hercules = adapter == AdapterHercMono && host.Width == 720;
+    if (!hercules && mode >= 0x0F && mode <= 0x12) {
         LoadPlanar(dump, mode);
-    } else if (!textDump) {
-        Fail("expected " + std::to_string(BiosBytes + CgaBytes + MonoBytes) + " bytes for mode " +
-             std::to_string(mode) + ", got " + std::to_string(dump.size()));
-    } else if (mode == 6) {
-        VpcVideoModeReset(6, 25);
-        LoadBanked(dump.data() + BiosBytes, 2, 80);
-    } else if (mode <= 3 || mode == 7) {
-        uint8_t rows = (uint8_t)(dump[0x84] + 1);
-        VpcVideoModeReset(mode, rows == 1 ? 25 : rows);
-        std::memcpy(VpcMemory + 0xB8000, dump.data() + BiosBytes, CgaBytes);
-        std::memcpy(VpcMemory + 0xB0000, dump.data() + BiosBytes + CgaBytes, MonoBytes);
-        std::memcpy(VpcMemory + 0x400, dump.data(), BiosBytes);
-        FarWriteWord(BiosPtr(BiosTickLow), (uint16_t)tick);
-        // The character height is the BIOS's own (8 on a CGA, 14 on an EGA
-        // in DOSBox); the cells are shown as the virtual PC shows them.
-        int rowsShown = VpcTextRows();
-        if (rowsShown > 0 && host.Height % rowsShown == 0) FarWriteWord(BiosPtr(BiosCharHeight), (uint16_t)(host.Height / rowsShown));
     } else {
-        Fail("mode " + std::to_string(mode) + " is not one of the programs' modes");
+        ExpectScreenBytes(dump, CgaBytes + MonoBytes, mode);
+        const uint8_t* cga = dump.data() + BiosBytes;
+        const uint8_t* mono = cga + CgaBytes;
+        if (hercules) {
+            SetHerculesGraphics(true);
+            LoadBanked(mono, 4, 90);
+        } else if (mode == 6) {
+            VpcVideoModeReset(6, 25);
+            LoadBanked(cga, 2, 80);
+        } else if (mode <= 3 || mode == 7) {
+            uint8_t rows = (uint8_t)(dump[0x84] + 1);
+            VpcVideoModeReset(mode, rows == 1 ? 25 : rows);
+            std::memcpy(VpcMemory + 0xB8000, cga, CgaBytes);
+            std::memcpy(VpcMemory + 0xB0000, mono, MonoBytes);
+            std::memcpy(VpcMemory + 0x400, dump.data(), BiosBytes);
+            FarWriteWord(BiosPtr(BiosTickLow), (uint16_t)tick);
+            // The character height is the BIOS's own (8 on a CGA, 14 on an
+            // EGA in DOSBox); the cells are shown as the virtual PC shows them.
+            int rowsShown = VpcTextRows();
+            if (rowsShown > 0 && host.Height % rowsShown == 0)
+                FarWriteWord(BiosPtr(BiosCharHeight), (uint16_t)(host.Height / rowsShown));
+        } else {
+            Fail("mode " + std::to_string(mode) + " is not one of the programs' modes");
+        }
     }
 
     static VpcImage dos;

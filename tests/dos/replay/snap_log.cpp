@@ -29,7 +29,6 @@ std::string ScriptKeyName(uint16_t word)
 namespace {
 
 struct ReplayState {
-    SnapReplay* Out;
     std::ostringstream Script, Ticks, Positions;
     long At = 1;          // the virtual PC's pass at which the next commands run
     long HostTick = 1;    // its tick word (a script starts it at 1)
@@ -80,7 +79,6 @@ void Sample(ReplayState& s, long pass, long tick, long x, long y, long buttons, 
 bool ReplayOfSnapLog(const std::string& log, const std::string& snapDir, SnapReplay* out, std::string* error)
 {
     ReplayState s;
-    s.Out = out;
     *out = SnapReplay();
     std::istringstream in(log);
     std::string line;

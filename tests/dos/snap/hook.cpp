@@ -8,7 +8,7 @@
 #include "platform/vectors.h"
 #include "platform/dos/dos.h"
 
-enum { KeyboardInterrupt = 0x16, KeyboardSlot = 0 };
+enum { KeyboardInterrupt = 0x16 };
 
 static ExitProcType SavedExitProc;
 
@@ -16,9 +16,8 @@ static ExitProcType SavedExitProc;
 // a null vector or one pointing at IRET.
 static void ReadMouse(Sample* s)
 {
-    FarPtr vector = MakeFarPtr(0, MouseInterrupt * 4);
-    FarPtr handler = MakeFarPtr(FarReadWord(FarAdd(vector, 2)), FarReadWord(vector));
-    if (FarIsNull(handler) || FarReadByte(handler) == IretOpcode) {
+    FarPtr vector = MakeFarPtr(0, MouseInterrupt * 4);   // read here: no DOS call for it
+    if (!VectorHasHandler(MakeFarPtr(FarReadWord(FarAdd(vector, 2)), FarReadWord(vector)))) {
         s->X = s->Y = 0;
         s->Buttons = 0;
         return;
@@ -106,7 +105,7 @@ void HookKeyboard()
     Snap.OldKeyboard = GetIntVec(KeyboardInterrupt);
     SavedExitProc = ExitProc;
     ExitProc = UnhookOnExit;
-    SetIntVec(KeyboardInterrupt, DosInterruptEntry(KeyboardSlot, KeyboardHandler));
+    SetIntVec(KeyboardInterrupt, DosInterruptEntry(KeyboardHandler));
     Snap.Hooked = true;
 }
 
