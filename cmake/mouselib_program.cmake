@@ -162,8 +162,8 @@ function(mouselib_add_web_program name)
 endfunction()
 
 # In each folder of web programs: programs.js, their names in the order
-# added, and index.html, the front page: the programs, the first one
-# running, and the folder's documents where it has them (the property
+# added, and index.html, the front page: the programs, to run in a frame
+# of it or in their own pages, and the folder's documents where it has them (the property
 # MOUSELIB_WEB_PAGES_<folder>, FILE|DOCUMENT|LABEL each: web/CMakeLists.txt).
 function(mouselib_write_web_programs)
   get_property(web_dir GLOBAL PROPERTY MOUSELIB_WEB_DIR)
@@ -177,7 +177,6 @@ function(mouselib_write_web_programs)
     foreach(name ${names})
       string(APPEND PROGRAMS "    <li><a href=\"${name}.html\" target=\"program\">${name}</a> (<a href=\"${name}.html\">its own page</a>)</li>\n")
     endforeach()
-    list(GET names 0 FIRST_PROGRAM)
     get_property(pages GLOBAL PROPERTY MOUSELIB_WEB_PAGES_${site})
     set(PAGES)
     foreach(page ${pages})

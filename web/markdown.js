@@ -77,9 +77,10 @@ const TableRule = /^\|?\s*:?-+:?\s*(\|\s*:?-+:?\s*)*\|?\s*$/;
 const ListItem = /^[-*] +(.*)$/;
 const Indented = /^ {4}/;
 
-// Lines that end a paragraph: a heading, a fence or a list item.
+// Lines that end a paragraph: a heading, a fence, a list item or an HTML
+// comment.
 function startsBlock(line) {
-  return Heading.test(line) || Fence.test(line) || ListItem.test(line);
+  return Heading.test(line) || Fence.test(line) || ListItem.test(line) || /^\s*<!--/.test(line);
 }
 
 function renderMarkdown(text, options) {
@@ -128,7 +129,7 @@ function renderMarkdown(text, options) {
       html += '</tbody>\n</table>\n';
     } else if (ListItem.test(line)) {
       // Items run on over lines indented or not (but for a new item, a
-      // heading or a fence), and end at a blank line not followed by an item.
+      // heading, a fence or a comment), and end at a blank line not followed by an item.
       const items = [];
       while (i < lines.length) {
         if ((m = ListItem.exec(lines[i]))) {

@@ -83,7 +83,7 @@ function readStatement(file, lines) {
         if (names.includes(null)) fail(file, l.line, `cannot read the member's name: ${l.code.trim()}`);
         members.push({code: declared, names, comment: l.comment, line: l.line});
       } else {
-        const enumerators = l.code.trim().split(',').map((e) => e.trim()).filter(Boolean);
+        const enumerators = l.code.trim().split(',').map((e) => e.trim().replace(/\s+/g, ' ')).filter(Boolean);
         for (const e of enumerators) if (!/^\w+(\s*=\s*[-\w]+)?$/.test(e)) fail(file, l.line, `cannot read the enumerator: ${e}`);
         members.push({enumerators, names: enumerators.map((e) => /^\w+/.exec(e)[0]), comment: l.comment, line: l.line});
       }
@@ -91,7 +91,7 @@ function readStatement(file, lines) {
     // A one-line enum: its enumerators are on the opening line.
     if (lines.length === 1) {
       const inner = /\{(.*)\}/.exec(code)[1];
-      const enumerators = inner.split(',').map((e) => e.trim()).filter(Boolean);
+      const enumerators = inner.split(',').map((e) => e.trim().replace(/\s+/g, ' ')).filter(Boolean);
       members.push({enumerators, names: enumerators.map((e) => /^\w+/.exec(e)[0]), comment: '', line: at});
     } else if (/\{\s*\S/.test(lines[0].code) || /\S\s*\}/.test(lines[lines.length - 1].code)) {
       fail(file, at, `expected the members between the lines of "${keyword} {" and "};"`);

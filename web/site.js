@@ -80,6 +80,7 @@ function main() {
     return at.startsWith(`${page.file}#`) ? at.slice(page.file.length) : at;
   };
   const copied = new Map();  // image file in the site -> its document's file
+  const written = [];        // [file, html]: written once every page is made
   for (const page of pages) {
     let title, body;
     if (headers.has(page)) {
@@ -111,8 +112,9 @@ function main() {
       title = rendered.title || page.label;
       body = rendered.html;
     }
-    fs.writeFileSync(path.join(site, page.file), pageHtml(page, title, body));
+    written.push([page.file, pageHtml(page, title, body)]);
   }
+  for (const [file, html] of written) fs.writeFileSync(path.join(site, file), html);
   for (const [name, document] of copied) fs.copyFileSync(path.join(source, document), path.join(site, name));
 }
 
