@@ -4,11 +4,11 @@
 // tables, HTML comments (dropped), and inline code, links, images, *em* and
 // **strong**. Anything else is text, escaped.
 //
-//   renderMarkdown(text, {link, code}) -> {title, html}
+//   renderMarkdown(text, {link, code}) -> html
 //
 // link(url, isImage) gives the href (or src) for a link's target, or throws
 // when the site has no such page; code(text) gives an href for an inline
-// code span (a name of the reference) or null. title is the first heading.
+// code span (a name of the reference) or null.
 'use strict';
 
 function escapeHtml(text) {
@@ -86,7 +86,7 @@ function startsBlock(line) {
 function renderMarkdown(text, options) {
   const lines = text.replace(/\r\n/g, '\n').split('\n');
   const ids = new Set();
-  let title = null, html = '';
+  let html = '';
   let i = 0;
   while (i < lines.length) {
     const line = lines[i];
@@ -103,7 +103,6 @@ function renderMarkdown(text, options) {
       let id = base;
       for (let n = 2; ids.has(id); n++) id = `${base}-${n}`;
       ids.add(id);
-      if (title === null) title = m[2].replace(/[`*]/g, '');
       html += `<h${level} id="${id}">${renderInline(m[2], options)}</h${level}>\n`;
       i++;
     } else if ((m = Fence.exec(line))) {
@@ -151,7 +150,7 @@ function renderMarkdown(text, options) {
       html += `<p>${renderInline(words.join(' '), options)}</p>\n`;
     }
   }
-  return {title, html};
+  return html;
 }
 
 module.exports = {renderMarkdown, renderInline, escapeHtml, slug};

@@ -45,13 +45,13 @@ function bar(current) {
     `<a href="${file}"${file === current ? ' aria-current="page"' : ''}>${escapeHtml(label)}</a>`).join(' ') + '</nav>';
 }
 
-function pageHtml(page, title, body) {
+function pageHtml(page, body) {
   return `<!doctype html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>${escapeHtml(title)} - mouselib</title>
+<title>${escapeHtml(page.label)} - mouselib</title>
 <link rel="stylesheet" href="site.css">
 <link rel="icon" href="data:,">
 </head>
@@ -62,6 +62,28 @@ ${body}</main>
 </body>
 </html>
 `;
+}
+
+// Where a document's link goes: another document's page, or a picture it
+// shows, copied into the site (copied: its name there -> the document);
+// links out of the site stay as they are.
+function documentLink(page, copied) {
+  return (url, isImage) => {
+    if (/^[a-z]+:/i.test(url) || url.startsWith('#')) return url;
+    const [target, fragment] = url.split('#');
+    const document = path.posix.normalize(path.posix.join(path.posix.dirname(page.document), target));
+    const other = pages.find((p) => p.document === document);
+    if (other && !isImage) return other.file + (fragment ? `#${fragment}` : '');
+    if (isImage && /\.(png|jpe?g|gif|svg)$/i.test(document) && fs.existsSync(path.join(source, document))) {
+      const name = path.posix.basename(document);
+      if (copied.has(name) && copied.get(name) !== document) {
+        throw new Error(`${page.document}: two images named ${name} (${copied.get(name)}, ${document})`);
+      }
+      copied.set(name, document);
+      return name;
+    }
+    throw new Error(`${page.document}: a link to ${url} (${document}), which the site does not hold`);
+  };
 }
 
 function main() {
@@ -82,37 +104,17 @@ function main() {
   const copied = new Map();  // image file in the site -> its document's file
   const written = [];        // [file, html]: written once every page is made
   for (const page of pages) {
-    let title, body;
+    let body;
     if (headers.has(page)) {
-      title = page.document;
       body = renderHeader(headers.get(page), linkFor(page));
     } else {
-      const link = (url, isImage) => {
-        if (/^[a-z]+:/i.test(url) || url.startsWith('#')) return url;
-        const [target, fragment] = url.split('#');
-        const document = path.posix.normalize(path.posix.join(path.posix.dirname(page.document), target));
-        const other = pages.find((p) => p.document === document);
-        if (other && !isImage) return other.file + (fragment ? `#${fragment}` : '');
-        if (isImage && /\.(png|jpe?g|gif|svg)$/i.test(document) && fs.existsSync(path.join(source, document))) {
-          const name = path.posix.basename(document);
-          if (copied.has(name) && copied.get(name) !== document) {
-            throw new Error(`${page.document}: two images named ${name} (${copied.get(name)}, ${document})`);
-          }
-          copied.set(name, document);
-          return name;
-        }
-        throw new Error(`${page.document}: a link to ${url} (${document}), which the site does not hold`);
-      };
-      let rendered;
       try {
-        rendered = renderMarkdown(text(page), {link, code: linkFor(page)});
+        body = renderMarkdown(text(page), {link: documentLink(page, copied), code: linkFor(page)});
       } catch (e) {
         throw new Error(e.message.startsWith(page.document) ? e.message : `${page.document}, ${e.message}`);
       }
-      title = rendered.title || page.label;
-      body = rendered.html;
     }
-    written.push([page.file, pageHtml(page, title, body)]);
+    written.push([page.file, pageHtml(page, body)]);
   }
   for (const [file, html] of written) fs.writeFileSync(path.join(site, file), html);
   for (const [name, document] of copied) fs.copyFileSync(path.join(source, document), path.join(site, name));

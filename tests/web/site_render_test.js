@@ -66,7 +66,7 @@ const markdownOptions = {
 };
 for (const [name, input, html] of Markdown) {
   try {
-    check(`markdown, ${name}`, html, renderMarkdown(input, markdownOptions).html);
+    check(`markdown, ${name}`, html, renderMarkdown(input, markdownOptions));
   } catch (e) {
     fail(`markdown, ${name}: expected ${JSON.stringify(html)}, got the error ${e.message}`);
   }
@@ -76,8 +76,6 @@ for (const [name, input, message] of BadMarkdown) {
   try { renderMarkdown(input, markdownOptions); } catch (e) { got = e.message; }
   check(`markdown, ${name}`, message, got);
 }
-check('markdown, the title is the first heading', 'The `x` file'.replace(/`/g, ''),
-      renderMarkdown('text\n\n## The `x` file\n\n# Later', markdownOptions).title);
 
 // [SECTION] Headers: [name, header, HTML of its page]. Names link to
 // "ref:NAME" when they are Go, Stop or Pair (a name of another header).
@@ -190,6 +188,6 @@ for (const [name, documents, pageArgs, code, message, made] of Sites) {
   }
 }
 
-const cases = Markdown.length + BadMarkdown.length + 1 + Headers.length + BadHeaders.length + Sites.length;
+const cases = Markdown.length + BadMarkdown.length + Headers.length + BadHeaders.length + Sites.length;
 console.log(failures ? `${failures} of ${cases} cases failed` : `ok   ${cases} cases`);
 process.exit(failures ? 1 : 0);
