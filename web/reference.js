@@ -62,6 +62,13 @@ function depthChange(code) {
   return (bare.match(/[{(]/g) || []).length - (bare.match(/[})]/g) || []).length;
 }
 
+// A line of enumerators ("A = 1, B,") as a member of its enum.
+function enumeratorLine(file, code, comment, line) {
+  const enumerators = code.split(',').map((e) => e.trim().replace(/\s+/g, ' ')).filter(Boolean);
+  for (const e of enumerators) if (!/^\w+( = [-\w]+)?$/.test(e)) fail(file, line, `cannot read the enumerator: ${e}`);
+  return {enumerators, names: enumerators.map((e) => /^\w+/.exec(e)[0]), comment, line};
+}
+
 // One statement (its lines: {code, comment, line}) as an item of the model.
 function readStatement(file, lines) {
   const code = lines.map((l) => l.code.trim()).join(' ').replace(/\s+/g, ' ');
@@ -83,17 +90,13 @@ function readStatement(file, lines) {
         if (names.includes(null)) fail(file, l.line, `cannot read the member's name: ${l.code.trim()}`);
         members.push({code: declared, names, comment: l.comment, line: l.line});
       } else {
-        const enumerators = l.code.trim().split(',').map((e) => e.trim().replace(/\s+/g, ' ')).filter(Boolean);
-        for (const e of enumerators) if (!/^\w+(\s*=\s*[-\w]+)?$/.test(e)) fail(file, l.line, `cannot read the enumerator: ${e}`);
-        members.push({enumerators, names: enumerators.map((e) => /^\w+/.exec(e)[0]), comment: l.comment, line: l.line});
+        members.push(enumeratorLine(file, l.code, l.comment, l.line));
       }
     }
     // A one-line enum: its enumerators are on the opening line.
-    if (lines.length === 1) {
-      const inner = /\{(.*)\}/.exec(code)[1];
-      const enumerators = inner.split(',').map((e) => e.trim().replace(/\s+/g, ' ')).filter(Boolean);
-      members.push({enumerators, names: enumerators.map((e) => /^\w+/.exec(e)[0]), comment: '', line: at});
-    } else if (/\{\s*\S/.test(lines[0].code) || /\S\s*\}/.test(lines[lines.length - 1].code)) {
+    if (lines.length === 1 && keyword === 'enum') {
+      members.push(enumeratorLine(file, /\{(.*)\}/.exec(code)[1], '', at));
+    } else if (lines.length === 1 || /\{\s*\S/.test(lines[0].code) || /\S\s*\}/.test(lines[lines.length - 1].code)) {
       fail(file, at, `expected the members between the lines of "${keyword} {" and "};"`);
     }
     return {kind: 'type', keyword, name, caption: lines[0].comment, members, line: at};
@@ -145,6 +148,7 @@ function readHeader(text, file) {
   // The declarations: statements, and the comment lines before each.
   let statement = [];
   let depth = 0;
+  let guard = null;
   for (; n < lines.length; n++) {
     const [code, comment] = splitComment(lines[n]);
     const line = n + 1;
@@ -188,28 +192,27 @@ function readHeader(text, file) {
     } else {
       flushProse();
     }
-    const items = section ? section.items : header.intro;
-    const last = items[items.length - 1];
-    if (item.kind === 'row' && last && last.kind === 'rows') last.rows.push(item);
-    else items.push(item.kind === 'row' ? {kind: 'rows', rows: [item]} : item);
+    if (item.kind === 'row') addRow(item); else add(item);
   }
-
-  // The include guard is left out; a constant and an include are rows.
-  function readDirective(code, comment, line) {
-    let m;
-    if (/^#(ifndef|endif)\b/.test(code) || /^#define \w+$/.test(code)) return;
-    if ((m = /^#define (\w+) (.+)$/.exec(code)) || (m = /^#include ([<"].+[>"])$/.exec(code))) {
-      const names = code.startsWith('#define') ? [m[1]] : [];
-      flushStatementRow({kind: 'row', code, names, comment, line});
-      return;
-    }
-    fail(file, line, `cannot read this directive: ${code}`);
-  }
-  function flushStatementRow(row) {
-    flushProse();
+  // Rows one after another make one list.
+  function addRow(row) {
     const items = section ? section.items : header.intro;
     const last = items[items.length - 1];
     if (last && last.kind === 'rows') last.rows.push(row); else items.push({kind: 'rows', rows: [row]});
+  }
+
+  // The include guard (#ifndef G, #define G, #endif) is left out; a
+  // constant and an include are rows.
+  function readDirective(code, comment, line) {
+    let m;
+    if ((m = /^#ifndef (\w+)$/.exec(code)) && guard === null) { guard = m[1]; return; }
+    if (code === `#define ${guard}` || code === '#endif') return;
+    if ((m = /^#define (\w+)( .+)?$/.exec(code)) || (m = /^#include ([<"].+[>"])$/.exec(code))) {
+      flushProse();
+      addRow({kind: 'row', code, names: code.startsWith('#define') ? [m[1]] : [], comment, line});
+      return;
+    }
+    fail(file, line, `cannot read this directive: ${code}`);
   }
   // The header's own index: a first line, then "[SECTION] Title" lines.
   function isIndex(p) {

@@ -109,14 +109,15 @@ const Headers = [
    '<dt><code><span class="name" id="Small">Small</span> = 0, <span class="name" id="Large">Large</span> = 9</code></dt>\n</dl>\n</div>\n' +
    '<div class="type">\n<h3><code>enum</code></h3>\n<dl class="declarations">\n' +
    '<dt><code><span class="name" id="Only">Only</span> = 32767</code></dt>\n</dl>\n</div>\n</section>\n'],
-  ['prose: code lines, `quotes`, the header\'s own index left out; extern, #define and #include rows',
+  ['prose: code lines, `quotes`, the header\'s own index left out; extern, #define and #include rows, but the guard',
    '// p.h - p\n//\n// Index of this header\n//   [SECTION] Use\n//\n// [SECTION] Use\n//\n// Call Go first:\n//\n' +
-   '//     Go(1);\n//\n// Then `Stop` < all.\n#include "x.h"\n#define P_MAX 3\nextern const Pair Table[4]; // the pairs\n',
+   '//     Go(1);\n//\n// Then `Stop` < all.\n#ifndef P_H\n#define P_H\n#include "x.h"\n#define P_MAX 3\n#define P_FLAG\nextern const Pair Table[4]; // the pairs\n',
    '<h1><code>p.h</code></h1>\n<p>P</p>\n' + Contents(['use', 'Use']) +
    '<section>\n<h2 id="use">Use</h2>\n<p>Call <a href="ref:Go">Go</a> first:</p>\n' +
    '<pre><code><a href="ref:Go">Go</a>(1);</code></pre>\n<p>Then <code><a href="ref:Stop">Stop</a></code> &lt; all.</p>\n' +
    '<dl class="declarations">\n<dt><code>#include &quot;x.h&quot;</code></dt>\n' +
    '<dt><code>#define <span class="name" id="P_MAX">P_MAX</span> 3</code></dt>\n' +
+   '<dt><code>#define <span class="name" id="P_FLAG">P_FLAG</span></code></dt>\n' +
    '<dt><code>const <a href="ref:Pair">Pair</a> <span class="name" id="Table">Table</span>[4]</code></dt><dd>the pairs</dd>\n' +
    '</dl>\n</section>\n']
 ];
@@ -128,6 +129,8 @@ const BadHeaders = [
   ['a declaration that never ends', '// x.h - x\nstruct S {\n    int A;\n', 'x.h, line 2: a declaration that never ends'],
   ['two members on one line', '// x.h - x\nstruct S {\n    int A; int B\n};\n', "x.h, line 3: expected one member a line, ending in ';': int A; int B"],
   ['a directive it cannot read', '// x.h - x\n#if FOO\n', 'x.h, line 2: cannot read this directive: #if FOO'],
+  ['a struct on one line', '// x.h - x\nstruct S { int A; };\n', 'x.h, line 2: expected the members between the lines of "struct {" and "};"'],
+  ['an enumerator it cannot read', '// x.h - x\nenum { A = (1 << 2) };\n', 'x.h, line 2: cannot read the enumerator: A = (1 << 2)'],
   ['a section twice', '// x.h - x\n// [SECTION] A\n// [SECTION] A\n', 'x.h, line 3: a second section "A"']
 ];
 
