@@ -120,6 +120,139 @@ TEST_F(SoftCursorTest, HotSpotOneAtTheCornerCutsTheFirstColumn)
     EXPECT_EQ(0, DiffOutside(back, ScreenPixels(), 0, 0, 14, 15)) << "expected column 15 untouched";
 }
 
+// [SECTION] The on-screen part, pixel by pixel
+// The pictures below are of MixedShape in colour 9 on a screen all in
+// colour 5: one character a pixel, '.' colour 0, '5' the background, '9' the
+// cursor's colour, 'D' the two ORed (13). Its rows read, column 0 first:
+//   even rows  DD5599..DD5599..
+//   odd rows   99..DD5599..DD55
+typedef std::vector<std::string> Picture;
+
+static Picture Snap(int16_t x, int16_t y, int16_t w, int16_t h)
+{
+    static const char digits[] = ".123456789ABCDEF";
+    Picture p;
+    for (int16_t r = 0; r < h; r++) {
+        std::string row;
+        for (int16_t c = 0; c < w; c++) row += digits[VpcScreen.Pixels[(y + r) * VpcScreen.Width + x + c] & 15];
+        p.push_back(row);
+    }
+    return p;
+}
+
+static std::string Show(const Picture& p)
+{
+    std::string text;
+    for (const std::string& row : p) text += "  " + row + "\n";
+    return text;
+}
+
+// Where the cursor is, the part of its block on the screen (every pixel
+// outside it is the background), and the picture of columns SnapX.. and
+// rows SnapY.. around a corner of that part.
+struct CornerPicture {
+    int16_t X, Y;                       // pointer, pixels
+    int16_t Left, Top, Right, Bottom;   // the block's on-screen part
+    int16_t SnapX, SnapY;
+    Picture Expected;
+};
+
+static void ExpectPicture(const char* name, const CornerPicture& c)
+{
+    int16_t w = (int16_t)c.Expected[0].size(), h = (int16_t)c.Expected.size();
+    Picture got = Snap(c.SnapX, c.SnapY, w, h);
+    EXPECT_EQ(c.Expected, got) << name << " at " << c.X << ", " << c.Y << ": expected\n" << Show(c.Expected)
+                               << "got\n" << Show(got);
+    std::vector<uint8_t> background(ScreenPixels().size(), 5);
+    int32_t changed = DiffOutside(background, ScreenPixels(), c.Left, c.Top, c.Right, c.Bottom);
+    EXPECT_EQ(0, changed) << name << " at " << c.X << ", " << c.Y << ": expected 0 pixels changed outside the block, got "
+                          << changed;
+}
+
+class SoftCursorPicture : public SoftCursorTest {
+protected:
+    void SetUp() override
+    {
+        SoftCursorTest::SetUp();
+        MouseState.CursorColor = 9;
+        SetMouseWindow(0, 0, 639, 479);
+        SetFillStyle(SolidFill, 5);
+        Bar(0, 0, 639, 479);
+        ShowMouse();
+    }
+};
+
+TEST_F(SoftCursorPicture, EachEdgeAndCornerShowsItsPartOfTheShape)
+{
+    struct Case {
+        const char* Name;
+        int16_t HotX, HotY;
+        CornerPicture At;
+    };
+    const Case cases[] = {
+        {"left edge", 13, 0, {0, 100, 0, 100, 2, 115, 0, 99, {"5555", "9..5", "D555", "9..5"}}},
+        {"right edge", 2, 0, {639, 100, 637, 100, 639, 115, 636, 99, {"5555", "5DD5", "599.", "5DD5"}}},
+        {"top edge", 0, 14, {100, 0, 100, 0, 115, 1, 99, 0, {"5DD55", "599..", "55555"}}},
+        {"bottom edge", 0, 0, {100, 478, 100, 478, 115, 479, 99, 477, {"55555", "5DD55", "599.."}}},
+        {"top-left corner", 13, 14, {0, 0, 0, 0, 2, 1, 0, 0, {"9..5", "D555", "5555"}}},
+        {"top-right corner", 1, 15, {639, 0, 638, 0, 639, 0, 636, 0, {"5599", "5555"}}},
+        {"bottom-left corner", 12, 1, {0, 479, 0, 478, 3, 479, 0, 477, {"55555", "99..5", "DD555"}}},
+        {"bottom-right corner", 0, 0, {639, 479, 639, 479, 639, 479, 637, 477, {"555", "555", "55D"}}},
+    };
+    for (const Case& c : cases) {
+        MovePointer(c.At.X, c.At.Y);
+        CursorShape shape = MixedShape(c.HotX, c.HotY);
+        SetGraphicsCursor(&shape);   // built at the pointer
+        ExpectPicture(c.Name, c.At);
+        MouseState.RedrawPending = 1;
+        PollMouse();   // drawn again from the kept images
+        ExpectPicture(c.Name, c.At);
+    }
+    HideMouse();
+    EXPECT_EQ(std::vector<uint8_t>(ScreenPixels().size(), 5), ScreenPixels()) << "expected the background back";
+}
+
+// The part on the screen grows, shrinks and moves from one draw to the next,
+// and the shape and its hot spot change while the block sticks out.
+TEST_F(SoftCursorPicture, TheClipAndTheShapeChangingBetweenDraws)
+{
+    MovePointer(0, 100);
+    CursorShape shape = MixedShape(13, 0);
+    SetGraphicsCursor(&shape);
+    const CornerPicture moves[] = {
+        {0, 100, 0, 100, 2, 115, 0, 99, {"5555", "9..5", "D555"}},           // columns 13..15 of the shape
+        {1, 100, 0, 100, 3, 115, 0, 99, {"55555", "99..5", "DD555"}},        // 12..15
+        {2, 101, 0, 101, 4, 116, 0, 100, {"555555", "599..5", ".DD555"}},    // 11..15, a row down
+        {0, 479, 0, 479, 2, 479, 0, 478, {"5555", "9..5"}},                  // into the corner: one row
+        {639, 479, 626, 479, 639, 479, 636, 478, {"5555", "5599"}},          // the other: columns 0..13
+        {0, 100, 0, 100, 2, 115, 0, 99, {"5555", "9..5", "D555"}},
+    };
+    for (const CornerPicture& mv : moves) {
+        MovePointer(mv.X, mv.Y);
+        PollMouse();
+        ExpectPicture("move", mv);
+    }
+
+    // A shape of the cursor's colour alone with the same hot spot: three columns of 9.
+    CursorShape solid;
+    for (int r = 0; r < 16; r++) {
+        solid.ScreenMask[r] = 0;
+        solid.CursorMask[r] = 0xFFFF;
+    }
+    solid.HotX = 13;
+    solid.HotY = 0;
+    SetGraphicsCursor(&solid);
+    ExpectPicture("new shape", {0, 100, 0, 100, 2, 115, 0, 99, {"5555", "9995", "9995"}});
+    solid.HotX = 14;   // the hot spot one column on: two columns
+    SetGraphicsCursor(&solid);
+    ExpectPicture("new hot spot", {0, 100, 0, 100, 1, 115, 0, 99, {"5555", "9955", "9955"}});
+    MovePointer(639, 100);
+    PollMouse();
+    ExpectPicture("right edge", {639, 100, 625, 100, 639, 115, 624, 99, {"5555", "5999", "5999"}});
+    HideMouse();
+    EXPECT_EQ(std::vector<uint8_t>(ScreenPixels().size(), 5), ScreenPixels()) << "expected the background back";
+}
+
 // [SECTION] Built once, reused everywhere
 struct DrawCount { uint32_t PutPixels, GetImages, PutImages, HeapAllocs; };
 
