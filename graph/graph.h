@@ -83,5 +83,10 @@ uint16_t TextHeight(const char* text);                        // 8
 uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2); // bytes GetImage stores for the rectangle
 void     GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap);
 void     PutImage(int16_t x, int16_t y, const void* bitmap, uint16_t op);  // op: CopyPut .. NotPut
+// Not Borland's: columns left..right, rows top..bottom of the image (0 the
+// first; cut to the image), its pixel (left, top) at (x, y); so a caller that
+// keeps to the screen puts the on-screen part of a block partly off it.
+void     PutImagePart(int16_t x, int16_t y, const void* bitmap, int16_t left, int16_t top, int16_t right,
+                      int16_t bottom, uint16_t op);
 
 #endif

@@ -1,4 +1,4 @@
-// image.cpp - ImageSize, GetImage and PutImage.
+// image.cpp - ImageSize, GetImage, PutImage and PutImagePart.
 //
 // The image format:
 //   word 0   width - 1  (little-endian)
@@ -77,7 +77,10 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
                            out + row * (first - top), row, (uint16_t)(from - left));
 }
 
-void PutImage(int16_t x, int16_t y, const void* bitmap, uint16_t op)
+// Columns c0..c1 and rows r0..r1 of the image (any range: cut to the image
+// and then to the screen) with its pixel (c0, r0) at screen pixel (x, y).
+static void PutImageRect(int32_t x, int32_t y, const void* bitmap, int32_t c0, int32_t r0, int32_t c1, int32_t r1,
+                         uint16_t op)
 {
     GraphDrawing drawing;
     if (op > NotPut) {
@@ -89,13 +92,29 @@ void PutImage(int16_t x, int16_t y, const void* bitmap, uint16_t op)
     int32_t h = (int32_t)(in[2] | (in[3] << 8)) + 1;
     in += ImageHeader;
 
-    // The part of the image on the screen.
-    int32_t from = x < 0 ? 0 : x;
-    int32_t to = (int32_t)x + w - 1 > Graph.MaxX ? Graph.MaxX : (int32_t)x + w - 1;
-    int32_t first = y < 0 ? 0 : y;
-    int32_t last = (int32_t)y + h - 1 > Graph.MaxY ? Graph.MaxY : (int32_t)y + h - 1;
-    if (from > to || first > last) return;
+    // Image column c lands on screen column c + dx, row r on row r + dy.
+    int32_t dx = x - c0, dy = y - r0;
+    if (c0 < 0) c0 = 0;
+    if (c0 < -dx) c0 = -dx;
+    if (c1 > w - 1) c1 = w - 1;
+    if (c1 > Graph.MaxX - dx) c1 = Graph.MaxX - dx;
+    if (r0 < 0) r0 = 0;
+    if (r0 < -dy) r0 = -dy;
+    if (r1 > h - 1) r1 = h - 1;
+    if (r1 > Graph.MaxY - dy) r1 = Graph.MaxY - dy;
+    if (c0 > c1 || r0 > r1) return;
     uint16_t row = Graph.Screen->RowBytes((uint16_t)w);
-    Graph.Screen->WriteRows((int16_t)first, (int16_t)(last - first + 1), (int16_t)from, (int16_t)(to - from + 1),
-                            in + row * (first - y), row, (uint16_t)(from - x), (uint8_t)op);
+    Graph.Screen->WriteRows((int16_t)(r0 + dy), (int16_t)(r1 - r0 + 1), (int16_t)(c0 + dx), (int16_t)(c1 - c0 + 1),
+                            in + row * r0, row, (uint16_t)c0, (uint8_t)op);
+}
+
+void PutImage(int16_t x, int16_t y, const void* bitmap, uint16_t op)
+{
+    PutImageRect(x, y, bitmap, 0, 0, ImageMax, ImageMax, op);
+}
+
+void PutImagePart(int16_t x, int16_t y, const void* bitmap, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                  uint16_t op)
+{
+    PutImageRect(x, y, bitmap, left, top, right, bottom, op);
 }

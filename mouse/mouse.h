@@ -178,7 +178,7 @@ struct MouseStateRecord {
     uint16_t CellHeight;        // 8: driver units per text row
     uint16_t TextColumns;       // 80: text columns of the current mode
     uint16_t TextRows;          // 25: text rows of the current mode
-    int16_t  SoftLeft, SoftTop; // 0, 0: top-left of the software cursor block, screen pixels (clipped after a build)
+    int16_t  SoftLeft, SoftTop; // 0, 0: top-left of the software cursor block, screen pixels (clipped to the screen after a draw)
     uint16_t CursorColor;       // 65535: colour of the software cursor's cursor-mask pixels (set by the program)
     int16_t  ExclLeft, ExclTop, ExclRight, ExclBottom; // -1 each: exclusion rectangle
     int16_t  WinLeft, WinTop, WinRight, WinBottom;     // 0, 0, 639, 199: movement window
@@ -186,9 +186,9 @@ struct MouseStateRecord {
     int16_t  TextCursorNo;      // 1: installed text cursor: 0 hardware, 1-15, -1 custom, AnimatedCursor
     Flag     TextMode;          // 0: screen coordinates are 1-based text cells
     Flag     Animating;         // 0: the animated cursor runs (PollMouse steps it)
-    void*    ImgBack;           // null: heap image of the screen under the software cursor
-    void*    ImgScreen;         // null: heap image built from Shape's screen mask (ANDed on)
-    void*    ImgCursor;         // null: heap image built from Shape's cursor mask (ORed on)
+    void*    ImgBack;           // null: heap image of the screen under the software cursor, its on-screen part
+    void*    ImgScreen;         // null: heap image of the whole block built from Shape's screen mask (ANDed on)
+    void*    ImgCursor;         // null: heap image of the whole block built from Shape's cursor mask (ORed on)
     uint16_t ImgSize;           // 0: bytes of each of the three images; 0 while none is held
     int16_t  SoftRight, SoftBottom; // 0, 0: SoftLeft + 15, SoftTop + 15 of the last draw (not clipped)
     int16_t  DrawnX, DrawnY;    // 0, 0: screen pixel where the cursor was last drawn (ImgBack belongs there)
@@ -374,7 +374,7 @@ uint16_t MouseButtonsDown();   // buttons held at the last poll: bit 0 left, 1 r
 bool TakeDriverEvent();   // the oldest queued driver event into DriverEvent; false when none
 
 // [SECTION] Software graphics cursor (called by the library itself)
-void BuildSoftCursor();   // build the three images at SoftLeft..SoftBottom, clipped, and draw there
+void BuildSoftCursor();   // build the two mask images on the screen, at the nearest place to SoftLeft, SoftTop where the block is whole; leaves the screen as it was, ImgBack holding that place
 void DrawSoftCursor();    // take the cursor off its old place and draw it at MouseX, MouseY
 void EraseSoftCursor();   // put the saved background back (if HideLevel >= 0 and an image exists)
 void FreeCursorImages();  // release the three images

@@ -10,7 +10,13 @@ rm -rf "$out"; mkdir -p "$out"
 bad=0
 for op in "gmouse start-up to the first pass" "PollMouse, still mouse" "driver event routine, one event" \
           "PollMouse, 8 driver events taken" "cursor move, middle" \
-          "cursor move, left edge" "gmouse pointer step" "GetImage 16x16" "PutImage 16x16 CopyPut" \
+          "cursor move, left edge" "cursor move, right edge" "cursor move, top edge" \
+          "cursor move, bottom edge" "cursor move, top-left corner" "cursor move, top-right corner" \
+          "cursor move, bottom-left corner" "cursor move, bottom-right corner" "gmouse pointer step" \
+          "gmouse pointer step, left edge" "gmouse pointer step, right edge" "gmouse pointer step, top edge" \
+          "gmouse pointer step, bottom edge" "gmouse pointer step, top-left corner" \
+          "gmouse pointer step, top-right corner" "gmouse pointer step, bottom-left corner" \
+          "gmouse pointer step, bottom-right corner" "GetImage 16x16" "PutImage 16x16 CopyPut" \
           "PutImage 16x16 XorPut" "PutImage 16x16 OrPut" "PutImage 16x16 AndPut" "PutImage 16x16 NotPut" \
           "OutTextXY, gmouse's status" "Bar, gmouse's status box" "Circle, radius 30" \
           "FillEllipse, eyes' biggest eye" "FillEllipse, its pupil" "FloodFill, gmouse's scene" \

@@ -1,5 +1,6 @@
-// image_test.cpp - ImageSize, GetImage and PutImage: the format, every raster
-// operation on every pair of colours, and images partly off the screen.
+// image_test.cpp - ImageSize, GetImage, PutImage and PutImagePart: the
+// format, every raster operation on every pair of colours, images partly off
+// the screen, and parts of an image.
 #include "graph_fixture.h"
 
 #include <cstring>
@@ -139,6 +140,51 @@ TEST_F(ImageTest, TooLargeOrUnknownOperationIsAnError)
     PutImage(10, 10, image, 5);
     EXPECT_EQ(grError, GraphResult());
     EXPECT_EQ(0, GetPixel(10, 10));
+}
+
+// A 4 x 3 image: row 0 colours 1 2 3 4, row 1 5 6 7 8, row 2 9 A B C.
+const uint8_t Small[4 + 12] = { 3, 0, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+
+TEST_F(ImageTest, PutImagePartPutsTheColumnsAndRowsAskedCutToTheImageAndTheScreen)
+{
+    struct Case {
+        const char* Name;
+        int16_t X, Y, Left, Top, Right, Bottom;
+        int16_t SnapX, SnapY;
+        Picture Expected;
+    };
+    const Case cases[] = {
+        { "inside", 10, 10, 1, 0, 2, 1, 9, 9, { "....", ".23.", ".67.", "...." } },
+        { "the whole image", 10, 10, 0, 0, 3, 2, 10, 10, { "1234", "5678", "9ABC" } },
+        { "past the image's right and bottom", 10, 10, 2, 1, 10, 10, 9, 9, { "....", ".78.", ".BC.", "...." } },
+        { "before the image's left and top", 10, 10, -2, -1, 1, 0, 10, 10, { ".....", "..12.", "....." } },
+        { "past the screen's right and bottom", 638, 478, 0, 0, 3, 2, 637, 477, { "...", ".12", ".56" } },
+        { "before the screen's left and top", -1, -1, 1, 0, 3, 2, 0, 0, { "78.", "BC.", "..." } },
+        { "one pixel", 10, 10, 3, 2, 3, 2, 9, 9, { "...", ".C.", "..." } },
+        { "empty: right before left", 10, 10, 2, 0, 1, 2, 9, 9, { "....", "....", "...." } },
+        { "wholly off the screen", 640, 10, 0, 0, 3, 2, 636, 9, { "....", "....", "...." } },
+    };
+    for (const Case& c : cases) {
+        SetFillStyle(SolidFill, 0);
+        Bar(0, 0, 639, 479);
+        PutImagePart(c.X, c.Y, Small, c.Left, c.Top, c.Right, c.Bottom, CopyPut);
+        Picture got = Snap(c.SnapX, c.SnapY, (int16_t)c.Expected[0].size(), (int16_t)c.Expected.size());
+        EXPECT_EQ(c.Expected, got) << c.Name << ": expected\n" << Show(c.Expected) << "got\n" << Show(got);
+        EXPECT_EQ(grOk, GraphResult()) << c.Name;
+    }
+}
+
+TEST_F(ImageTest, PutImagePartCombinesWithTheScreenAndRefusesAnUnknownOperation)
+{
+    SetFillStyle(SolidFill, 15);
+    Bar(0, 0, 639, 479);
+    PutImagePart(20, 20, Small, 0, 1, 3, 1, XorPut);   // F xor 5 6 7 8
+    EXPECT_PICTURE(Picture({ "FFFFFF", "FA987F", "FFFFFF" }), Snap(19, 19, 6, 3));
+    PutImagePart(20, 20, Small, 0, 1, 3, 1, AndPut);
+    EXPECT_PICTURE(Picture({ "FFFFFF", "F....F", "FFFFFF" }), Snap(19, 19, 6, 3));
+    PutImagePart(20, 20, Small, 0, 0, 3, 0, 5);
+    EXPECT_EQ(grError, GraphResult());
+    EXPECT_PICTURE(Picture({ "FFFFFF", "F....F", "FFFFFF" }), Snap(19, 19, 6, 3)) << "expected nothing drawn";
 }
 
 TEST(ImageColourTest, ImagePixelsKeepOnlyTheAdapterBits)

@@ -173,6 +173,8 @@ static void CheckBox(const char* call, int32_t x1, int32_t y1, int32_t x2, int32
 extern "C" {
 void __real__Z8GetImagessssPv(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap);
 void __real__Z8PutImagessPKvt(int16_t x, int16_t y, const void* bitmap, uint16_t op);
+void __real__Z12PutImagePartssPKvsssst(int16_t x, int16_t y, const void* bitmap, int16_t left, int16_t top,
+                                         int16_t right, int16_t bottom, uint16_t op);
 void __real__Z8PutPixelsst(int16_t x, int16_t y, uint16_t color);
 void* __real__Z9HeapAlloct(uint16_t size);
 void __real__Z15CallMouseDriverP9MouseRegsPv(MouseRegs* regs, void* buffer);
@@ -198,6 +200,16 @@ void __wrap__Z8PutImagessPKvt(int16_t x, int16_t y, const void* bitmap, uint16_t
             CheckBox("PutImage of an image not captured while spying", x, y, x, y);
     }
     __real__Z8PutImagessPKvt(x, y, bitmap, op);
+}
+
+void __wrap__Z12PutImagePartssPKvsssst(int16_t x, int16_t y, const void* bitmap, int16_t left, int16_t top,
+                                       int16_t right, int16_t bottom, uint16_t op)
+{
+    if (GraphSpy.On) {
+        GraphSpy.PutImages++;
+        CheckBox("PutImagePart", x, y, (int32_t)x + right - left, (int32_t)y + bottom - top);
+    }
+    __real__Z12PutImagePartssPKvsssst(x, y, bitmap, left, top, right, bottom, op);
 }
 
 void __wrap__Z8PutPixelsst(int16_t x, int16_t y, uint16_t color)

@@ -61,11 +61,11 @@ void                 PaintPattern(uint32_t seed);      // a pseudo-random pictur
 int32_t DiffOutside(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
                     int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
-// [SECTION] Graphics call spy (the link wraps GetImage, PutImage, PutPixel, HeapAlloc)
+// [SECTION] Graphics call spy (the link wraps GetImage, PutImage, PutImagePart, PutPixel, HeapAlloc)
 struct GraphSpyRecord {
     bool     On;             // calls are counted and checked
     uint32_t GetImages;      // calls since the last reset
-    uint32_t PutImages;
+    uint32_t PutImages;      // PutImage and PutImagePart
     uint32_t PutPixels;
     uint32_t HeapAllocs;
     uint32_t Outside;        // calls that reached a pixel outside the screen

@@ -225,11 +225,34 @@ static void RunCursorMiddle(uint16_t i)
     DrawSoftCursor();
 }
 
-// At the left edge the block sticks out by the hot spot's column: every draw builds the images again.
-static void RunCursorEdge(uint16_t i)
+// The places at the screen's edges and corners: Across and Down -1 for the
+// first column or row, 1 for the last, 0 for the middle. The pointer is at
+// the place on odd turns and one pixel nearer the middle on even ones, so
+// that the block sticks out of the screen and its clip changes at every move.
+struct EdgePlace {
+    const char* Name;
+    int8_t Across, Down;
+};
+static const EdgePlace EdgePlaces[] = {
+    { "left edge", -1, 0 },          { "right edge", 1, 0 },
+    { "top edge", 0, -1 },           { "bottom edge", 0, 1 },
+    { "top-left corner", -1, -1 },   { "top-right corner", 1, -1 },
+    { "bottom-left corner", -1, 1 }, { "bottom-right corner", 1, 1 },
+};
+static const EdgePlace* Place;
+
+static int16_t PlaceCoordinate(int8_t side, int16_t max, uint16_t i)
 {
-    MouseState.MouseX = ToMouseX(0);
-    MouseState.MouseY = ToMouseY((int16_t)(GetMaxY() / 2 + (i & 1)));
+    int16_t in = (int16_t)((i & 1) ? 0 : 1);
+    return side < 0 ? in : side > 0 ? (int16_t)(max - in) : (int16_t)(max / 2);
+}
+static int16_t PlaceX(uint16_t i) { return ToMouseX(PlaceCoordinate(Place->Across, GetMaxX(), i)); }
+static int16_t PlaceY(uint16_t i) { return ToMouseY(PlaceCoordinate(Place->Down, GetMaxY(), i)); }
+
+static void RunCursorAtPlace(uint16_t i)
+{
+    MouseState.MouseX = PlaceX(i);
+    MouseState.MouseY = PlaceY(i);
     DrawSoftCursor();
 }
 
@@ -267,6 +290,29 @@ static void RunPointerStep(uint16_t i)
     SetMousePos(ToMouseX(x), MouseState.MouseY);
     PollMouse();
     ShowStatus();
+}
+
+// The same at an edge or a corner (Place).
+static void RunPointerStepAtPlace(uint16_t i)
+{
+    SetMousePos(PlaceX(i), PlaceY(i));
+    PollMouse();
+    ShowStatus();
+}
+
+// "what, place" for each of EdgePlaces, timed with run.
+static void TimeAtPlaces(const char* what, RunProc run)
+{
+    for (const EdgePlace& place : EdgePlaces) {
+        char name[48];
+        name[0] = 0;
+        AppendText(name, what);
+        AppendText(name, ", ");
+        AppendText(name, place.Name);
+        Place = &place;
+        run(1);   // the first draw at the place out of the timing
+        Time(name, run, NoFloor);
+    }
 }
 
 // gmouse from InitGraph to its first pass, on the same circles each time.
@@ -354,11 +400,16 @@ void ProgramBody()
     move.Bytes += restore.Bytes;   // and the old place put back
     move.Ports += restore.Ports;
     Time("cursor move, middle", RunCursorMiddle, move);
-    Time("cursor move, left edge", RunCursorEdge, move);
+    // At the edges a shape with its hot spot in the middle, so that the block
+    // sticks out of every edge: about half of it off the screen.
+    SelectGraphicsCursor(CursorGunSight);
+    TimeAtPlaces("cursor move", RunCursorAtPlace);
+    SelectGraphicsCursor(CursorArrow);
     HideMouse();
     SetMousePos(ToMouseX((int16_t)(GetMaxX() / 2)), ToMouseY((int16_t)(GetMaxY() / 2)));
     ShowMouse();
     Time("gmouse pointer step", RunPointerStep, NoFloor);
+    TimeAtPlaces("gmouse pointer step", RunPointerStepAtPlace);
     HideMouse();
 
     // Images.
