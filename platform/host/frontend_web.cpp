@@ -37,6 +37,7 @@
 #include "platform/host/frontend_keys.h"
 #include "platform/host/frontend_pace.h"
 #include "platform/host/frontend_screen.h"
+#include "platform/host/record.h"
 #include "platform/host/render.h"
 #include "platform/bios.h"
 
@@ -185,6 +186,7 @@ static bool Handle(const int32_t* e)
 // in the window: no key is lost, and the pointer still moves.
 static void TakeEvents(uint64_t now)
 {
+    if (VpcRecordHoldsInput()) return;   // a recorded tick's second pass: the events wait in the page's queue
     Web.Pace.LastPollUs = now;
     static int32_t events[EventsARound * EventWords];
     for (;;) {
@@ -227,10 +229,8 @@ static void Round(bool readingKey)
 
 static void WebPass() { Round(false); }
 
-static void WebWaitForKey()
-{
-    while (!VpcKeyWaiting()) Round(true);
-}
+// ReadKey waits pass by pass: each round is a pass, as under a script.
+static void WebWaitForKey() { Round(true); }
 
 // [SECTION] Start and stop
 static void WebStart()
