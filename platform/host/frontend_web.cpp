@@ -48,6 +48,7 @@
 // An event is five words: its kind, then what the kind says. The same
 // numbers are frontend_web.js's.
 enum WebEventKind {
+    WebRecordEnd = 0,  // the page's Stop of a recording
     WebArea     = 1,   // the area the screen is shown in: width, height (CSS pixels)
     WebMove     = 2,   // the pointer: the canvas pixel under it (x, y), the canvas's width and height
     WebButton   = 3,   // a button: 0 left, 1 right, 2 middle; 1 down or 0 up (where: the move just before)
@@ -157,6 +158,9 @@ static bool Handle(const int32_t* e)
 {
     bool button = false;
     switch (e[0]) {
+    case WebRecordEnd:
+        VpcRecordStop();
+        return false;
     case WebArea:
         Web.AreaWidth = e[1];
         Web.AreaHeight = e[2];
