@@ -183,7 +183,8 @@ void VpcRecordStop()
 {
     if (!Record.On) return;
     WriteCounts();
-    Line(VpcTextShown() ? "text last-screen.txt" : "snap last-screen.png");
+    if (VpcTextShown()) Line("text last-screen.txt");
+    Line("snap last-screen.png");
     Flush();
     Record.On = false;
 #ifdef __EMSCRIPTEN__

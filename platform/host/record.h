@@ -10,7 +10,7 @@
 // pass, one tick when the real clock has passed one, after which the next
 // pass goes by without input (`ticks 1` is a tick and two passes); the
 // frontends leave their input waiting for that pass (VpcRecordHoldsInput).
-// The end writes a snap (graphics) or text (text modes) of the last screen.
+// The end writes a snap of the last screen, in a text mode after its text.
 #ifndef PLATFORM_HOST_RECORD_H
 #define PLATFORM_HOST_RECORD_H
 
@@ -40,7 +40,7 @@ bool VpcRecordHoldsInput();
 // A tick of the real clock waits for its pass (the rests end at once).
 bool VpcRecordTickDue();
 
-// The end: the passes still counted, then the snap or text of the screen
+// The end: the passes still counted, then the text (text modes) and snap of the screen
 // as it is now, and the file closed (the web page: the script handed to
 // the page). Every way out calls it first; later calls do nothing.
 void VpcRecordStop();
