@@ -11,7 +11,13 @@
 // on the desktop. What the page shows is also in window.mouselibPage, for
 // tests and benchmarks: state ('loading', 'running', 'ended'), exitCode,
 // message (the program's last line, or what stopped it), output (its
-// lines), firstFrameMs (the first frame, in ms after navigation).
+// lines), firstFrameMs (the first frame, in ms after navigation),
+// recording (the last recording's script, once it ended).
+//
+// Record starts the program again with record=1 in the address, which
+// records the session (VPC_RECORD) from its start; Stop recording, or the
+// program's end, offers the script as a download, NAME.script, to replay
+// headless with VPC_SCRIPT (docs/scripts.md).
 (function() {
   'use strict';
   var Settings = ['VPC_ADAPTER', 'VPC_TEXT', 'VPC_MOUSE', 'VPC_BUTTONS', 'VPC_HEAP', 'VPC_WHEEL'];
@@ -74,11 +80,40 @@
   var unknown = [];
   params.forEach(function(value, name) {
     if (Settings.indexOf(name) >= 0) env[name] = value;
-    else if (name !== 'pointerlock') unknown.push(name);
+    else if (name !== 'pointerlock' && name !== 'record') unknown.push(name);
   });
   if (unknown.length) {
-    end(null, unknown[0] + ': not a setting of this page; it takes ' + Settings.join(', ') + ' and pointerlock=1');
+    end(null, unknown[0] + ': not a setting of this page; it takes ' + Settings.join(', ') +
+        ', pointerlock=1 and record=1');
     return;
+  }
+
+  // Record: the program again from its start, recording; then Stop
+  // recording ends it (the machine writes the last screen's line) and the
+  // script comes to offerRecording.
+  function setUpRecord(on) {
+    var button = document.getElementById('record');
+    button.textContent = on ? 'Stop recording' : 'Record';
+    button.addEventListener('click', function() {
+      if (button.textContent === 'Stop recording' && window.Module.vpcStopRecording) {
+        button.textContent = 'Record';
+        window.Module.vpcStopRecording();
+        return;
+      }
+      var next = new URLSearchParams(params);
+      next.set('record', '1');
+      location.href = program + '.html?' + next.toString();
+    });
+  }
+  function offerRecording(text) {
+    page.recording = text;
+    document.getElementById('record').textContent = 'Record';
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+    link.download = program + '.script';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
   }
 
   // A trap of WebAssembly is the run-time error the desktop reports for the
@@ -106,6 +141,10 @@
     if (page.state !== 'ended' && programs(e.reason, '')) trapped(e.reason);
   });
 
+  var recording = params.get('record') === '1';
+  if (recording) env.VPC_RECORD = 'page';
+  setUpRecord(recording);
+
   window.Module = {
     vpcCanvas: canvas,
     vpcArea: area,
@@ -115,6 +154,7 @@
     printErr: write,
     onExit: function(code) { end(code); },
     onAbort: function(what) { end(null, String(what)); },
+    onRecorded: offerRecording,
     onFrame: function() {
       if (page.firstFrameMs !== null) return;
       page.firstFrameMs = performance.now();

@@ -5,6 +5,7 @@
 //   [SECTION] Boot
 #include "platform/host/vpc.h"
 #include "platform/host/mouse_driver.h"
+#include "platform/host/record.h"
 #include "platform/bios.h"
 #include "platform/vectors.h"
 
@@ -16,15 +17,23 @@
 // [SECTION] Clock
 // The BIOS counts 1193182/65536 ticks a second (about 18.2) and starts again
 // at 1800B0h ticks, a day, setting the midnight flag at 0040:0070. In real
-// time (sdl, term) the count is the time of day at boot plus the real time
-// gone by since; under a script it starts at 1 and moves only by VpcAdvanceTick.
+// time (sdl, term, web) the count is the time of day at boot plus the real
+// time gone by since; under a script it starts at 1 and moves only by
+// VpcAdvanceTick. A recorded session keeps the script's time, paced by the
+// real clock: from 1, a tick at the end of a pass once the real clock has
+// passed one (record.cpp).
 enum {
     TicksPerDay    = 0x1800B0,
     BiosMidnight   = 0x0070     // byte: set when the count passed midnight
 };
 static const double TicksPerSecond = 1193182.0 / 65536.0;
 
-static bool     RealTimeClock;   // the tick word follows the real clock
+enum ClockKind {
+    ClockScript,     // the tick word moves only by VpcAdvanceTick
+    ClockReal,       // it follows the real clock
+    ClockRecorded    // it moves by VpcAdvanceTick, as the real clock passes ticks
+};
+static ClockKind Clock;
 static uint32_t BootTick;        // the count at boot
 static timespec BootTime;        // CLOCK_MONOTONIC at boot
 static uint32_t DaysGone;        // midnights passed since boot
@@ -53,13 +62,19 @@ void VpcAdvanceTick()
     WriteTickCount(count);
 }
 
-void VpcSyncClock()
+static double SecondsSinceBoot()
 {
-    if (!RealTimeClock) return;
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    double seconds = (double)(now.tv_sec - BootTime.tv_sec) + (double)(now.tv_nsec - BootTime.tv_nsec) / 1e9;
-    uint64_t count = BootTick + (uint64_t)(seconds * TicksPerSecond);
+    return (double)(now.tv_sec - BootTime.tv_sec) + (double)(now.tv_nsec - BootTime.tv_nsec) / 1e9;
+}
+
+uint64_t VpcTicksSinceBoot() { return Clock == ClockScript ? 0 : (uint64_t)(SecondsSinceBoot() * TicksPerSecond); }
+
+void VpcSyncClock()
+{
+    if (Clock != ClockReal) return;
+    uint64_t count = BootTick + VpcTicksSinceBoot();
     uint32_t days = (uint32_t)(count / TicksPerDay);
     if (days != DaysGone) {   // once a midnight, as the timer interrupt does
         DaysGone = days;
@@ -69,26 +84,23 @@ void VpcSyncClock()
 }
 
 // The count changes when the real time gone by times TicksPerSecond reaches
-// the next whole number; two microseconds later it surely has.
+// the next whole number; two microseconds later it surely has. A recorded
+// session's tick that waits for its pass is due now.
 uint64_t VpcNextTickUs()
 {
-    if (!RealTimeClock) return UINT64_MAX;
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    double seconds = (double)(now.tv_sec - BootTime.tv_sec) + (double)(now.tv_nsec - BootTime.tv_nsec) / 1e9;
-    double next = (std::floor(seconds * TicksPerSecond) + 1) / TicksPerSecond;
+    if (Clock == ClockScript) return UINT64_MAX;
+    if (Clock == ClockRecorded && VpcRecordTickDue()) return 0;
+    double next = (std::floor(SecondsSinceBoot() * TicksPerSecond) + 1) / TicksPerSecond;
     uint64_t boot = (uint64_t)BootTime.tv_sec * 1000000u + (uint64_t)BootTime.tv_nsec / 1000u;
     return boot + (uint64_t)(next * 1e6) + 2;
 }
 
-// One reading of the clock for both halves, so the fraction belongs to the tick.
+// One reading of the clock for both halves, so the fraction belongs to the
+// tick. A recorded session's is the script's: its replay reads the same.
 uint32_t VpcFineTime()
 {
-    if (!RealTimeClock) return ReadTickCount() << 16;
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    double seconds = (double)(now.tv_sec - BootTime.tv_sec) + (double)(now.tv_nsec - BootTime.tv_nsec) / 1e9;
-    double ticks = seconds * TicksPerSecond;
+    if (Clock != ClockReal) return ReadTickCount() << 16;
+    double ticks = SecondsSinceBoot() * TicksPerSecond;
     uint64_t count = BootTick + (uint64_t)ticks;
     uint16_t fraction = (uint16_t)((ticks - std::floor(ticks)) * 65536.0);
     return ((uint32_t)(count % TicksPerDay) << 16) | fraction;
@@ -96,8 +108,9 @@ uint32_t VpcFineTime()
 
 static void StartClock()
 {
-    RealTimeClock = VpcCfg.Display != DisplayHeadless;
-    if (!RealTimeClock) {
+    Clock = VpcCfg.Display == DisplayHeadless ? ClockScript : VpcCfg.RecordPath ? ClockRecorded : ClockReal;
+    clock_gettime(CLOCK_MONOTONIC, &BootTime);
+    if (Clock != ClockReal) {
         WriteTickCount(1);
         return;
     }
@@ -106,7 +119,6 @@ static void StartClock()
     localtime_r(&wall, &local);
     uint32_t sinceMidnight = (uint32_t)(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
     BootTick = (uint32_t)(sinceMidnight * TicksPerSecond) % TicksPerDay;
-    clock_gettime(CLOCK_MONOTONIC, &BootTime);
     DaysGone = 0;
     WriteTickCount(BootTick);
 }

@@ -32,7 +32,7 @@ enum { VpcLargestHeap = 16L * 1024 * 1024 };   // a bound on VPC_HEAP, far above
 // default one under virtual time: a VGA in 80x25 text with a 2-button mouse
 // that has a wheel.
 // Test fixtures start from the same record and change what they test.
-const VpcConfig VpcDefaultConfig = {DisplayHeadless, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap, true};
+const VpcConfig VpcDefaultConfig = {DisplayHeadless, nullptr, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap, true};
 VpcConfig VpcCfg = VpcDefaultConfig;
 
 // One value a variable takes, and what it means.
@@ -128,8 +128,10 @@ void VpcReadConfig()
 
 #ifdef __EMSCRIPTEN__
     // In a web page the page is the display, and there is no file system
-    // for a script: VPC_DISPLAY and VPC_SCRIPT are not read.
+    // for a script: VPC_DISPLAY and VPC_SCRIPT are not read. VPC_RECORD,
+    // set by the page's Record, records for the page (its value is no file).
     cfg.Display = DisplayWeb;
+    cfg.RecordPath = Setting("VPC_RECORD");
 #else
     // VPC_SCRIPT first: a script without a display named runs headless.
     static const ConfigChoice displays[] = {
@@ -147,6 +149,14 @@ void VpcReadConfig()
     if (cfg.Display != DisplayHeadless && cfg.ScriptPath) {
         std::fprintf(stderr, "VPC_SCRIPT=%s: only VPC_DISPLAY=headless runs a script, not VPC_DISPLAY=%s\n",
                      cfg.ScriptPath, displays[cfg.Display].Name);
+        std::exit(2);
+    }
+    // A headless run is the replay: no user is there to record.
+    cfg.RecordPath = Setting("VPC_RECORD");
+    if (cfg.RecordPath && cfg.Display == DisplayHeadless) {
+        std::fprintf(stderr, "VPC_RECORD=%s: a headless run plays a script and has no user to record; "
+                             "record in the window or the terminal (VPC_DISPLAY=sdl or term, without VPC_SCRIPT)\n",
+                     cfg.RecordPath);
         std::exit(2);
     }
 #endif
@@ -191,4 +201,26 @@ void VpcReadConfig()
     }
 
     VpcCfg = cfg;
+}
+
+// The values as VpcReadConfig takes them, so a header read back gives the
+// same machine.
+void VpcMachineSettings(VpcSetting out[VpcSettingCount])
+{
+    static const char* const Names[VpcSettingCount] = {"VPC_ADAPTER", "VPC_TEXT", "VPC_MOUSE",
+                                                       "VPC_BUTTONS", "VPC_WHEEL", "VPC_HEAP"};
+    for (int i = 0; i < VpcSettingCount; i++) out[i].Name = Names[i];
+    const char* adapter = "vga";
+    for (const AdapterText& a : AdapterTexts)
+        if (a.Adapter == VpcCfg.Adapter) adapter = a.Name;
+    std::snprintf(out[0].Value, sizeof out[0].Value, "%s", adapter);
+    const char* text = VpcCfg.TextMode == 7 ? "mono" : VpcCfg.TextMode == 1 ? "40x25"
+                     : VpcCfg.TextRows == 43 ? "80x43" : VpcCfg.TextRows == 50 ? "80x50" : "80x25";
+    std::snprintf(out[1].Value, sizeof out[1].Value, "%s", text);
+    static const char* const Mice[] = {"present", "none", "iret"};
+    if (VpcCfg.Mouse == MouseKindStatus) std::snprintf(out[2].Value, sizeof out[2].Value, "status=%u", VpcCfg.ResetStatus);
+    else std::snprintf(out[2].Value, sizeof out[2].Value, "%s", Mice[VpcCfg.Mouse]);
+    std::snprintf(out[3].Value, sizeof out[3].Value, "%u", VpcCfg.Buttons);
+    std::snprintf(out[4].Value, sizeof out[4].Value, "%s", VpcCfg.Wheel ? "present" : "none");
+    std::snprintf(out[5].Value, sizeof out[5].Value, "%u", (unsigned)VpcCfg.HeapSize);
 }

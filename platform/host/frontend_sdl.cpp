@@ -25,6 +25,7 @@
 #include "platform/host/frontend_pace.h"
 #include "platform/host/frontend_screen.h"
 #include "platform/host/mouse_driver.h"
+#include "platform/host/record.h"
 #include "platform/host/render.h"
 #include "platform/bios.h"
 #include "platform/runtime.h"
@@ -364,6 +365,7 @@ static bool NextEvent(SDL_Event* e, SDL_eventaction action)
 // and hands it on, up to a button change.
 static void FetchEvents(uint64_t now)
 {
+    if (VpcRecordHoldsInput()) return;   // the events wait in SDL's queue for the next pass
     Sdl.Pace.LastPollUs = now;
     Sdl.Presented = false;
     SDL_PumpEvents();
@@ -408,13 +410,8 @@ static void Round(bool readingKey)
 
 static void SdlPass() { Round(false); }
 
-static void SdlWaitForKey()
-{
-    while (!VpcKeyWaiting() && Sdl.Window) {
-        VpcCheckSignal();
-        Round(true);
-    }
-}
+// ReadKey waits pass by pass: each round is a pass, as under a script.
+static void SdlWaitForKey() { Round(true); }
 
 // [SECTION] Start and stop
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VPC_HAVE_X11)

@@ -27,6 +27,7 @@
 #include "platform/host/frontend_keys.h"
 #include "platform/host/frontend_pace.h"
 #include "platform/host/mouse_driver.h"
+#include "platform/host/record.h"
 #include "platform/bios.h"
 #include "platform/runtime.h"
 
@@ -617,11 +618,12 @@ static bool ReadInput()
 }
 
 // [SECTION] Passes
+// In a recorded tick's second pass the input read waits, undecoded.
 static void LookAtInput(uint64_t now)
 {
     Term.Pace.LastPollUs = now;
     if (ReadInput()) Term.Pace.Input = true;
-    if (Term.InLength) DecodeInput(now);
+    if (Term.InLength && !VpcRecordHoldsInput()) DecodeInput(now);
 }
 
 // The frame check of a round, on the stamp just taken; a resize or the
@@ -667,13 +669,8 @@ static void Round(bool readingKey)
 
 static void TermPass() { Round(false); }
 
-static void TermWaitForKey()
-{
-    while (!VpcKeyWaiting() && Term.Active && !Term.Stopping) {
-        VpcCheckSignal();
-        Round(true);
-    }
-}
+// ReadKey waits pass by pass: each round is a pass, as under a script.
+static void TermWaitForKey() { Round(true); }
 
 static void TermStart()
 {

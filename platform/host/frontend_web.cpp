@@ -37,6 +37,7 @@
 #include "platform/host/frontend_keys.h"
 #include "platform/host/frontend_pace.h"
 #include "platform/host/frontend_screen.h"
+#include "platform/host/record.h"
 #include "platform/host/render.h"
 #include "platform/bios.h"
 
@@ -47,6 +48,7 @@
 // An event is five words: its kind, then what the kind says. The same
 // numbers are frontend_web.js's.
 enum WebEventKind {
+    WebRecordEnd = 0,  // the page's Stop of a recording
     WebArea     = 1,   // the area the screen is shown in: width, height (CSS pixels)
     WebMove     = 2,   // the pointer: the canvas pixel under it (x, y), the canvas's width and height
     WebButton   = 3,   // a button: 0 left, 1 right, 2 middle; 1 down or 0 up (where: the move just before)
@@ -156,6 +158,9 @@ static bool Handle(const int32_t* e)
 {
     bool button = false;
     switch (e[0]) {
+    case WebRecordEnd:
+        VpcRecordStop();
+        return false;
     case WebArea:
         Web.AreaWidth = e[1];
         Web.AreaHeight = e[2];
@@ -185,6 +190,7 @@ static bool Handle(const int32_t* e)
 // in the window: no key is lost, and the pointer still moves.
 static void TakeEvents(uint64_t now)
 {
+    if (VpcRecordHoldsInput()) return;   // a recorded tick's second pass: the events wait in the page's queue
     Web.Pace.LastPollUs = now;
     static int32_t events[EventsARound * EventWords];
     for (;;) {
@@ -227,10 +233,8 @@ static void Round(bool readingKey)
 
 static void WebPass() { Round(false); }
 
-static void WebWaitForKey()
-{
-    while (!VpcKeyWaiting()) Round(true);
-}
+// ReadKey waits pass by pass: each round is a pass, as under a script.
+static void WebWaitForKey() { Round(true); }
 
 // [SECTION] Start and stop
 static void WebStart()

@@ -9,7 +9,9 @@
 // canvas inside it that this file places; Module.vpcPointerLock asks for
 // pointer lock on a click. Each frame sets the canvas's data-tick (the BIOS
 // tick word the frame shows) and data-frames (frames so far), then calls
-// Module.onFrame if the page set it.
+// Module.onFrame if the page set it. A recording (VPC_RECORD, the page's
+// Record) ends with Module.vpcStopRecording() or the program's end, and
+// goes to Module.onRecorded as the script's text.
 //
 // The browser draws the canvas at whole device pixels, each showing the
 // canvas pixel its centre lies in. The frontend's place for it is in whole
@@ -21,7 +23,7 @@
 var LibraryVpcWeb = {
   $VpcWeb: {
     // Event kinds and their words, as frontend_web.cpp numbers them.
-    Area: 1, Move: 2, Button: 3, Wheel: 4, Extended: 5, Control: 6, Char: 7, Keypad: 8,
+    RecordEnd: 0, Area: 1, Move: 2, Button: 3, Wheel: 4, Extended: 5, Control: 6, Char: 7, Keypad: 8,
     queue: [],           // events waiting to be taken: five numbers each
     takeKeys: true,      // the machine takes keys now (its keyboard buffer is not full)
     wake: null,          // ends the rest or turn that lasts now; null when none
@@ -208,8 +210,16 @@ var LibraryVpcWeb = {
     }
   },
 
+  // A recording's end: the script to the page (Module.onRecorded), which
+  // offers it as a download.
+  vpc_web_recorded: function(text, length) {
+    if (Module['onRecorded']) Module['onRecorded'](UTF8ToString(text, length));
+  },
+
   vpc_web_start__deps: ['$VpcWeb'],
   vpc_web_start: function() {
+    // The page's Stop of a recording: the machine ends it at its next round.
+    Module['vpcStopRecording'] = function() { VpcWeb.push(VpcWeb.RecordEnd, 0, 0, 0, 0); };
     VpcWeb.area = Module['vpcArea'] || document.getElementById('area');
     VpcWeb.canvas = Module['vpcCanvas'] || document.getElementById('screen');
     VpcWeb.context = VpcWeb.canvas.getContext('2d', {alpha: false});

@@ -2,7 +2,7 @@
 //
 // Index
 //   [SECTION] Script commands
-//   [SECTION] Key names
+//   [SECTION] Keys
 //   [SECTION] Reading the script
 //   [SECTION] Text dump
 //   [SECTION] Carrying out commands
@@ -23,6 +23,7 @@
 #include "platform/host/frontend_keys.h"
 #include "platform/host/mouse_driver.h"
 #include "platform/host/render.h"
+#include "platform/host/script_keys.h"
 #include "platform/host/new_file.h"
 #include "platform/runtime.h"
 
@@ -67,73 +68,7 @@ static ScriptRun Script;
     Halt(2);
 }
 
-// [SECTION] Key names
-struct KeyName {
-    const char* Name;
-    uint8_t     Char;  // the character the key types; 0: an extended key
-    int         Key;   // VpcExtendedKey when Char is 0
-};
-
-static bool SameName(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++) {
-        char x = *a >= 'A' && *a <= 'Z' ? (char)(*a + 32) : *a;
-        char y = *b >= 'A' && *b <= 'Z' ? (char)(*b + 32) : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
-// The key names a script may use, besides single characters, Ctrl+ and Alt+.
-static const KeyName KeyNames[] = {
-    {"Esc", CharEsc, 0},  {"Enter", CharEnter, 0}, {"Space", ' ', 0}, {"Tab", CharTab, 0},
-    {"Backspace", CharBackspace, 0},
-    {"Up", 0, KeyUp},     {"Down", 0, KeyDown}, {"Left", 0, KeyLeft}, {"Right", 0, KeyRight},
-    {"Home", 0, KeyHome}, {"End", 0, KeyEnd},   {"PgUp", 0, KeyPgUp}, {"PgDn", 0, KeyPgDn},
-    {"Ins", 0, KeyIns},   {"Del", 0, KeyDel},
-    {"F1", 0, KeyF1},     {"F2", 0, KeyF2},     {"F3", 0, KeyF3},     {"F4", 0, KeyF4},
-    {"F5", 0, KeyF5},     {"F6", 0, KeyF6},     {"F7", 0, KeyF7},     {"F8", 0, KeyF8},
-    {"F9", 0, KeyF9},     {"F10", 0, KeyF10},   {"F11", 0, KeyF11},   {"F12", 0, KeyF12},
-};
-
-// What an unknown key's message lists: every form a key takes.
-static std::string KeyNameList()
-{
-    std::string list = "a key is one character (a, A, *, \xC3\xA9), ";
-    for (const KeyName& k : KeyNames) list += std::string(k.Name) + ", ";
-    return list + "Ctrl+A..Ctrl+Z or Alt+1..Alt+255";
-}
-
-// The BIOS word a key name types; 0 when it names no key. name is UTF-8
-// (CheckKeyUtf8).
-static uint16_t KeyWordOf(const char* name)
-{
-    uint32_t single;
-    size_t length = std::strlen(name);
-    if ((size_t)VpcDecodeUtf8((const uint8_t*)name, (int)std::min<size_t>(length, 4), &single) == length) {
-        uint8_t c = single < 0x80 ? (uint8_t)single : VpcUnicodeToCp437(single);
-        if (single >= 0x21 && single < 0x7F) return VpcCharKeyWord(c);
-        return c >= 0x80 ? VpcCharKeyWord(c) : 0;
-    }
-    for (const KeyName& k : KeyNames)
-        if (SameName(name, k.Name)) return k.Char ? VpcCharKeyWord(k.Char) : VpcExtendedKeyWord((VpcExtendedKey)k.Key, 0);
-    if (std::strlen(name) == 6 && SameName(std::string(name, 5).c_str(), "Ctrl+")) {
-        char letter = name[5];
-        if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))
-            return VpcCtrlKeyWord((uint8_t)letter);
-        return 0;
-    }
-    if (std::strlen(name) > 4 && SameName(std::string(name, 4).c_str(), "Alt+")) {
-        // Alt held while typing a code on the keypad: that character, scan code 0.
-        int code = 0;
-        const char* d = name + 4;
-        for (; *d >= '0' && *d <= '9' && code <= 255; d++) code = code * 10 + (*d - '0');
-        if (*d || code < 1 || code > 255) return 0;
-        return MakeWord(0, (uint8_t)code);
-    }
-    return 0;
-}
-
+// [SECTION] Keys
 // A key's word is UTF-8, strictly: the bytes of no character (an overlong
 // form, a surrogate, ...) stop the run rather than type something.
 static void CheckKeyUtf8(const std::string& word, uint64_t line)
@@ -195,6 +130,31 @@ static const char* OtherWhiteSpace(const std::string& word)
     return nullptr;
 }
 
+// The header of a recording: comments before the first command that are
+// one word VPC_NAME=VALUE each name a setting the machine must have
+// (VpcMachineSettings' values). Other comments are comments, as in a
+// script written by hand, which has no header and runs on any machine.
+static void CheckSettingLine(const std::vector<std::string>& words, uint64_t line)
+{
+    if (words.size() != 2 || words[0] != "#" || words[1].compare(0, 4, "VPC_") != 0) return;
+    const std::string& word = words[1];
+    size_t equals = word.find('=');
+    if (equals == std::string::npos) return;
+    std::string name = word.substr(0, equals), value = word.substr(equals + 1);
+    VpcSetting settings[VpcSettingCount];
+    VpcMachineSettings(settings);
+    std::string names;
+    for (const VpcSetting& s : settings) {
+        names += std::string(names.empty() ? "" : ", ") + s.Name;
+        if (name != s.Name) continue;
+        if (value == s.Value) return;
+        std::string has = "; this machine has " + name + "=" + s.Value + " (set " + name + " to replay it)";
+        StopAtLine(line, "the script is for another machine: ", word.c_str(), has.c_str());
+    }
+    StopAtLine(line, "no setting of the machine: ", name.c_str(),
+               ("; a script's header names " + names).c_str());
+}
+
 static void ParseLine(const std::string& raw, uint64_t line)
 {
     std::vector<std::string> words;
@@ -206,7 +166,11 @@ static void ParseLine(const std::string& raw, uint64_t line)
         words.push_back(raw.substr(at, end == std::string::npos ? std::string::npos : end - at));
         at = end;
     }
-    if (words.empty() || words[0][0] == '#') return;
+    if (words.empty()) return;
+    if (words[0][0] == '#') {
+        if (Script.Commands.empty()) CheckSettingLine(words, line);
+        return;
+    }
     // Only blanks and tabs part words; the file name of snap and text is the
     // rest of the line, as it is.
     bool fileNamed = words[0] == "snap" || words[0] == "text";
@@ -248,8 +212,8 @@ static void ParseLine(const std::string& raw, uint64_t line)
         need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
         c.Op = OpKey;
         CheckKeyUtf8(words[1], line);
-        c.A = KeyWordOf(words[1].c_str());
-        if (!c.A) StopAtLine(line, "unknown key ", words[1].c_str(), ("; " + KeyNameList()).c_str());
+        c.A = VpcScriptKeyWord(words[1].c_str());
+        if (!c.A) StopAtLine(line, "unknown key ", words[1].c_str(), ("; " + VpcScriptKeyForms()).c_str());
     } else if (op == "passes" || op == "ticks") {
         need(1, op == "passes" ? "passes N" : "ticks N");
         c.Op = op == "passes" ? OpPasses : OpTicks;

@@ -6,6 +6,7 @@
 // most 15 keys; a key typed into a full buffer is lost, as on a PC.
 #include "platform/host/vpc.h"
 #include "platform/bios.h"
+#include "platform/host/record.h"
 
 enum {
     BiosKeyHead     = 0x001A,  // word: offset of the oldest key
@@ -53,6 +54,7 @@ void VpcPushKey(uint16_t key)
     uint16_t tail = FarReadWord(BiosPtr(BiosKeyTail));
     uint16_t next = NextSlot(tail);
     if (next == FarReadWord(BiosPtr(BiosKeyHead))) return;
+    VpcRecordKey(key);
     FarWriteWord(BiosPtr(tail), key);
     FarWriteWord(BiosPtr(BiosKeyTail), next);
 }

@@ -3,6 +3,7 @@
 // Kept apart from the rest of the virtual PC (library vpc_main) so that unit
 // tests, which have an entry point of their own, link the machine without it.
 #include "platform/host/vpc.h"
+#include "platform/host/record.h"
 #include "platform/runtime.h"
 
 int main()
@@ -10,6 +11,7 @@ int main()
     VpcInstallSignalHandlers();   // first: a signal from now on ends through the chain
     VpcReadConfig();
     VpcBoot();
+    VpcRecordStart();             // a file that cannot be written stops it before the program runs
     VpcActiveFrontend = VpcFrontendFor(VpcCfg.Display);
     VpcActiveFrontend->Start();
     for (const UnitInitProc* unit = ProgramUnits; *unit; ++unit) (*unit)();

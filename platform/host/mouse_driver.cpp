@@ -56,6 +56,7 @@
 #endif
 
 #include "platform/host/mouse_driver.h"
+#include "platform/host/record.h"
 
 #include "platform/bios.h"
 #include "platform/runtime.h"
@@ -558,6 +559,7 @@ void VpcPointerMoveTo(int16_t x, int16_t y)
 {
     PlacePointer(x, y);
     if (x == Driver.AskedX && y == Driver.AskedY) return;
+    VpcRecordMove(x, y);
     Driver.MickeysX = Wrap16((int32_t)Driver.MickeysX + (x - Driver.AskedX));
     Driver.MickeysY = Wrap16((int32_t)Driver.MickeysY + 2 * (y - Driver.AskedY));
     Driver.AskedX = x;
@@ -574,6 +576,7 @@ void VpcPointerButton(uint8_t button, bool down)
     uint16_t bit = (uint16_t)(1u << button);
     if (((Driver.Buttons & bit) != 0) == down)
         return;
+    VpcRecordButton(button, down);
     Driver.Buttons = (uint16_t)(Driver.Buttons ^ bit);
     ButtonCounter& c = down ? Driver.Presses[button] : Driver.Releases[button];
     if (c.Count < 0xFFFF) c.Count++;
@@ -587,6 +590,7 @@ void VpcPointerButton(uint8_t button, bool down)
 void VpcPointerWheel(int16_t steps)
 {
     if (!Driver.WheelApiOn) return;
+    VpcRecordWheel(steps);
     int32_t sum = (int32_t)Driver.WheelSteps + steps;
     Driver.WheelSteps = (int16_t)(sum > 32767 ? 32767 : sum < -32768 ? -32768 : sum);
     Driver.WheelX = Driver.Saved.X;

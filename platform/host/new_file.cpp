@@ -101,3 +101,12 @@ bool VpcNewFileFinish(VpcNewFile* file, bool written)
     errno = error;
     return false;
 }
+
+bool VpcNewFilePlace(VpcNewFile* file)
+{
+    if (std::fflush(file->File) != 0) return false;
+    if (file->TempPath.empty()) return true;   // written straight through already
+    if (std::rename(file->TempPath.c_str(), file->Path.c_str()) != 0) return false;
+    file->TempPath.clear();
+    return true;
+}

@@ -1,5 +1,5 @@
 // new_file.h - writing a file whole or not at all (the script's snap and
-// text files).
+// text files), or put in place early and written on (a recording).
 #ifndef PLATFORM_HOST_NEW_FILE_H
 #define PLATFORM_HOST_NEW_FILE_H
 
@@ -28,6 +28,11 @@ struct VpcNewFile {
 // Opens the temporary file (or the target itself); false (errno says why)
 // when it cannot be opened.
 bool VpcNewFileOpen(VpcNewFile* file, const char* path);
+// Puts the file in place now, what was written so far flushed, and keeps it
+// open to write on, straight into the target (a recording, which a crash
+// must leave with everything written up to then); false (errno says why)
+// when it cannot, the file still to be finished. Finish then closes it.
+bool VpcNewFilePlace(VpcNewFile* file);
 // Closes the file, then puts it in place when written is true and the close
 // went well, else removes it; true when the target now holds the new file
 // (errno says why not).

@@ -10,6 +10,7 @@
 // of its loop makes only a few spin calls between two tests, so its passes
 // are its key tests alone, exactly as before spin calls counted.
 #include "platform/host/vpc.h"
+#include "platform/host/record.h"
 
 enum { SpinCallsBeforePasses = 64 };
 
@@ -19,11 +20,13 @@ struct VpcPassState {
 };
 static VpcPassState Passes;
 
+// A recorded session ends each pass in the recording (record.h).
 static void RunPass(void (*frontendStep)())
 {
     Passes.InPass = true;
     VpcCheckSignal();
     if (VpcActiveFrontend) frontendStep();
+    VpcRecordPass();
     Passes.InPass = false;
 }
 

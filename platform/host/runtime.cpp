@@ -5,6 +5,7 @@
 //   [SECTION] Signals
 //   [SECTION] Frontend choice
 #include "platform/host/vpc.h"
+#include "platform/host/record.h"
 #include "platform/runtime.h"
 
 #include <csignal>
@@ -23,9 +24,12 @@ static bool RunErrorPending = false;   // write "Runtime error N" after the chai
 static bool FrontendStopped = false;   // Stop runs once, however deep the nesting
 static bool ChainStarted = false;      // the end has begun: signals no longer start it
 
+// A recording ends first, with the screen as the session last had it
+// (the exit procedures may put back a text mode).
 [[noreturn]] static void Terminate()
 {
     ChainStarted = true;   // from here on a signal waits for the end
+    VpcRecordStop();
     while (ExitProc) {
         ExitProcType proc = ExitProc;
         ExitProc = nullptr;

@@ -33,6 +33,7 @@ enum VpcMouseKind   { MouseKindPresent, MouseKindNone, MouseKindIret, MouseKindS
 struct VpcConfig {
     VpcDisplayKind Display;      // VPC_DISPLAY; always DisplayWeb in the web build
     const char*    ScriptPath;   // VPC_SCRIPT; null when not set
+    const char*    RecordPath;   // VPC_RECORD (sdl, term; in the web build the page's Record); null when not set
     uint8_t        Adapter;      // VPC_ADAPTER as a BGI driver number (AdapterVga ...)
     uint8_t        TextMode;     // VPC_TEXT as a BIOS mode: 1 (40x25), 3 (80-column), 7 (mono)
     uint8_t        TextRows;     // VPC_TEXT rows: 25, 43 or 50
@@ -53,6 +54,16 @@ extern const uint32_t VpcProgramHeap __attribute__((weak));
 // Reads every VPC_ variable; an unknown value writes a message naming the
 // variable and its values to standard error and ends the process with code 2.
 void VpcReadConfig();
+
+// The machine's settings as the variables that give them, each with the
+// value it takes for VpcCfg (as VpcReadConfig reads it back): the header a
+// recording writes and its replay checks.
+enum { VpcSettingCount = 6 };
+struct VpcSetting {
+    const char* Name;       // VPC_ADAPTER, VPC_TEXT, VPC_MOUSE, VPC_BUTTONS, VPC_WHEEL, VPC_HEAP
+    char        Value[24];
+};
+void VpcMachineSettings(VpcSetting out[VpcSettingCount]);
 
 // A message that quotes a bad value or script word shows at most
 // VpcQuotedBytes of it, cut at a character's start and followed by "...":
@@ -130,6 +141,7 @@ void VpcAdvanceTick();               // the BIOS tick word and its high word, pl
 void VpcSyncClock();                 // sdl/term: the tick word from the real clock; nothing under a script
                                      // (a far read of 0040:006C..0070 calls it: readers need not)
 uint64_t VpcNextTickUs();            // sdl/term: the monotonic clock (microseconds) of the next tick; UINT64_MAX under a script
+uint64_t VpcTicksSinceBoot();        // sdl/term/web: ticks of the real clock since boot; 0 under a script
 uint32_t VpcFineTime();              // high word the tick word (as it reads now), low word the PIT clocks into that tick
                                      // (65536 a tick): from the real clock in sdl/term; 0 under a script, whose
                                      // clock moves only by whole ticks

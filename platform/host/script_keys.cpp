@@ -1,0 +1,115 @@
+// script_keys.cpp - the keys of the script language, both ways: what a
+// script's key word types, and the word a recording writes for a key the
+// window, the terminal or the page typed.
+#include "platform/host/script_keys.h"
+#include "platform/host/cp437.h"
+#include "platform/host/frontend_keys.h"
+#include "platform/types.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+struct KeyName {
+    const char* Name;
+    uint8_t     Char;  // the character the key types; 0: an extended key
+    int         Key;   // VpcExtendedKey when Char is 0
+};
+
+static bool SameName(const char* a, const char* b)
+{
+    for (; *a && *b; a++, b++) {
+        char x = *a >= 'A' && *a <= 'Z' ? (char)(*a + 32) : *a;
+        char y = *b >= 'A' && *b <= 'Z' ? (char)(*b + 32) : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+// The key names a script may use, besides single characters, Ctrl+ and Alt+.
+static const KeyName KeyNames[] = {
+    {"Esc", CharEsc, 0},  {"Enter", CharEnter, 0}, {"Space", ' ', 0}, {"Tab", CharTab, 0},
+    {"Backspace", CharBackspace, 0},
+    {"Up", 0, KeyUp},     {"Down", 0, KeyDown}, {"Left", 0, KeyLeft}, {"Right", 0, KeyRight},
+    {"Home", 0, KeyHome}, {"End", 0, KeyEnd},   {"PgUp", 0, KeyPgUp}, {"PgDn", 0, KeyPgDn},
+    {"Ins", 0, KeyIns},   {"Del", 0, KeyDel},
+    {"F1", 0, KeyF1},     {"F2", 0, KeyF2},     {"F3", 0, KeyF3},     {"F4", 0, KeyF4},
+    {"F5", 0, KeyF5},     {"F6", 0, KeyF6},     {"F7", 0, KeyF7},     {"F8", 0, KeyF8},
+    {"F9", 0, KeyF9},     {"F10", 0, KeyF10},   {"F11", 0, KeyF11},   {"F12", 0, KeyF12},
+};
+
+// What an unknown key's message lists: every form a key takes.
+std::string VpcScriptKeyForms()
+{
+    std::string list = "a key is one character (a, A, *, \xC3\xA9), ";
+    for (const KeyName& k : KeyNames) list += std::string(k.Name) + ", ";
+    return list + "Ctrl+A..Ctrl+Z, Alt+1..Alt+255 or a BIOS word 0x0001..0xFFFF (scan code, character)";
+}
+
+// The word itself, for the keys no other form types (Shift+F1, Ctrl+Right,
+// Alt+X, the keypad's digits): 0x and four hex digits, as a recording
+// writes them; 0 otherwise, and for the word 0, which types nothing.
+static uint16_t BiosWordOf(const char* name)
+{
+    if (std::strlen(name) != 6 || name[0] != '0' || name[1] != 'x') return 0;
+    uint16_t word = 0;
+    for (const char* d = name + 2; *d; d++) {
+        int digit = *d >= '0' && *d <= '9' ? *d - '0' : *d >= 'a' && *d <= 'f' ? *d - 'a' + 10
+                  : *d >= 'A' && *d <= 'F' ? *d - 'A' + 10 : -1;
+        if (digit < 0) return 0;
+        word = (uint16_t)(word * 16 + digit);
+    }
+    return word;
+}
+
+uint16_t VpcScriptKeyWord(const char* name)
+{
+    uint32_t single;
+    size_t length = std::strlen(name);
+    if ((size_t)VpcDecodeUtf8((const uint8_t*)name, (int)std::min<size_t>(length, 4), &single) == length) {
+        uint8_t c = single < 0x80 ? (uint8_t)single : VpcUnicodeToCp437(single);
+        if (single >= 0x21 && single < 0x7F) return VpcCharKeyWord(c);
+        return c >= 0x80 ? VpcCharKeyWord(c) : 0;
+    }
+    for (const KeyName& k : KeyNames)
+        if (SameName(name, k.Name)) return k.Char ? VpcCharKeyWord(k.Char) : VpcExtendedKeyWord((VpcExtendedKey)k.Key, 0);
+    if (std::strlen(name) == 6 && SameName(std::string(name, 5).c_str(), "Ctrl+")) {
+        char letter = name[5];
+        if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))
+            return VpcCtrlKeyWord((uint8_t)letter);
+        return 0;
+    }
+    if (std::strlen(name) > 4 && SameName(std::string(name, 4).c_str(), "Alt+")) {
+        // Alt held while typing a code on the keypad: that character, scan code 0.
+        int code = 0;
+        const char* d = name + 4;
+        for (; *d >= '0' && *d <= '9' && code <= 255; d++) code = code * 10 + (*d - '0');
+        if (*d || code < 1 || code > 255) return 0;
+        return MakeWord(0, (uint8_t)code);
+    }
+    return BiosWordOf(name);
+}
+
+// The forms that may type word, shortest first; the first that types it
+// exactly is the one written.
+std::string VpcScriptKeyName(uint16_t word)
+{
+    uint8_t c = (uint8_t)(word & 0xFF);
+    std::string tries[4];
+    int count = 0;
+    if (c >= 0x21 && c < 0x7F) tries[count++] = std::string(1, (char)c);
+    if (c >= 0x80) {
+        char utf8[4];
+        tries[count++] = std::string(utf8, (size_t)Cp437ToUtf8(c, utf8));
+    }
+    for (const KeyName& k : KeyNames)
+        if ((k.Char ? VpcCharKeyWord(k.Char) : VpcExtendedKeyWord((VpcExtendedKey)k.Key, 0)) == word)
+            tries[count++] = k.Name;
+    if (c >= 1 && c <= 26) tries[count++] = std::string("Ctrl+") + (char)('A' + c - 1);
+    for (int i = 0; i < count; i++)
+        if (VpcScriptKeyWord(tries[i].c_str()) == word) return tries[i];
+    char text[16];
+    if (word == MakeWord(0, c)) std::snprintf(text, sizeof text, "Alt+%u", c);
+    else std::snprintf(text, sizeof text, "0x%04X", word);
+    return text;
+}
