@@ -89,8 +89,12 @@ TEST(Record, TheHeaderNamesTheMachineAndTheReplayRefusesAnother)
         env.push_back("PROBE_ACT=wait");
         ProbeRun run = RunProbe(env, c.Script);
         EXPECT_EQ(c.ExitCode, run.ExitCode) << "expected exit code " << c.ExitCode << ", got " << run.ExitCode << "; " << run.Err;
-        if (*c.Message) EXPECT_NE(std::string::npos, run.Err.find(c.Message)) << "expected \"" << c.Message << "\" in: " << run.Err;
-        if (c.ExitCode == 2) EXPECT_EQ("", run.Out) << "expected the program never to start, got: " << run.Out;
+        if (*c.Message) {
+            EXPECT_NE(std::string::npos, run.Err.find(c.Message)) << "expected \"" << c.Message << "\" in: " << run.Err;
+        }
+        if (c.ExitCode == 2) {
+            EXPECT_EQ("", run.Out) << "expected the program never to start, got: " << run.Out;
+        }
     }
 }
 
