@@ -83,18 +83,21 @@ var LibraryVpcWeb = {
       var shrink = Math.min(width / pixelsAcross, height / pixelsDown);
       return [Math.max(1, Math.floor(pixelsAcross * shrink)), Math.max(1, Math.floor(pixelsDown * shrink))];
     },
-    // Lays the canvas out in the area at whole device pixels, where the
-    // browser draws it (and pixelAt maps the pointer from), and keeps the
-    // area at least the canvas's own size in device pixels: across exactly
-    // (its left edge is the window's), down half a device pixel more, as
-    // its top edge may fall inside one (the bar above it).
+    // Lays the canvas out at whole device pixels wholly inside the area
+    // (a device pixel the area's edge cuts is drawn, but a pointer over
+    // part of it may be outside), where the browser draws it and pixelAt
+    // maps the pointer from; and keeps the area at least the canvas's own
+    // size in device pixels: across exactly (its left edge is the
+    // window's), down one more, as its top edge may cut one (the bar above
+    // it may be a fraction of a pixel high).
     fit: function() {
       var canvas = VpcWeb.canvas, area = VpcWeb.area, scale = window.devicePixelRatio || 1;
       area.style.minWidth = canvas.width / scale + 'px';
-      area.style.minHeight = (canvas.height + 0.5) / scale + 'px';
-      var r = area.getBoundingClientRect();
-      var left = Math.round(r.left * scale), top = Math.round(r.top * scale);
-      var width = Math.round(r.right * scale) - left, height = Math.round(r.bottom * scale) - top;
+      area.style.minHeight = (canvas.height + 1) / scale + 'px';
+      // Within 1/64 of a device pixel an edge is on it (floating point).
+      var r = area.getBoundingClientRect(), hair = 1 / 64;
+      var left = Math.ceil(r.left * scale - hair), top = Math.ceil(r.top * scale - hair);
+      var width = Math.floor(r.right * scale + hair) - left, height = Math.floor(r.bottom * scale + hair) - top;
       var size = VpcWeb.drawnSize(width, height, canvas.width, canvas.height);
       left += Math.floor((width - size[0]) / 2);
       top += Math.floor((height - size[1]) / 2);
