@@ -6,9 +6,11 @@
 // The address takes the virtual PC's settings as parameters, with the
 // values the desktop's environment variables take (VPC_ADAPTER=ega,
 // VPC_TEXT=80x43, ...), and pointerlock=1 for pointer lock on a click. A
-// parameter this page does not know stops the page with a message naming
-// it; a value the machine does not take is the program's own message, as
-// on the desktop. What the page shows is also in window.mouselibPage, for
+// parameter this page does not know, one given twice, or a value with a
+// control character in it (which the program would cut or break into
+// lines) stops the page with a message naming it; a value the machine does
+// not take is the program's own message, as on the desktop. The chooser
+// shows the address's settings. What the page shows is also in window.mouselibPage, for
 // tests and benchmarks: state ('loading', 'running', 'ended'), exitCode,
 // message (the program's last line, or what stopped it), output (its
 // lines), firstFrameMs (the first frame, in ms after navigation),
@@ -49,7 +51,36 @@
     show(program + (code === null ? ' stopped: ' + page.message : ' ended with exit code ' + code), true);
   }
 
-  // The chooser: another program or adapter is another address.
+  // Control characters: C0, DEL and C1. A text as a message shows it, with
+  // them as \uXXXX.
+  var Controls = /[\u0000-\u001f\u007f-\u009f]/g;
+  function hex(c) { return c.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0'); }
+  function shown(text) { return text.replace(Controls, function(c) { return '\\u' + hex(c); }); }
+
+  // The settings of the address, as strict as the desktop's environment:
+  // the first fault in the address's order stops the page.
+  var env = {};
+  var given = {};   // each parameter's values, in order
+  var fault = null;
+  params.forEach(function(value, name) {
+    (given[name] = given[name] || []).push(value);
+    var control = value.match(Controls);
+    if (fault) return;
+    if (Settings.indexOf(name) < 0 && name !== 'pointerlock' && name !== 'record') {
+      fault = shown(name) + ': not a setting of this page; it takes ' + Settings.join(', ') + ', pointerlock=1 and record=1';
+    } else if (given[name].length > 1) {
+      fault = name + ': given more than once (' + given[name].map(shown).join(', ') + '); the address takes a setting once';
+    } else if (control) {
+      fault = name + ': a control character (U+' + hex(control[0]) + ') in its value ' +
+              shown(value) + '; a value takes printable characters only';
+    } else if (Settings.indexOf(name) >= 0) {
+      env[name] = value;
+    }
+  });
+
+  // The chooser: another program or adapter is another address. It shows
+  // the address's settings, also one the machine does not take; none where
+  // the address gives two.
   var choose = document.getElementById('program');
   (window.MouselibPrograms || [program]).forEach(function(name) {
     var option = document.createElement('option');
@@ -67,7 +98,18 @@
     location.href = choose.value + '.html' + (query ? '?' + query : '');
   }
   document.querySelectorAll('#bar select').forEach(function(select) {
-    if (select.dataset.setting && params.has(select.dataset.setting)) select.value = params.get(select.dataset.setting);
+    var values = given[select.dataset.setting];
+    if (values && values.length > 1) select.selectedIndex = -1;
+    else if (values) {
+      var value = shown(values[0]);
+      var option = Array.prototype.find.call(select.options, function(o) { return o.value === value || o.text === value; });
+      if (!option) {
+        option = document.createElement('option');
+        option.textContent = value;
+        select.appendChild(option);
+      }
+      option.selected = true;
+    }
     select.addEventListener('change', go);
   });
   document.getElementById('restart').addEventListener('click', function() { location.reload(); });
@@ -75,16 +117,8 @@
     area.requestFullscreen().then(function() { area.focus(); }, function() {});
   });
 
-  // The settings of the address.
-  var env = {};
-  var unknown = [];
-  params.forEach(function(value, name) {
-    if (Settings.indexOf(name) >= 0) env[name] = value;
-    else if (name !== 'pointerlock' && name !== 'record') unknown.push(name);
-  });
-  if (unknown.length) {
-    end(null, unknown[0] + ': not a setting of this page; it takes ' + Settings.join(', ') +
-        ', pointerlock=1 and record=1');
+  if (fault) {
+    end(null, fault);
     return;
   }
 

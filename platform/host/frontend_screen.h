@@ -1,8 +1,8 @@
-// frontend_screen.h - what the two frontends that show the screen in an area
-// of pixels share (the SDL window, the web page's canvas): where the screen
-// goes in the area, and a place in the area as a pointer position.
+// frontend_screen.h - the screen in an area of pixels and the pointer over
+// it: where the SDL window puts the screen, a place there as a pointer
+// position, and the pixel under the web page's pointer.
 //
-// The screen is shown at 4:3 in the largest whole multiple of its 4:3 size
+// In the window the screen is shown at 4:3 in the largest whole multiple of its 4:3 size
 // that fits the area (so a pixel of the mode is a whole block of the
 // area's pixels, crisp), or the whole 4:3 area where even one does not
 // fit, centred and letterboxed. A pointer over the area goes to the pixel
@@ -10,8 +10,8 @@
 // across (720 in Hercules graphics), one a pixel row or 8 a text row down;
 // the driver clamps and rounds to the mode's granularity. The mode is taken
 // as it is now, not as the last frame showed it, so motion right after a
-// mode set maps by the new mode. (The web page, which knows where the
-// browser draws the canvas, names the pixel under the pointer itself.)
+// mode set maps by the new mode. (The web page lays the canvas out itself,
+// at whole device pixels, and names the pixel under the pointer.)
 #ifndef PLATFORM_HOST_FRONTEND_SCREEN_H
 #define PLATFORM_HOST_FRONTEND_SCREEN_H
 

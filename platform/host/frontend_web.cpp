@@ -13,9 +13,8 @@
 // The page's half (frontend_web.js) queues the page's events; each round
 // takes them. The screen is rendered at the mode's own resolution
 // (frontend_frames.h: only when it changed, and a blinking text screen's
-// frames come round again) onto the canvas, which the page shows at the
-// place frontend_screen.h gives in the page's area for it (at the device
-// pixels nearest to it, where the browser draws it): only the rows that
+// frames come round again) onto the canvas, which the page lays out in
+// its area at whole device pixels (frontend_web.js): only the rows that
 // changed go to the canvas. The pointer comes as the canvas pixel the
 // browser draws under it, which the page knows and the machine does not
 // (where a fraction of a CSS pixel falls, the device scale). Frames
@@ -42,21 +41,19 @@
 #include "platform/bios.h"
 
 #include <stdint.h>
-#include <string.h>
 
 // [SECTION] The page's half
 // An event is five words: its kind, then what the kind says. The same
 // numbers are frontend_web.js's.
 enum WebEventKind {
     WebRecordEnd = 0,  // the page's Stop of a recording
-    WebArea     = 1,   // the area the screen is shown in: width, height (CSS pixels)
-    WebMove     = 2,   // the pointer: the canvas pixel under it (x, y), the canvas's width and height
-    WebButton   = 3,   // a button: 0 left, 1 right, 2 middle; 1 down or 0 up (where: the move just before)
-    WebWheel    = 4,   // the wheel: steps, positive towards the user
-    WebExtended = 5,   // an extended key (VpcExtendedKey); modifiers (KeyMod*)
-    WebControl  = 6,   // a key of a control character (Char*); modifiers
-    WebChar     = 7,   // a character typed: its code point; modifiers (with Ctrl or Alt: the key's own character)
-    WebKeypad   = 8    // a keypad key that types a character: '0'..'9', '.', '+', '-', '*', '/'; NumLock on; modifiers
+    WebMove     = 1,   // the pointer: the canvas pixel under it (x, y), the canvas's width and height
+    WebButton   = 2,   // a button: 0 left, 1 right, 2 middle; 1 down or 0 up (where: the move just before)
+    WebWheel    = 3,   // the wheel: steps, positive towards the user
+    WebExtended = 4,   // an extended key (VpcExtendedKey); modifiers (KeyMod*)
+    WebControl  = 5,   // a key of a control character (Char*); modifiers
+    WebChar     = 6,   // a character typed: its code point; modifiers (with Ctrl or Alt: the key's own character)
+    WebKeypad   = 7    // a keypad key that types a character: '0'..'9', '.', '+', '-', '*', '/'; NumLock on; modifiers
 };
 enum { EventWords = 5, EventsARound = 64 };
 
@@ -65,8 +62,7 @@ void   vpc_web_start();
 // How many were taken; the last one a button change at most; keys only
 // when takeKeys (else they wait, in order, behind the events taken).
 int    vpc_web_take_events(int32_t* events, int most, int takeKeys);
-void   vpc_web_show(const uint8_t* rgba, int width, int height, int firstRow, int rows,
-                    int placeX, int placeY, int placeWidth, int placeHeight, int tick);
+void   vpc_web_show(const uint8_t* rgba, int width, int height, int firstRow, int rows, int tick);
 int    vpc_web_rest(double milliseconds, int takeKeys);   // true when an event came first (keys only when takeKeys)
 void   vpc_web_yield();
 }
@@ -74,32 +70,26 @@ void   vpc_web_yield();
 // [SECTION] State
 struct WebState {
     VpcPacing    Pace;          // input, frame and rest timing
-    int          AreaWidth;     // the page's area for the screen (CSS pixels); 0 before the page said
-    int          AreaHeight;
-    bool         MustPresent;   // the page needs the whole image again (the area changed)
+    bool         MustPresent;   // the first frame is due
     VpcFrames    Frames;        // the screen's last renderings, and the one on the canvas
-    VpcPlacement Placed;        // where the page shows the canvas
     uint8_t      Canvas[VpcMaxWidth * VpcMaxHeight * 4]; // the canvas's pixels, RGBA
 };
 static WebState Web;
 
 // [SECTION] Presenting the screen
 // Sends the canvas the rows of the screen as it is now that differ from
-// what it shows, with where the page shows it (the whole image when the
-// page needs it, or its size or place changed); true when any did. The
-// clock is up to date (VpcTakeStamp).
+// what it shows (the whole image when nothing was shown yet, or its size
+// changed); true when any did. The clock is up to date (VpcTakeStamp).
 static bool Frame(bool whole)
 {
     VpcFrames& frames = Web.Frames;
     int slot = VpcFramesCurrent(&frames);
     const VpcImage& image = frames.Slot[slot].Image;
     if (image.Width <= 0 || image.Height <= 0) return false;
-    VpcPlacement placed = VpcPlaceScreen(Web.AreaWidth, Web.AreaHeight, image.Width);
-    if (frames.Shown < 0 || memcmp(&placed, &Web.Placed, sizeof placed) != 0) whole = true;
+    if (frames.Shown < 0) whole = true;
     VpcRowSpan rows = {0, (int16_t)(image.Height - 1), true};
     if (!whole) rows = frames.Shown == slot ? VpcRowSpan{1, 0, true} : VpcFramesDiffer(&frames, frames.Shown, slot);
     frames.Shown = slot;
-    Web.Placed = placed;
     Web.MustPresent = false;
     if (rows.First > rows.Last) return false;
     for (int y = rows.First; y <= rows.Last; ++y) {
@@ -112,8 +102,8 @@ static bool Frame(bool whole)
             to[3] = 0xFF;
         }
     }
-    vpc_web_show(Web.Canvas, image.Width, image.Height, rows.First, rows.Last - rows.First + 1, placed.X, placed.Y,
-                 placed.Width, placed.Height, FarReadWord(BiosPtr(BiosTickLow)));
+    vpc_web_show(Web.Canvas, image.Width, image.Height, rows.First, rows.Last - rows.First + 1,
+                 FarReadWord(BiosPtr(BiosTickLow)));
     return true;
 }
 
@@ -161,11 +151,6 @@ static bool Handle(const int32_t* e)
     case WebRecordEnd:
         VpcRecordStop();
         return false;
-    case WebArea:
-        Web.AreaWidth = e[1];
-        Web.AreaHeight = e[2];
-        Web.MustPresent = true;
-        return false;   // not input: the screen is the same
     case WebMove:
         VpcPointerOnImage(e[1], e[2], e[3], e[4]);
         break;
@@ -242,7 +227,6 @@ static void WebStart()
     vpc_web_start();
     VpcPaceStart(&Web.Pace);
     VpcFramesStart(&Web.Frames);
-    TakeEvents(VpcClockUs());   // the area, from the page
     // The first frame is the program's own screen, at its first pass: the
     // machine's empty boot screen would only flash by.
     Web.MustPresent = true;

@@ -13,17 +13,20 @@
 // Record) ends with Module.vpcStopRecording() or the program's end, and
 // goes to Module.onRecorded as the script's text.
 //
-// The browser draws the canvas at whole device pixels, each showing the
-// canvas pixel its centre lies in. The frontend's place for it is in whole
-// CSS pixels of the area, whose corner need not be on a device pixel (the
-// bar above it may be a fraction of a pixel high, a CSS pixel may be 1.25
-// device pixels): so the canvas is laid out at the device pixels nearest
-// its place, where it is drawn, and the pointer goes to the machine as the
-// canvas pixel drawn under it.
+// The page lays the canvas out itself, in device pixels (the machine does
+// not know them): every pixel of the mode is the same whole block of device
+// pixels, as many across as any other and as many down (640x200 at 1x2 or
+// 2x5, 640x350 at 1x1 or 2x3), of the shapes the area holds the one nearest
+// 4:3 (of two alike, the larger), centred and letterboxed. The area is kept
+// at least the screen's size at one device pixel a pixel (the page scrolls
+// instead), so the screen is shrunk only where nothing larger can show it
+// (full screen on a display smaller than the mode). The browser draws each
+// device pixel with the canvas pixel its centre lies in, and the pointer
+// goes to the machine as the canvas pixel drawn under it.
 var LibraryVpcWeb = {
   $VpcWeb: {
     // Event kinds and their words, as frontend_web.cpp numbers them.
-    RecordEnd: 0, Area: 1, Move: 2, Button: 3, Wheel: 4, Extended: 5, Control: 6, Char: 7, Keypad: 8,
+    RecordEnd: 0, Move: 1, Button: 2, Wheel: 3, Extended: 4, Control: 5, Char: 6, Keypad: 7,
     queue: [],           // events waiting to be taken: five numbers each
     takeKeys: true,      // the machine takes keys now (its keyboard buffer is not full)
     wake: null,          // ends the rest or turn that lasts now; null when none
@@ -32,7 +35,6 @@ var LibraryVpcWeb = {
     area: null,
     canvas: null,
     context: null,
-    placed: null,        // the canvas's place last set: x, y, width, height in the area (CSS pixels)
     x: 0, y: 0,          // the pointer from the canvas's corner (CSS pixels; kept while the pointer is locked)
     pixel: [0, 0],       // the canvas pixel under the pointer
     wheel: 0,            // wheel movement not yet a whole step (pixels)
@@ -64,23 +66,51 @@ var LibraryVpcWeb = {
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
       return (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGraph ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0);
     },
-    // Lays the canvas out over the device pixels nearest its place, where
-    // the browser draws it (so it is where pixelAt maps the pointer from).
+    // The size the canvas is drawn at in an area of width x height device
+    // pixels: the whole scales across and down that fit, the pair whose shape
+    // is nearest 4:3 (the larger of 3 x width and 4 x height over the
+    // smaller, compared in whole numbers), of two alike the larger; where
+    // not even one device pixel a pixel fits, shrunk to fit at the canvas's
+    // own shape.
+    drawnSize: function(width, height, pixelsAcross, pixelsDown) {
+      var best = null;
+      for (var across = pixelsAcross; across <= width; across += pixelsAcross) {
+        for (var down = pixelsDown; down <= height; down += pixelsDown) {
+          var far = Math.max(3 * across, 4 * down), near = Math.min(3 * across, 4 * down);
+          var nearer = best && far * best.near - best.far * near;
+          if (!best || nearer < 0 || (nearer === 0 && across > best.width)) best = {width: across, height: down, far: far, near: near};
+        }
+      }
+      if (best) return [best.width, best.height];
+      var shrink = Math.min(width / pixelsAcross, height / pixelsDown);
+      return [Math.max(1, Math.floor(pixelsAcross * shrink)), Math.max(1, Math.floor(pixelsDown * shrink))];
+    },
+    // Lays the canvas out at whole device pixels wholly inside the area
+    // (a device pixel the area's edge cuts is drawn, but a pointer over
+    // part of it may be outside), where the browser draws it and pixelAt
+    // maps the pointer from; and keeps the area at least the canvas's own
+    // size in device pixels: across exactly (its left edge is the
+    // window's), down one more, as its top edge may cut one (the bar above
+    // it may be a fraction of a pixel high).
     fit: function() {
-      var placed = VpcWeb.placed;
-      if (!placed) return;
-      var scale = window.devicePixelRatio || 1, area = VpcWeb.area.getBoundingClientRect();
-      var left = Math.round((area.left + placed[0]) * scale), top = Math.round((area.top + placed[1]) * scale);
-      var right = Math.round((area.left + placed[0] + placed[2]) * scale);
-      var bottom = Math.round((area.top + placed[1] + placed[3]) * scale);
+      var canvas = VpcWeb.canvas, area = VpcWeb.area, scale = window.devicePixelRatio || 1;
+      area.style.minWidth = canvas.width / scale + 'px';
+      area.style.minHeight = (canvas.height + 1) / scale + 'px';
+      // Within 1/64 of a device pixel an edge is on it (floating point).
+      var r = area.getBoundingClientRect(), hair = 1 / 64;
+      var left = Math.ceil(r.left * scale - hair), top = Math.ceil(r.top * scale - hair);
+      var width = Math.floor(r.right * scale + hair) - left, height = Math.floor(r.bottom * scale + hair) - top;
+      var size = VpcWeb.drawnSize(width, height, canvas.width, canvas.height);
+      left += Math.floor((width - size[0]) / 2);
+      top += Math.floor((height - size[1]) / 2);
       // So many device pixels in CSS pixels, a hair further from 0: the
       // browser cuts lengths towards 0 to its unit of layout.
       var css = function(device) { return (device + (device < 0 ? -1 : 1) / 256) / scale + 'px'; };
-      var style = VpcWeb.canvas.style;
-      style.left = css(left - area.left * scale);
-      style.top = css(top - area.top * scale);
-      style.width = css(right - left);
-      style.height = css(bottom - top);
+      var style = canvas.style;
+      style.left = css(left - r.left * scale);
+      style.top = css(top - r.top * scale);
+      style.width = css(size[0]);
+      style.height = css(size[1]);
     },
     // Lays the canvas out again when the device pixels change size (the
     // browser's zoom, or the window on another display).
@@ -165,11 +195,9 @@ var LibraryVpcWeb = {
     listen: function() {
       var area = VpcWeb.area;
       var lock = !!Module['vpcPointerLock'];
-      var sendArea = function() { VpcWeb.push(VpcWeb.Area, area.clientWidth, area.clientHeight); };
-      // The area's corner may move with its size (full screen): the canvas
-      // is laid out again at once, and again when the frontend places it.
-      new ResizeObserver(function() { sendArea(); VpcWeb.fit(); }).observe(area);
-      sendArea();
+      // The area's size or corner may change (the window, full screen, the
+      // bar's lines): the canvas is laid out again at once.
+      new ResizeObserver(VpcWeb.fit).observe(area);
       VpcWeb.watchScale();
       area.addEventListener('pointermove', function(e) {
         VpcWeb.pointerAt(e);
@@ -226,6 +254,7 @@ var LibraryVpcWeb = {
     VpcWeb.channel = new MessageChannel();
     VpcWeb.channel.port1.onmessage = function() { VpcWeb.resume(); };
     VpcWeb.canvas.dataset.frames = '0';
+    VpcWeb.fit();
     VpcWeb.listen();
   },
 
@@ -246,19 +275,15 @@ var LibraryVpcWeb = {
   },
 
   vpc_web_show__deps: ['$VpcWeb'],
-  vpc_web_show: function(rgba, width, height, firstRow, rows, x, y, w, h, tick) {
+  vpc_web_show: function(rgba, width, height, firstRow, rows, tick) {
     var canvas = VpcWeb.canvas;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      VpcWeb.fit();
     }
     var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
     VpcWeb.context.putImageData(image, 0, 0, 0, firstRow, width, rows);
-    var placed = VpcWeb.placed;
-    if (!placed || placed[0] !== x || placed[1] !== y || placed[2] !== w || placed[3] !== h) {
-      VpcWeb.placed = [x, y, w, h];
-      VpcWeb.fit();
-    }
     canvas.dataset.tick = String(tick);
     canvas.dataset.frames = String(Number(canvas.dataset.frames) + 1);
     if (Module['onFrame']) Module['onFrame']();

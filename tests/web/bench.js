@@ -8,8 +8,10 @@
 //   - size: NAME.js and NAME.wasm compressed with gzip -9, as a server
 //     would send them;
 //   - idle: the CPU time of all of chromium's processes while the page is
-//     left alone for SECONDS (default 10), as a percentage of one core, and
-//     the same for about:blank, measured the same way, in its own row;
+//     left alone for SECONDS (default 20), as a percentage of one core, and
+//     its ratio to a bare page whose only script wakes at the tick rate (a
+//     55 ms interval), measured the same way in the same run, in its own
+//     row, as is about:blank;
 //   - pointer move to pixels: from a mouse move's event (its timeStamp, set
 //     when the input reached the page) to the frame that put the changed
 //     pixels on the canvas, the pointer left still 300 ms before each move;
@@ -21,7 +23,7 @@ const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const {chromiumPath, chromiumFlags} = require('./chromium');
 
-const [address, folder, secondsArg = '10'] = process.argv.slice(2);
+const [address, folder, secondsArg = '20'] = process.argv.slice(2);
 if (!address || !folder || !/^[0-9]+$/.test(secondsArg) || Number(secondsArg) < 1) {
   console.error('usage: node bench.js SITE_ADDRESS SITE_FOLDER [SECONDS]   (SECONDS a whole number, 1 or more)');
   process.exit(2);
@@ -125,13 +127,20 @@ function gzipSize(file) { return zlib.gzipSync(fs.readFileSync(file), {level: 9}
   const browser = await puppeteer.launch({executablePath: chromium, headless: true, args: chromiumFlags(),
                                           defaultViewport: {width: 800, height: 700}});
   try {
-    console.log('| page | first frame | .js + .wasm gzipped | idle CPU (one core) | pointer move to pixels, median / 90th |');
-    console.log('|---|---|---|---|---|');
+    console.log('| page | first frame | .js + .wasm gzipped | idle CPU (one core) | idle against the bare page | ' +
+                'pointer move to pixels, median / 90th |');
+    console.log('|---|---|---|---|---|---|');
     const blank = await browser.newPage();
     await blank.goto('about:blank');
     const blankCpu = await idleCpu(browser, blank);
     await blank.close();
-    console.log(`| about:blank | | | ${blankCpu.toFixed(2)}% | |`);
+    console.log(`| about:blank | | | ${blankCpu.toFixed(2)}% | | |`);
+    const bare = await browser.newPage();
+    await bare.goto('about:blank');
+    await bare.evaluate(() => { setInterval(function() {}, 55); });
+    const bareCpu = await idleCpu(browser, bare);
+    await bare.close();
+    console.log(`| bare page (a 55 ms interval) | | | ${bareCpu.toFixed(2)}% | 1 | |`);
     for (const program of Programs) {
       const url = `${address}${program}.html`;
       const frame = await firstFrame(browser, url);
@@ -143,6 +152,7 @@ function gzipSize(file) { return zlib.gzipSync(fs.readFileSync(file), {level: 9}
       const moves = await pointerLatency(page);
       await page.close();
       console.log(`| ${program} | ${frame.toFixed(0)} ms | ${(bytes / 1024).toFixed(1)} KB | ${cpu.toFixed(2)}% | ` +
+                  `${bareCpu > 0 ? (cpu / bareCpu).toFixed(2) : '-'} | ` +
                   `${median(moves).toFixed(1)} / ${percentile(moves, 0.9).toFixed(1)} ms |`);
     }
   } finally {

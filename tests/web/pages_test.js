@@ -57,138 +57,251 @@ const Patience = 30;
 // a step that must leave the screen as it was. `end` is the key that ends
 // the program; `viewport` the page's size in CSS pixels and the device
 // pixels a CSS pixel (a display's scale or the browser's zoom: chromium
-// runs with --force-device-scale-factor); `fullscreen` presses the page's
-// Full screen first; `query` what the page's address has beside the settings.
+// runs with --force-device-scale-factor); `drawn` the size the canvas must
+// be drawn at, in device pixels: every pixel of the mode the same whole
+// block, the shape the area holds nearest 4:3 (of two alike the larger);
+// `fullscreen` presses the page's Full screen first; `query` what the
+// page's address has beside the settings.
 const Screens = {
   gmouse: [
-    {name: 'gmouse on vga', settings: {}, viewport: [800, 600],
+    {name: 'gmouse on vga', settings: {}, viewport: [800, 600], drawn: [640, 480],
      steps: [{move: [100, 80]}, {click: 'left'}, {key: 'ArrowRight'}, {key: 'ArrowDown'},
              {click: 'right'}, {move: [639, 479]}, {key: 'h'}, {key: 'g'}, {move: [0, 0]}],
      end: 'Escape'},
-    // Scaled up twice, on a screen of two device pixels a CSS pixel; the
-    // exclusion area hides the cursor inside it; three buttons in the status.
+    // 2800 device pixels across, some 2136 down: 640x350 at 3x4 (1x1 to
+    // 4x4 are further from 4:3, 2x3 too); the exclusion area hides the
+    // cursor inside it; three buttons in the status.
     {name: 'gmouse on ega, scaled up, three buttons', settings: {VPC_ADAPTER: 'ega', VPC_BUTTONS: '3'},
-     viewport: [1400, 1100, 2],
+     viewport: [1400, 1100, 2], drawn: [1920, 1400],
      steps: [{move: [500, 300]}, {key: 'a'}, {move: [200, 120]}, {click: 'left'}, {key: 'End'},
              {key: 'PageUp'}],
      end: ' '},
-    // 200 rows in a 4:3 area smaller than 640x480: the whole area, stretched
-    // and shrunk (some columns cannot be hit); the right button. The wheel
-    // changes nothing: no program asks the driver for it (function 11h).
-    {name: 'gmouse on cga, shrunk', settings: {VPC_ADAPTER: 'cga'}, viewport: [700, 500],
+    // 200 rows in an area some 440 high: each row two device rows (1x3
+    // does not fit); the right button. The wheel changes nothing: no
+    // program asks the driver for it (function 11h).
+    {name: 'gmouse on cga at 1x2', settings: {VPC_ADAPTER: 'cga'}, viewport: [700, 500], drawn: [640, 400],
      steps: [{move: [320, 100]}, {click: 'right'}, {click: 'left'}, {wheel: 3, same: true}, {click: 'right'},
              {move: [5, 190]}],
      end: 'Tab'},
     // 720 driver units across; the letterbox holds the pointer at the edge.
-    {name: 'gmouse on herc, letterboxed', settings: {VPC_ADAPTER: 'herc'}, viewport: [1000, 720],
+    // The area is 688 high, short of 1x2's 696 rows.
+    {name: 'gmouse on herc, letterboxed', settings: {VPC_ADAPTER: 'herc'}, viewport: [1000, 720], drawn: [720, 348],
      steps: [{move: [700, 300]}, {click: 'left'}, {area: [2, 2]}, {area: [-3, -3]}, {key: 'ArrowLeft'}],
      end: 'Backspace'},
     // Pointer lock (the page's pointerlock=1): the first click locks; then
     // the moves count, held inside the canvas.
-    {name: 'gmouse with pointer lock', settings: {}, query: {pointerlock: '1'}, viewport: [800, 600],
+    {name: 'gmouse with pointer lock', settings: {}, query: {pointerlock: '1'}, viewport: [800, 600], drawn: [640, 480],
      steps: [{move: [100, 100]}, {click: 'left'}, {by: [50, 20]}, {by: [2000, 2000]}, {by: [-3000, -100]},
              {click: 'right'}],
      end: 'Escape'},
     // No mouse: the pointer and the buttons move nothing.
-    {name: 'gmouse without a mouse', settings: {VPC_MOUSE: 'none'}, viewport: [800, 600],
+    {name: 'gmouse without a mouse', settings: {VPC_MOUSE: 'none'}, viewport: [800, 600], drawn: [640, 480],
      steps: [{move: [100, 100], same: true}, {click: 'left', same: true}],
      end: 'Control+KeyQ'},
-    // A 1280x800 window: the area's corner at page row 32.1875, the canvas
-    // drawn from row 148; page point (500, 300) is over canvas pixel
-    // (180, 152).
-    {name: 'gmouse at 1280x800', settings: {}, viewport: [1280, 800],
+    // A 1280x800 window: the area's corner at page row 32.1875, 768 rows
+    // high, too few for 2x2; the canvas drawn from row 176; page point
+    // (500, 300) is over canvas pixel (180, 124).
+    {name: 'gmouse at 1280x800', settings: {}, viewport: [1280, 800], drawn: [640, 480],
      steps: [{point: [500, 300]}, {click: 'left'}, {move: [639, 479]}, {move: [0, 0]}],
      end: 'Escape'},
     // 1.25 and 1.5 device pixels a CSS pixel (a display's scale, or the
-    // browser's zoom at 125 %): a pixel of the mode is 1.25 or 1.5 device
-    // pixels, and the canvas's place in CSS pixels is not a device pixel's.
+    // browser's zoom at 125 %): a pixel of the mode is one device pixel, or
+    // two each way, 0.8 or 1.333 CSS pixels, and the canvas's place in CSS
+    // pixels is not a device pixel's.
     {name: 'gmouse on ega at 800x600, 1.25 device pixels a CSS pixel', settings: {VPC_ADAPTER: 'ega'},
-     viewport: [800, 600, 1.25],
+     viewport: [800, 600, 1.25], drawn: [640, 350],
      steps: [{move: [101, 80]}, {click: 'left'}, {move: [639, 349]}, {move: [3, 2]}, {point: [400, 300]}],
      end: 'Escape'},
-    {name: 'gmouse at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5],
+    {name: 'gmouse at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5], drawn: [1280, 960],
      steps: [{point: [500, 300]}, {move: [321, 241]}, {click: 'right'}, {move: [638, 477]}],
      end: 'Escape'},
+    // Hercules graphics at 1.5: 1536 device pixels across, some 1070 down,
+    // 2x3 (1x2 is further from 4:3).
+    {name: 'gmouse on herc at 1024x768, 1.5 device pixels a CSS pixel', settings: {VPC_ADAPTER: 'herc'},
+     viewport: [1024, 768, 1.5], drawn: [1440, 1044],
+     steps: [{move: [719, 0]}, {move: [360, 174]}, {click: 'left'}, {move: [1, 347]}],
+     end: 'Escape'},
     // The browser zoomed to 110 % in a 1280x800 window.
-    {name: 'gmouse on cga zoomed to 110 %', settings: {VPC_ADAPTER: 'cga'}, viewport: [1164, 727, 1.1],
+    {name: 'gmouse on cga zoomed to 110 %', settings: {VPC_ADAPTER: 'cga'}, viewport: [1164, 727, 1.1], drawn: [640, 400],
      steps: [{move: [320, 100]}, {click: 'left'}, {move: [7, 193]}, {point: [700, 500]}],
      end: 'Escape'},
     // Full screen: the area is the whole display, the canvas centred in it
     // at a place that is not a device pixel's (111 CSS pixels down: 138.75
     // device pixels).
     {name: 'gmouse full screen, 1.25 device pixels a CSS pixel', settings: {}, viewport: [1001, 701, 1.25],
-     fullscreen: true,
+     fullscreen: true, drawn: [640, 480],
      steps: [{move: [200, 150]}, {click: 'left'}, {point: [500, 300]}, {move: [639, 0]}],
      end: 'Escape'}
   ],
   eyes: [
-    {name: 'eyes on vga', settings: {}, viewport: [800, 600],
+    {name: 'eyes on vga', settings: {}, viewport: [800, 600], drawn: [640, 480],
      steps: [{move: [20, 20]}, {move: [620, 460]}, {move: [320, 320]}],
      end: 'x'},
-    {name: 'eyes on cga', settings: {VPC_ADAPTER: 'cga'}, viewport: [1000, 800],
+    {name: 'eyes on cga', settings: {VPC_ADAPTER: 'cga'}, viewport: [1000, 800], drawn: [640, 400],
      steps: [{move: [600, 10]}, {move: [30, 190]}],
      end: 'Enter'},
-    {name: 'eyes at 1280x800, 1.25 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.25],
+    // 1600 device pixels across, some 1035 down: 2x2.
+    {name: 'eyes at 1280x868, 1.25 device pixels a CSS pixel', settings: {}, viewport: [1280, 868, 1.25], drawn: [1280, 960],
      steps: [{point: [500, 300]}, {move: [600, 400]}],
      end: 'x'}
   ],
   tmouse: [
-    {name: 'tmouse in 80x25 on vga', settings: {}, viewport: [800, 600],
+    {name: 'tmouse in 80x25 on vga', settings: {}, viewport: [800, 600], drawn: [640, 400],
      steps: [{move: [100, 100]}, {click: 'right'}, {click: 'left'}, {key: 'ArrowDown'}, {key: 'ArrowRight'},
              {key: 'r'}, {key: 'l'}, {move: [639, 399]}, {click: 'left'}],
      end: 'Escape'},
-    {name: 'tmouse in 40x25', settings: {VPC_TEXT: '40x25'}, viewport: [800, 600],
+    // 320x400: two device columns a pixel.
+    {name: 'tmouse in 40x25', settings: {VPC_TEXT: '40x25'}, viewport: [800, 600], drawn: [640, 400],
      steps: [{move: [40, 200]}, {click: 'left'}, {key: 'End'}, {click: 'right'}],
      end: ' '},
-    {name: 'tmouse in 80x50, shrunk', settings: {VPC_TEXT: '80x50'}, viewport: [600, 460],
-     steps: [{move: [600, 390]}, {click: 'left'}, {key: 'Home'}, {key: 'PageDown'}],
+    // A window narrower and lower than the screen: never shrunk, the page
+    // scrolls.
+    {name: 'tmouse in 80x50 in a window of 600x400', settings: {VPC_TEXT: '80x50'}, viewport: [600, 400], drawn: [640, 400],
+     steps: [{move: [590, 300]}, {click: 'left'}, {key: 'Home'}, {key: 'PageDown'}],
      end: 'Control+KeyC'},
-    {name: 'tmouse in 80x43 on ega', settings: {VPC_ADAPTER: 'ega', VPC_TEXT: '80x43'}, viewport: [900, 700],
+    {name: 'tmouse in 80x43 on ega', settings: {VPC_ADAPTER: 'ega', VPC_TEXT: '80x43'}, viewport: [900, 700], drawn: [640, 344],
      steps: [{move: [300, 340]}, {click: 'right'}, {click: 'left'}],
      end: 'Tab'},
-    {name: 'tmouse on herc (mono)', settings: {VPC_ADAPTER: 'herc'}, viewport: [1400, 1100],
+    // 640x400 in an area of 1400x1068: 2x2 (as near 4:3 as 1x1, larger).
+    {name: 'tmouse on herc (mono)', settings: {VPC_ADAPTER: 'herc'}, viewport: [1400, 1100], drawn: [1280, 800],
      steps: [{move: [8, 8]}, {click: 'left'}, {click: 'right'}, {click: 'right'}, {key: 'ArrowDown'}],
      end: 'Escape'},
     // Pixels on the first row of a text row: one pixel off is a row off.
     {name: 'tmouse in 80x25 at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5],
+     drawn: [1280, 800],
      steps: [{point: [500, 300]}, {click: 'left'}, {move: [320, 160]}, {click: 'right'}, {move: [639, 384]}],
      end: 'Escape'}
   ],
   // The guide's paint: the wheel and the right button step the colour (the
   // square in the corner), a click paints a dot; Esc ends it with its line.
   paint: [
-    {name: "the guide's paint on vga", settings: {}, viewport: [800, 600],
+    {name: "the guide's paint on vga", settings: {}, viewport: [800, 600], drawn: [640, 480],
      steps: [{move: [300, 200]}, {wheel: 1}, {wheel: -2}, {click: 'right'}, {click: 'left'}, {move: [100, 100]}],
      end: 'Escape'}
   ]
 };
 
-// Addresses the page itself refuses: it names the parameter and starts no program.
+// Each window the page is made for, from 640x480 up, with each shape of
+// mode: the size the canvas is drawn at there (in the order of Windows).
+// The area is the window less the bar (two lines of controls at 640
+// across, one from 1000) and never less than the screen at one device
+// pixel a pixel: at 640x480 the page scrolls (the pointer keeps to what
+// shows unscrolled). The pointer goes to the second pixel of the first
+// row, then left of the middle a third of the way down.
+const Windows = [[640, 480], [800, 600], [1024, 768], [1280, 800], [1000, 701]];
+const Shapes = [
+  {program: 'gmouse', settings: {VPC_ADAPTER: 'cga'}, mode: [640, 200],
+   drawn: [[640, 400], [640, 400], [640, 400], [640, 400], [640, 400]]},
+  {program: 'gmouse', settings: {VPC_ADAPTER: 'ega'}, mode: [640, 350],
+   drawn: [[640, 350], [640, 350], [640, 350], [1280, 700], [640, 350]]},
+  {program: 'gmouse', settings: {}, mode: [640, 480],
+   drawn: [[640, 480], [640, 480], [640, 480], [640, 480], [640, 480]]},
+  {program: 'gmouse', settings: {VPC_ADAPTER: 'herc'}, mode: [720, 348],
+   drawn: [[720, 348], [720, 348], [720, 696], [720, 696], [720, 348]]},
+  {program: 'tmouse', settings: {VPC_TEXT: '80x25'}, mode: [640, 400],
+   drawn: [[640, 400], [640, 400], [640, 400], [640, 400], [640, 400]]},
+  {program: 'tmouse', settings: {VPC_TEXT: '80x50'}, mode: [640, 400],
+   drawn: [[640, 400], [640, 400], [640, 400], [640, 400], [640, 400]]},
+  {program: 'tmouse', settings: {VPC_TEXT: '40x25'}, mode: [320, 400],
+   drawn: [[640, 400], [640, 400], [640, 400], [640, 400], [640, 400]]}
+];
+for (const [group, program] of [['layout', 'gmouse'], ['textlayout', 'tmouse']]) {
+  Screens[group] = [];
+  for (const shape of Shapes.filter((s) => s.program === program)) {
+    Windows.forEach((viewport, i) => {
+      const [width, height] = shape.mode;
+      Screens[group].push({
+        name: `${program} ${width}x${height} (${String(new URLSearchParams(shape.settings)) || 'vga'}) in ${viewport.join('x')}`,
+        program, settings: shape.settings, viewport, drawn: shape.drawn[i],
+        steps: [{move: [1, 0]}, {move: [width / 2 - 1, Math.floor(height / 3)]}], end: 'Escape'});
+    });
+  }
+}
+
+// Addresses the page itself refuses, in a window of 640x480: it names the
+// parameter, starts no program, and the chooser shows the address's
+// settings (none where it gives two). The whole message is the case's.
+const Takes = 'it takes VPC_ADAPTER, VPC_TEXT, VPC_MOUSE, VPC_BUTTONS, VPC_HEAP, VPC_WHEEL, pointerlock=1 and record=1';
+const Printable = 'a value takes printable characters only';
+const Default = 'as the adapter starts';   // the text chooser's first choice
 const Refused = [
-  {name: 'an unknown parameter', program: 'gmouse', query: 'colour=red', parameter: 'colour'},
-  {name: 'a setting in lower case', program: 'tmouse', query: 'vpc_adapter=ega', parameter: 'vpc_adapter'},
-  {name: "the desktop's script", program: 'eyes', query: 'VPC_SCRIPT=input.script', parameter: 'VPC_SCRIPT'},
-  {name: "the desktop's display", program: 'tmouse', query: 'VPC_ADAPTER=ega&VPC_DISPLAY=term', parameter: 'VPC_DISPLAY'}
+  {name: 'an unknown parameter', program: 'gmouse', query: 'colour=red',
+   message: `colour: not a setting of this page; ${Takes}`, chooser: ['vga', Default]},
+  {name: 'a setting in lower case', program: 'tmouse', query: 'vpc_adapter=ega',
+   message: `vpc_adapter: not a setting of this page; ${Takes}`, chooser: ['vga', Default]},
+  {name: "the desktop's script", program: 'eyes', query: 'VPC_SCRIPT=input.script',
+   message: `VPC_SCRIPT: not a setting of this page; ${Takes}`, chooser: ['vga', Default]},
+  {name: "the desktop's display", program: 'tmouse', query: 'VPC_ADAPTER=ega&VPC_DISPLAY=term',
+   message: `VPC_DISPLAY: not a setting of this page; ${Takes}`, chooser: ['ega', Default]},
+  {name: 'a name with a line break', program: 'gmouse', query: 'VPC_ADAPTER%0A=ega',
+   message: `VPC_ADAPTER\\u000A: not a setting of this page; ${Takes}`, chooser: ['vga', Default]},
+  {name: 'a setting given twice', program: 'gmouse', query: 'VPC_ADAPTER=ega&VPC_ADAPTER=cga',
+   message: 'VPC_ADAPTER: given more than once (ega, cga); the address takes a setting once',
+   chooser: [null, Default]},
+  {name: 'a setting given twice alike, after another', program: 'tmouse', query: 'VPC_TEXT=80x50&VPC_BUTTONS=3&VPC_TEXT=80x50',
+   message: 'VPC_TEXT: given more than once (80x50, 80x50); the address takes a setting once', chooser: ['vga', null]},
+  {name: 'pointer lock given twice', program: 'eyes', query: 'pointerlock=1&pointerlock=0',
+   message: 'pointerlock: given more than once (1, 0); the address takes a setting once',
+   chooser: ['vga', Default]},
+  {name: 'a number and a NUL with more after it', program: 'gmouse', query: 'VPC_BUTTONS=3%00junk',
+   message: `VPC_BUTTONS: a control character (U+0000) in its value 3\\u0000junk; ${Printable}`,
+   chooser: ['vga', Default]},
+  {name: 'a heap ending in a NUL', program: 'eyes', query: 'VPC_HEAP=1%00',
+   message: `VPC_HEAP: a control character (U+0000) in its value 1\\u0000; ${Printable}`, chooser: ['vga', Default]},
+  {name: 'an adapter ending in a NUL', program: 'gmouse', query: 'VPC_ADAPTER=vga%00',
+   message: `VPC_ADAPTER: a control character (U+0000) in its value vga\\u0000; ${Printable}`,
+   chooser: ['vga\\u0000', Default]},
+  {name: 'a line break', program: 'tmouse', query: 'VPC_ADAPTER=ega%0Acga',
+   message: `VPC_ADAPTER: a control character (U+000A) in its value ega\\u000Acga; ${Printable}`,
+   chooser: ['ega\\u000Acga', Default]},
+  {name: 'a carriage return', program: 'gmouse', query: 'VPC_MOUSE=none%0D',
+   message: `VPC_MOUSE: a control character (U+000D) in its value none\\u000D; ${Printable}`,
+   chooser: ['vga', Default]},
+  {name: 'a tab', program: 'tmouse', query: 'VPC_TEXT=%0980x25',
+   message: `VPC_TEXT: a control character (U+0009) in its value \\u000980x25; ${Printable}`,
+   chooser: ['vga', '\\u000980x25']},
+  {name: 'a DEL', program: 'eyes', query: 'VPC_WHEEL=none%7F',
+   message: `VPC_WHEEL: a control character (U+007F) in its value none\\u007F; ${Printable}`,
+   chooser: ['vga', Default]},
+  {name: 'a C1 control (next line)', program: 'gmouse', query: 'VPC_ADAPTER=ega%C2%85',
+   message: `VPC_ADAPTER: a control character (U+0085) in its value ega\\u0085; ${Printable}`,
+   chooser: ['ega\\u0085', Default]}
+];
+
+// Addresses the page runs: the chooser shows what runs.
+const Chosen = [
+  {name: 'vga named', program: 'gmouse', query: 'VPC_ADAPTER=vga', chooser: ['vga', Default]},
+  {name: 'an adapter and a text mode', program: 'tmouse', query: 'VPC_ADAPTER=ega&VPC_TEXT=80x43', chooser: ['ega', '80x43']},
+  {name: 'other settings beside', program: 'eyes', query: 'VPC_BUTTONS=3&VPC_ADAPTER=cga', chooser: ['cga', Default]}
 ];
 
 // Settings the program ends on, as the host program does with the same environment.
+// Settings the program ends on, in a window of 640x480, as the host program
+// does with the same environment; the chooser shows what the address asked
+// for, also a value the machine does not take.
 const Ends = [
-  {name: 'an adapter that does not exist', program: 'gmouse', settings: {VPC_ADAPTER: 'xyz'}, code: 2},
-  {name: 'a text mode that does not exist', program: 'gmouse', settings: {VPC_TEXT: '132x25'}, code: 2},
-  {name: 'a text mode cga cannot show', program: 'tmouse', settings: {VPC_ADAPTER: 'cga', VPC_TEXT: '80x50'}, code: 2},
-  {name: 'a colour text mode on herc', program: 'tmouse', settings: {VPC_ADAPTER: 'herc', VPC_TEXT: '80x25'}, code: 2},
-  {name: 'a heap size that is no number', program: 'eyes', settings: {VPC_HEAP: 'abc'}, code: 2},
-  {name: 'a mouse that does not exist', program: 'gmouse', settings: {VPC_MOUSE: 'bogus'}, code: 2},
-  {name: 'four buttons', program: 'tmouse', settings: {VPC_BUTTONS: '4'}, code: 2},
-  {name: 'a wheel neither present nor none', program: 'eyes', settings: {VPC_WHEEL: 'maybe'}, code: 2},
+  {name: 'an adapter that does not exist', program: 'gmouse', settings: {VPC_ADAPTER: 'xyz'}, code: 2, chooser: ['xyz', Default]},
+  {name: 'trailing text after an adapter', program: 'gmouse', settings: {VPC_ADAPTER: 'vga junk'}, code: 2,
+   chooser: ['vga junk', Default]},
+  {name: 'a text mode that does not exist', program: 'gmouse', settings: {VPC_TEXT: '132x25'}, code: 2, chooser: ['vga', '132x25']},
+  {name: 'a text mode cga cannot show', program: 'tmouse', settings: {VPC_ADAPTER: 'cga', VPC_TEXT: '80x50'}, code: 2,
+   chooser: ['cga', '80x50']},
+  {name: 'a colour text mode on herc', program: 'tmouse', settings: {VPC_ADAPTER: 'herc', VPC_TEXT: '80x25'}, code: 2,
+   chooser: ['herc', '80x25']},
+  {name: 'a heap size that is no number', program: 'eyes', settings: {VPC_HEAP: 'abc'}, code: 2, chooser: ['vga', Default]},
+  {name: 'a mouse that does not exist', program: 'gmouse', settings: {VPC_MOUSE: 'bogus'}, code: 2, chooser: ['vga', Default]},
+  {name: 'four buttons', program: 'tmouse', settings: {VPC_BUTTONS: '4'}, code: 2, chooser: ['vga', Default]},
+  {name: 'three buttons and more', program: 'tmouse', settings: {VPC_BUTTONS: '3junk'}, code: 2, chooser: ['vga', Default]},
+  {name: 'a wheel neither present nor none', program: 'eyes', settings: {VPC_WHEEL: 'maybe'}, code: 2, chooser: ['vga', Default]},
   // The software cursor's images do not fit: heap overflow at start-up.
-  {name: 'a heap too small for the software cursor', program: 'gmouse', settings: {VPC_HEAP: '256'}, code: 203}
+  {name: 'a heap too small for the software cursor', program: 'gmouse', settings: {VPC_HEAP: '256'}, code: 203,
+   chooser: ['vga', Default]}
 ];
 
 // [SECTION] Arguments and what the tests need
 function usage(text) {
   console.error(`pages_test.js: ${text}`);
-  console.error('usage: node pages_test.js SITE HOST_BIN RESULTS GROUP   (GROUP: gmouse, eyes, tmouse, settings or paint)');
+  console.error('usage: node pages_test.js SITE HOST_BIN RESULTS GROUP   (GROUP: gmouse, eyes, tmouse, layout, textlayout, settings or paint)');
   process.exit(2);
 }
 const args = process.argv.slice(2);
@@ -215,7 +328,8 @@ try {
 const chromium = chromiumPath();
 if (!chromium) skip('chromium not found on PATH (Debian: chromium; CHROMIUM=FILE names another)');
 if (process.env.CHROMIUM && !fs.existsSync(chromium)) skip(`CHROMIUM=${chromium}: no such file`);
-for (const program of group in Screens ? [group] : Object.keys(Screens).filter((p) => p !== 'paint')) {
+const groupPrograms = group in Screens ? Screens[group].map((c) => c.program || group) : ['gmouse', 'eyes', 'tmouse'];
+for (const program of new Set(groupPrograms)) {
   for (const file of [path.join(site, `${program}.html`), path.join(hostBin, program)]) {
     if (!fs.existsSync(file)) bad(`expected ${file} (the site from scripts/web-build, the host's programs), got no such file`);
   }
@@ -264,22 +378,6 @@ function runHost(program, settings, lines, name) {
 }
 
 // [SECTION] The screen as chromium draws it
-// Where the frontend places an image imageWidth pixels across in the page's
-// area (CSS pixels; platform/host/frontend_screen.cpp): 4:3, the largest
-// whole multiple of its 4:3 size that fits, or the whole 4:3 area.
-function placeScreen(areaWidth, areaHeight, imageWidth) {
-  let fitWidth = areaWidth, fitHeight = Math.trunc(areaWidth * 3 / 4);
-  if (fitHeight > areaHeight) { fitHeight = areaHeight; fitWidth = Math.trunc(areaHeight * 4 / 3); }
-  const baseWidth = imageWidth > 0 ? imageWidth : 1, baseHeight = Math.trunc(baseWidth * 3 / 4);
-  const scale = Math.min(Math.trunc(fitWidth / baseWidth), Math.trunc(fitHeight / baseHeight));
-  const r = scale >= 1 ? {Width: baseWidth * scale, Height: baseHeight * scale} : {Width: fitWidth, Height: fitHeight};
-  r.Width = Math.max(r.Width, 1);
-  r.Height = Math.max(r.Height, 1);
-  r.X = Math.trunc((areaWidth - r.Width) / 2);
-  r.Y = Math.trunc((areaHeight - r.Height) / 2);
-  return r;
-}
-
 // Chromium draws an element's edges at whole device pixels: the nearest to
 // where they are laid out (page CSS pixels times the scale).
 function drawnEdge(at, scale) { return Math.round(at * scale); }
@@ -314,14 +412,15 @@ function pixelUnder(x, y, screen) {
 
 // The first whole page point (one axis) whose device pixel shows canvas
 // pixel p and is no tie: the nearest to p's first edge, where a mapping off
-// by a fraction of a pixel shows. Where none shows p (a shrunk screen skips
-// some), the one nearest p's middle that is no tie.
+// by a fraction of a pixel shows (over the canvas: the area may end at its
+// edge). Where none shows p (a screen shrunk in full screen skips some),
+// the one nearest p's middle that is no tie.
 function pointOver(p, start, size, count, scale) {
   const from = start + p * size / count, to = start + (p + 1) * size / count;   // device pixels
   const near = [];
   for (let q = Math.floor(from / scale) - 2; q <= Math.ceil(to / scale) + 2; q++) {
-    const pixel = canvasPixel(devicePixel(q, scale), start, size, count);
-    if (!pixel.tie) near.push({q, p: pixel.p, off: Math.abs(devicePixel(q, scale) + 0.5 - (from + to) / 2)});
+    const device = devicePixel(q, scale), pixel = canvasPixel(device, start, size, count);
+    if (!pixel.tie && device >= start && device < start + size) near.push({q, p: pixel.p, off: Math.abs(device + 0.5 - (from + to) / 2)});
   }
   const first = near.find((n) => n.p === p);
   return first ? first.q : near.sort((a, b) => a.off - b.off)[0].q;
@@ -388,18 +487,60 @@ async function openPage(browser, viewport) {
 
 function pageState(page) { return page.evaluate(() => Object.assign({}, window.mouselibPage)); }
 
-// The screen as the page has it: the mode's image size, the area (its
-// size in whole CSS pixels, as the frontend has it, and its place), where
-// the canvas is laid out and the device pixels a CSS pixel.
+// The screen as the page has it: the mode's image size, the area's place,
+// where the canvas is laid out and the device pixels a CSS pixel.
 function pageScreen(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screen'), area = document.getElementById('area');
     const a = area.getBoundingClientRect(), c = canvas.getBoundingClientRect();
-    return {width: canvas.width, height: canvas.height, areaWidth: area.clientWidth, areaHeight: area.clientHeight,
+    return {width: canvas.width, height: canvas.height,
             area: {left: a.left, top: a.top, right: a.right, bottom: a.bottom},
             laid: [c.left, c.top, c.right, c.bottom], scale: window.devicePixelRatio,
             fullscreen: document.fullscreenElement === area};
   });
+}
+
+// The least contrast of the status's text with what is behind it (WCAG's
+// ratio of luminances, AA for text).
+const LeastContrast = 4.5;
+
+// The bar as the user sees it, the page not scrolled: every control inside
+// the window, the status inside it, its whole text shown (nothing cut or
+// hidden) and `text` in it, readable on its background. The status's text
+// is given.
+async function expectBarWhole(page, text) {
+  const got = await page.evaluate(() => {
+    const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight &&
+                          r.width > 0 && r.height > 0;
+    const cut = Array.from(document.querySelectorAll('#bar select, #bar button'))
+      .filter((e) => !inside(e.getBoundingClientRect())).map((e) => e.id);
+    const status = document.getElementById('status');
+    const rgb = (colour) => colour.match(/[0-9.]+/g).map(Number);
+    let behind = status;
+    while (behind && rgb(getComputedStyle(behind).backgroundColor)[3] === 0) behind = behind.parentElement;
+    const r = status.getBoundingClientRect();
+    return {cut, text: status.textContent, inside: inside(r), box: [r.left, r.top, r.right, r.bottom],
+            overflows: status.scrollWidth > status.clientWidth || status.scrollHeight > status.clientHeight,
+            colour: rgb(getComputedStyle(status).color), background: rgb(getComputedStyle(behind).backgroundColor),
+            window: [window.innerWidth, window.innerHeight]};
+  });
+  const luminance = (c) => {
+    const [r, g, b] = c.slice(0, 3).map((v) => { v /= 255; return v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(got.colour), luminance(got.background)].sort((a, b) => b - a);
+  const contrast = (light + 0.05) / (dark + 0.05);
+  const window = got.window.join('x');
+  if (got.cut.length) throw new CaseFailure(`expected every control inside the ${window} window, got ${got.cut.join(', ')} outside it`);
+  if (!got.inside || got.overflows) {
+    throw new CaseFailure(`expected the status whole inside the ${window} window, got it at (${got.box.join(', ')})` +
+                          `${got.overflows ? ', its text cut' : ''}: '${got.text}'`);
+  }
+  if (!got.text.includes(text)) throw new CaseFailure(`expected the status to say '${text}', got '${got.text}'`);
+  if (contrast < LeastContrast) {
+    throw new CaseFailure(`expected the status's text at a contrast of ${LeastContrast} or more, got ${contrast.toFixed(2)} ` +
+                          `(${got.colour.join(',')} on ${got.background.join(',')})`);
+  }
 }
 
 // The canvas's pixels (RGBA) and the frames it has shown.
@@ -629,6 +770,7 @@ async function screenCase(browserFor, address, program, c, index) {
                             `${started ? `'${started.state}': ${started.message}` : "'loading'"}`);
     }
     await expectScreen(page, start.checks[0], `${tag}-start`);
+    await expectBarWhole(page, `${program} is running`);
 
     if (c.fullscreen) {
       // A real click on the page's button: full screen wants a user's gesture.
@@ -637,30 +779,35 @@ async function screenCase(browserFor, address, program, c, index) {
       if (full !== true) throw new CaseFailure("expected the page's Full screen to give the area the whole display, got no full screen");
     }
 
-    // The canvas must be where the frontend places it, drawn at the device
-    // pixels nearest its place (the area may still change once, as the
+    // The canvas must be laid out at whole device pixels, at the case's
+    // size, centred in the area (the area may still change once, as the
     // status line changes its text).
     const scale = c.viewport[2] || 1;
     const screen = await waitFor(async () => {
       const s = await pageScreen(page);
-      s.place = placeScreen(s.areaWidth, s.areaHeight, s.width);
-      const left = drawnEdge(s.area.left + s.place.X, s.scale), top = drawnEdge(s.area.top + s.place.Y, s.scale);
-      s.drawn = {left, top, width: drawnEdge(s.area.left + s.place.X + s.place.Width, s.scale) - left,
-                 height: drawnEdge(s.area.top + s.place.Y + s.place.Height, s.scale) - top};
-      s.want = [left, top, left + s.drawn.width, top + s.drawn.height];
-      s.got = s.laid.map((v) => drawnEdge(v, s.scale));
-      s.done = s.got.join(' ') === s.want.join(' ');
+      const [left, top, right, bottom] = s.laid.map((v) => drawnEdge(v, s.scale));
+      s.drawn = {left, top, width: right - left, height: bottom - top};
+      s.whole = s.laid.every((v) => Math.abs(v * s.scale - drawnEdge(v, s.scale)) < 1 / 64);
+      // The area's first and last whole device pixels (where a pointer over
+      // any part of them is over the area).
+      const a = [Math.ceil(s.area.left * s.scale - 1 / 64), Math.ceil(s.area.top * s.scale - 1 / 64),
+                 Math.floor(s.area.right * s.scale + 1 / 64), Math.floor(s.area.bottom * s.scale + 1 / 64)];
+      s.margins = [left - a[0], a[2] - right, top - a[1], a[3] - bottom];
+      s.centred = s.margins.every((m) => m >= 0) &&
+                  Math.abs(s.margins[0] - s.margins[1]) <= 1 && Math.abs(s.margins[2] - s.margins[3]) <= 1;
+      s.done = s.whole && s.centred && s.drawn.width === c.drawn[0] && s.drawn.height === c.drawn[1];
       return s;
     });
     if (Math.abs(screen.scale - scale) > 1e-6) {
       throw new CaseFailure(`expected ${scale} device pixels a CSS pixel, got devicePixelRatio ${screen.scale}`);
     }
     if (!screen.done) {
-      const p = screen.place;
-      throw new CaseFailure(`expected the canvas drawn over device pixels (${screen.want.slice(0, 2).join(', ')}) to ` +
-                            `(${screen.want.slice(2).join(', ')}), the frontend's ${p.Width}x${p.Height} at (${p.X}, ${p.Y}) ` +
-                            `of the ${screen.areaWidth}x${screen.areaHeight} area, got (${screen.got.slice(0, 2).join(', ')}) to ` +
-                            `(${screen.got.slice(2).join(', ')}) (laid out at ${screen.laid.join(', ')} CSS pixels)`);
+      const d = screen.drawn;
+      throw new CaseFailure(`expected the ${screen.width}x${screen.height} canvas drawn at ${c.drawn.join('x')} device ` +
+                            `pixels (${c.drawn[0] / screen.width} x ${c.drawn[1] / screen.height}), at whole device ` +
+                            `pixels, centred inside the area, got ${d.width}x${d.height} at (${d.left}, ${d.top}), ` +
+                            `${screen.whole ? '' : 'not '}at whole device pixels, margins left, right, top, bottom ` +
+                            `${screen.margins.join(', ')} (laid out at ${screen.laid.join(', ')} CSS pixels)`);
     }
     // That is where the screenshot shows it, each device pixel the canvas
     // pixel its centre lies in.
@@ -777,6 +924,7 @@ async function screenCase(browserFor, address, program, c, index) {
       throw new CaseFailure(`key '${c.end}': expected exit code ${host.code} and output ${JSON.stringify(host.output)} ` +
                             `(the host's), got ${ended.exitCode} and ${JSON.stringify(ended.output)}`);
     }
+    if (!c.fullscreen) await expectBarWhole(page, `${program} ended with exit code ${host.code}`);
     if (errors.length) throw new CaseFailure(`expected no page error, got: ${errors.join(' / ')}`);
   } finally {
     await page.close();
@@ -784,11 +932,23 @@ async function screenCase(browserFor, address, program, c, index) {
 }
 
 // [SECTION] The settings cases
-// The page's status line, as the user sees it.
-function statusLine(page) { return page.$eval('#status', (e) => e.textContent); }
+// What the chooser shows for the adapter and the text mode; null for none.
+function chooserShown(page) {
+  return page.evaluate(() => ['adapter', 'text'].map((id) => {
+    const select = document.getElementById(id);
+    return select.selectedIndex < 0 ? null : select.options[select.selectedIndex].text;
+  }));
+}
+
+async function expectChooser(page, want) {
+  const got = await chooserShown(page);
+  if (JSON.stringify(got) !== JSON.stringify(want)) {
+    throw new CaseFailure(`expected the chooser to show ${JSON.stringify(want)}, got ${JSON.stringify(got)}`);
+  }
+}
 
 async function refusedCase(browser, address, c) {
-  const {page, errors} = await openPage(browser, [800, 600]);
+  const {page, errors} = await openPage(browser, [640, 480]);
   const requested = [];
   page.on('request', (r) => requested.push(new URL(r.url()).pathname));
   try {
@@ -798,15 +958,31 @@ async function refusedCase(browser, address, c) {
       return state.state === 'ended' ? state : {done: false, state: state.state};
     });
     if (s.state !== 'ended') throw new CaseFailure(`expected the page to stop, got state '${s.state}'`);
-    const prefix = `${c.parameter}: not a setting of this page`;
-    if (s.exitCode !== null || !s.message.startsWith(prefix)) {
-      throw new CaseFailure(`expected no exit code and a message starting '${prefix}', got ${s.exitCode} and '${s.message}'`);
+    if (s.exitCode !== null || s.message !== c.message) {
+      throw new CaseFailure(`expected no exit code and the message '${c.message}', got ${s.exitCode} and '${s.message}'`);
     }
-    const status = await statusLine(page);
-    if (!status.includes(prefix)) throw new CaseFailure(`expected the status line to say '${prefix}', got '${status}'`);
+    await expectBarWhole(page, `${c.program} stopped: ${c.message}`);
+    await expectChooser(page, c.chooser);
     // The program never started: its code was not even asked for.
     const program = requested.filter((p) => p === `/${c.program}.js` || p === `/${c.program}.wasm`);
     if (program.length) throw new CaseFailure(`expected no request of the program, got ${program.join(', ')}`);
+    if (errors.length) throw new CaseFailure(`expected no page error, got: ${errors.join(' / ')}`);
+  } finally {
+    await page.close();
+  }
+}
+
+// A page that runs shows in its chooser what runs.
+async function chosenCase(browser, address, c) {
+  const {page, errors} = await openPage(browser, [800, 600]);
+  try {
+    await page.goto(`${address}${c.program}.html?${c.query}`);
+    const s = await waitFor(async () => {
+      const state = await pageState(page);
+      return state.state !== 'loading' ? state : {done: false, state: state.state};
+    });
+    if (s.state !== 'running') throw new CaseFailure(`expected ${c.program} to run, got state '${s.state}': ${s.message}`);
+    await expectChooser(page, c.chooser);
     if (errors.length) throw new CaseFailure(`expected no page error, got: ${errors.join(' / ')}`);
   } finally {
     await page.close();
@@ -819,7 +995,7 @@ async function endCase(browser, address, c, index) {
     throw new CaseFailure(`expected the host's ${c.program} to end with ${c.code} and a message, got ${host.code}: ` +
                           `${JSON.stringify(host.output)}`);
   }
-  const {page, errors} = await openPage(browser, [800, 600]);
+  const {page, errors} = await openPage(browser, [640, 480]);
   try {
     await page.goto(pageAddress(address, c.program, c.settings));
     const s = await waitFor(async () => {
@@ -832,10 +1008,8 @@ async function endCase(browser, address, c, index) {
       throw new CaseFailure(`expected exit code ${host.code} and output ${JSON.stringify(host.output)} (the host's), ` +
                             `got ${s.exitCode} and ${JSON.stringify(s.output)}`);
     }
-    const status = await statusLine(page);
-    if (!status.includes(`exit code ${host.code}`)) {
-      throw new CaseFailure(`expected the status line to name exit code ${host.code}, got '${status}'`);
-    }
+    await expectBarWhole(page, `${c.program} ended with exit code ${host.code}`);
+    await expectChooser(page, c.chooser);
     if (errors.length) throw new CaseFailure(`expected no page error, got: ${errors.join(' / ')}`);
   } finally {
     await page.close();
@@ -968,11 +1142,12 @@ async function main() {
     ({server, address} = await startServer());
     const cases = group === 'settings'
       ? Refused.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => refusedCase(browser, address, c)}))
+          .concat(Chosen.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => chosenCase(browser, address, c)})))
           .concat(Ends.map((c, i) => ({name: `${c.program} with ${new URLSearchParams(c.settings)}: ${c.name}`,
                                        run: () => endCase(browser, address, c, i)})))
           .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)},
                    {name: 'eyes in a hidden page', run: () => hiddenCase(browser, address)}])
-      : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browserFor, address, group, c, i)}));
+      : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browserFor, address, c.program || group, c, i)}));
     for (const c of cases) {
       const started = Date.now();
       try {

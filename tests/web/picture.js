@@ -1,8 +1,10 @@
 // picture.js - the README's picture of a page: node picture.js ADDRESS FILE.png
 // (scripts/pictures serves the site and runs this). gmouse's page in
-// headless chromium at 800 x 640: a right click (the next colour), a left
-// click on the background (the fill around the circles), the pointer
-// moved off to the side, then the whole page as a PNG.
+// headless chromium at 800 x 640: three right clicks (colour 3, cyan:
+// gmouse's status box draws its text in the current colour on black, and
+// blue there does not read), a left click on the background (the fill
+// around the circles), the pointer moved off to the side, then the whole
+// page as a PNG.
 'use strict';
 const puppeteer = require('puppeteer-core');
 const {chromiumPath, chromiumFlags} = require('./chromium');
@@ -54,8 +56,10 @@ if (!address || !file) {
     const at = (fx, fy) => [box.x + box.w * fx, box.y + box.h * fy];
     await page.mouse.move(...at(spot.x, spot.y));
     await settled();
-    await page.mouse.click(...at(spot.x, spot.y), {button: 'right'});
-    await settled();
+    for (let i = 0; i < 3; i++) {
+      await page.mouse.click(...at(spot.x, spot.y), {button: 'right'});
+      await settled();
+    }
     await page.mouse.click(...at(spot.x, spot.y));
     await settled();
     await page.mouse.move(...at(0.86, 0.24));
