@@ -6,16 +6,15 @@
 #include "graph/surface_dos.h"
 #include "graph/graph.h"
 
+// Row y at ((y & BankMask) << 13) + (y >> BankShift) * RowBytes.
 struct BitScreen {
     uint16_t Segment;
-    uint16_t (*RowOffset)(int16_t y);
+    uint16_t RowBytes;
+    uint8_t  BankMask, BankShift;
 };
 
-static uint16_t CgaRow(int16_t y) { return (uint16_t)((y & 1) * 0x2000 + (y >> 1) * 80); }
-static uint16_t HercRow(int16_t y) { return (uint16_t)((y & 3) * 0x2000 + (y >> 2) * 90); }
-
-static const BitScreen CgaScreen = { 0xB800, CgaRow };
-static const BitScreen HercScreen = { 0xB000, HercRow };
+static const BitScreen CgaScreen = { 0xB800, 80, 1, 1 };
+static const BitScreen HercScreen = { 0xB000, 90, 3, 2 };
 static const BitScreen* Screen = &CgaScreen;   // the screen being drawn
 
 static void CgaStart(const SurfaceMode*) { Screen = &CgaScreen; }
@@ -26,7 +25,7 @@ static void BitsSettle() {}   // no registers: plain memory
 static uint16_t BeginRow(int16_t y)
 {
     SetVideoSegment(Screen->Segment);
-    return Screen->RowOffset(y);
+    return (uint16_t)(((y & Screen->BankMask) << 13) + (y >> Screen->BankShift) * Screen->RowBytes);
 }
 
 // The bits of mask in the byte at offset become value's.
@@ -77,6 +76,17 @@ static int16_t BitsFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color,
     return VideoFindBit(BeginRow(y), x, limit, want ? 0x00 : 0xFF);
 }
 
+// The fill's bits: its colour's bit where the pattern has a 1, the
+// background's (0) elsewhere.
+static void BitsFillSeeds(FloodWork* work)
+{
+    uint8_t values[8];
+    for (uint8_t row = 0; row < 8; row++) values[row] = (work->Color & 1) ? work->Pattern[row] : 0x00;
+    SetVideoSegment(Screen->Segment);
+    RunFloodJob(work, Screen->RowBytes, Screen->BankMask, Screen->BankShift, (work->Border & 1) ? 0x00 : 0xFF,
+                values, 0);
+}
+
 // An image row is the screen's bits, shifted to where the row starts.
 static uint16_t BitsRowBytes(uint16_t width) { return (uint16_t)((width + 7) >> 3); }
 
@@ -123,9 +133,9 @@ static uint8_t BitsGetPixel(int16_t x, int16_t y)
 
 const Surface CgaSurface = {
     CgaStart,     BitsSettle,   BitsFillSpan,  BitsFillSpans, BitsFillColumn, BitsFindColor,
-    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,
+    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,   BitsFillSeeds,
 };
 const Surface HerculesSurface = {
     HercStart,    BitsSettle,   BitsFillSpan,  BitsFillSpans, BitsFillColumn, BitsFindColor,
-    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,
+    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,   BitsFillSeeds,
 };

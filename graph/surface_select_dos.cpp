@@ -1,7 +1,8 @@
 // surface_select_dos.cpp - the dos target's surface for each adapter, and
-// the image spans the surfaces share.
+// what the surfaces share: image spans, the flood fill's job.
 #include "graph/surface_dos.h"
 #include "graph/graph.h"
+#include "graph/state.h"
 
 const Surface* SurfaceForAdapter(uint8_t adapter)
 {
@@ -31,4 +32,33 @@ ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start)
     span.ImageFrom = (uint8_t)(toImage >> 3);
     span.ImageShift = (uint8_t)(toImage & 7);
     return span;
+}
+
+static_assert(sizeof(FloodSeed) == 8 && sizeof(FloodRun) == 4, "VideoFloodSeeds reads seeds and runs as words");
+
+void RunFloodJob(FloodWork* work, uint16_t rowBytes, uint8_t bankMask, uint8_t bankShift, uint8_t flip,
+                 const uint8_t values[8], uint16_t port)
+{
+    VideoFloodJob job;
+    job.Seeds = (int16_t*)work->Seeds;
+    job.Runs = (int16_t*)work->Runs;
+    job.RowHeads = work->RowHead;
+    job.SeedCount = work->SeedCount;
+    job.SeedMax = work->SeedMax;
+    job.RunCount = work->RunCount;
+    job.RunMax = work->RunMax;
+    job.MaxX = Graph.MaxX;
+    job.MaxY = Graph.MaxY;
+    job.RowBytes = rowBytes;
+    job.BankMask = bankMask;
+    job.BankShift = bankShift;
+    job.Flip = flip;
+    job.RecordRows = work->RecordRows;
+    job.Full = 0;
+    for (uint8_t row = 0; row < 8; row++) job.Values[row] = values[row];
+    job.Port = port;
+    VideoFloodSeeds(&job);
+    work->SeedCount = job.SeedCount;
+    work->RunCount = job.RunCount;
+    work->Full = job.Full != 0;
 }
