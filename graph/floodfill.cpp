@@ -38,10 +38,9 @@ struct FloodBuffers {
     int16_t   RowHead[GraphMaxHeight];  // per row: first recorded run, or NoRun
     FloodRun  Runs[FloodRunMax];
     FloodSeed Seeds[FloodSeedMax];
-    FloodWork Work;                     // the counts, the fill's colours, Full
 };
 static FloodBuffers Flood;
-static FloodWork& Work = Flood.Work;
+static FloodWork Work = { Flood.Seeds, Flood.Runs, Flood.RowHead, 0, FloodSeedMax, 0, FloodRunMax, nullptr, 0, 0, 0, false };
 
 // True when a row filled with this pattern byte is all border afterwards.
 static bool FillMakesBorder(uint8_t pattern)
@@ -66,13 +65,8 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
     Work.Border = (uint8_t)(border & Graph.ColorMask);
     if (screen->GetPixel(x, y) == Work.Border) return;   // started on the border: nothing to fill
 
-    Work.Seeds = Flood.Seeds;
     Work.SeedCount = 0;
-    Work.SeedMax = FloodSeedMax;
-    Work.Runs = Flood.Runs;
     Work.RunCount = 0;
-    Work.RunMax = FloodRunMax;
-    Work.RowHead = Flood.RowHead;
     Work.Pattern = FillPatterns[Graph.FillPattern];
     Work.Color = (uint8_t)Graph.FillColor;
     Work.Full = false;
@@ -86,9 +80,8 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
     // comes next, then the row below.
     int16_t a = RunStart(y, x);
     int16_t b = (int16_t)(screen->FindColor(y, x, Graph.MaxX, Work.Border, true) - 1);
-    FloodSeed first[2] = { { (int16_t)(y + 1), a, b, 1 }, { y, a, b, -1 } };
-    for (const FloodSeed& seed : first)
-        if (seed.Y <= Graph.MaxY) Flood.Seeds[Work.SeedCount++] = seed;
+    if (y < Graph.MaxY) Flood.Seeds[Work.SeedCount++] = FloodSeed{ (int16_t)(y + 1), a, b, 1 };
+    Flood.Seeds[Work.SeedCount++] = FloodSeed{ y, a, b, -1 };
     screen->FillSeeds(&Work);
     if (Work.Full) GraphSetError(grNoFloodMem);
 }

@@ -48,10 +48,10 @@ struct FloodSeed {
 };
 struct FloodWork {
     FloodSeed*     Seeds;
-    uint16_t       SeedCount, SeedMax;
     FloodRun*      Runs;
-    uint16_t       RunCount, RunMax;
     int16_t*       RowHead;      // per row: first recorded run, or -1
+    uint16_t       SeedCount, SeedMax;
+    uint16_t       RunCount, RunMax;
     const uint8_t* Pattern;      // the fill pattern's eight rows
     uint8_t        Color;        // the fill colour (the background is 0)
     uint8_t        Border;       // the border colour

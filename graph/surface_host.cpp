@@ -150,7 +150,12 @@ static void PushSeed(FloodWork* work, int32_t y, int16_t left, int16_t right, in
         work->Full = true;
         return;
     }
-    work->Seeds[work->SeedCount++] = FloodSeed{ (int16_t)y, left, right, dir };
+    // One store of the whole seed: the loop takes it back at once with one
+    // load, which a processor forwards from one store but not from four.
+    uint64_t seed = (uint64_t)(uint16_t)y | (uint64_t)(uint16_t)left << 16 | (uint64_t)(uint16_t)right << 32 |
+                    (uint64_t)(uint16_t)dir << 48;
+    static_assert(sizeof seed == sizeof(FloodSeed), "a seed is four words");
+    memcpy(&work->Seeds[work->SeedCount++], &seed, sizeof seed);
 }
 
 // A byte a pixel: the scans are memchr and memrchr, and the loops past the

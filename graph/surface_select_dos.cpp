@@ -4,6 +4,9 @@
 #include "graph/graph.h"
 #include "graph/state.h"
 
+#include <stddef.h>
+#include <string.h>
+
 const Surface* SurfaceForAdapter(uint8_t adapter)
 {
     switch (adapter) {
@@ -35,30 +38,31 @@ ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start)
 }
 
 static_assert(sizeof(FloodSeed) == 8 && sizeof(FloodRun) == 4, "VideoFloodSeeds reads seeds and runs as words");
+// The job begins as the work does: its buffers and their counts, copied at once.
+enum { FloodShared = offsetof(VideoFloodJob, MaxX) };
+static_assert(offsetof(FloodWork, Seeds) == offsetof(VideoFloodJob, Seeds) &&
+                  offsetof(FloodWork, Runs) == offsetof(VideoFloodJob, Runs) &&
+                  offsetof(FloodWork, RowHead) == offsetof(VideoFloodJob, RowHeads) &&
+                  offsetof(FloodWork, SeedCount) == offsetof(VideoFloodJob, SeedCount) &&
+                  offsetof(FloodWork, SeedMax) == offsetof(VideoFloodJob, SeedMax) &&
+                  offsetof(FloodWork, RunCount) == offsetof(VideoFloodJob, RunCount) &&
+                  offsetof(FloodWork, RunMax) == offsetof(VideoFloodJob, RunMax) &&
+                  offsetof(FloodWork, Pattern) == FloodShared,
+              "the fill's work and the platform's job share their first fields");
 
-void RunFloodJob(FloodWork* work, uint16_t rowBytes, uint8_t bankMask, uint8_t bankShift, uint8_t flip,
-                 const uint8_t values[8], uint16_t port)
+void RunFloodJob(FloodWork* work, const VideoRows& rows, uint8_t flip, const uint8_t values[8], uint16_t port)
 {
     VideoFloodJob job;
-    job.Seeds = (int16_t*)work->Seeds;
-    job.Runs = (int16_t*)work->Runs;
-    job.RowHeads = work->RowHead;
-    job.SeedCount = work->SeedCount;
-    job.SeedMax = work->SeedMax;
-    job.RunCount = work->RunCount;
-    job.RunMax = work->RunMax;
+    memcpy(&job, work, FloodShared);
     job.MaxX = Graph.MaxX;
     job.MaxY = Graph.MaxY;
-    job.RowBytes = rowBytes;
-    job.BankMask = bankMask;
-    job.BankShift = bankShift;
+    job.Rows = rows;
     job.Flip = flip;
     job.RecordRows = work->RecordRows;
     job.Full = 0;
-    for (uint8_t row = 0; row < 8; row++) job.Values[row] = values[row];
+    memcpy(job.Values, values, sizeof job.Values);
     job.Port = port;
     VideoFloodSeeds(&job);
-    work->SeedCount = job.SeedCount;
-    work->RunCount = job.RunCount;
+    memcpy(work, &job, FloodShared);
     work->Full = job.Full != 0;
 }

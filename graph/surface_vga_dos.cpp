@@ -309,7 +309,8 @@ static void PlanarFillSeeds(FloodWork* work)
     Gc(GcEnableSetReset, (uint8_t)(~work->Color & 0x0F));
     Gc(GcFunction, 0x00);
     MapMask(0x0F);
-    RunFloodJob(work, RowBytes, 0, 0, 0x00, work->Pattern, GcPort);
+    static const VideoRows rows = { RowBytes, 0, 0 };
+    RunFloodJob(work, rows, 0x00, work->Pattern, GcPort);
     NoteBitMask(0x00);   // some mask the platform's loop left: not known
 }
 

@@ -178,6 +178,53 @@ const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint1
     return (const int16_t*)(uintptr_t)si;
 }
 
+// As VideoPaintByteRuns; the byte's bits become value's as old ^ ((old ^
+// value) & mask).
+const int16_t* VideoMergeByteRuns(const int16_t* runs, const int16_t* end, const VideoRows* rows, uint8_t value)
+{
+    uint32_t si = (uint32_t)(uintptr_t)runs, bytes = rows->RowBytes, banks = rows->BankMask, shift = rows->BankShift;
+    asm volatile("1:\n\t"
+                 "cmpl %[end], %%esi\n\t"
+                 "jae 9f\n\t"
+                 "movswl 2(%%esi), %%ecx\n\t"
+                 "movswl 4(%%esi), %%edi\n\t"
+                 "movl %%ecx, %%eax\n\t"
+                 "xorl %%edi, %%eax\n\t"
+                 "cmpl $7, %%eax\n\t"
+                 "ja 9f\n\t"
+                 "movb $0xFF, %%ah\n\t"
+                 "andb $7, %%cl\n\t"
+                 "shrb %%cl, %%ah\n\t"
+                 "movl %%edi, %%ecx\n\t"
+                 "notb %%cl\n\t"
+                 "andb $7, %%cl\n\t"
+                 "movb $0xFF, %%al\n\t"
+                 "shlb %%cl, %%al\n\t"
+                 "andb %%al, %%ah\n\t"
+                 "sarl $3, %%edi\n\t"
+                 "movswl (%%esi), %%edx\n\t"
+                 "movl %%edx, %%ebx\n\t"
+                 "andl %[banks], %%ebx\n\t"
+                 "shll $13, %%ebx\n\t"
+                 "movb %[shift], %%cl\n\t"
+                 "shrl %%cl, %%edx\n\t"
+                 "imull %[bytes], %%edx\n\t"
+                 "addl %%edx, %%edi\n\t"
+                 "addl %%ebx, %%edi\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "xorb %[value], %%al\n\t"
+                 "andb %%ah, %%al\n\t"
+                 "xorb %%al, %%fs:(%%edi)\n\t"
+                 "addl $6, %%esi\n\t"
+                 "jmp 1b\n\t"
+                 "9:"
+                 : "+S"(si)
+                 : [end] "r"((uint32_t)(uintptr_t)end), [bytes] "m"(bytes), [banks] "m"(banks), [shift] "m"(shift),
+                   [value] "m"(value)
+                 : "eax", "ebx", "ecx", "edx", "edi", "cc", "memory");
+    return (const int16_t*)(uintptr_t)si;
+}
+
 void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, uint16_t port)
 {
     uint32_t di = first, between = (uint32_t)(last - first - 1), masks = (uint32_t)(left | right << 8);

@@ -73,6 +73,17 @@ void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uin
 // on, the run takes its colour). Stops at the first run that spans more than
 // one byte and returns it (end when there is none).
 const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint16_t rowBytes, uint16_t port);
+// Where the rows of a screen lie: row y at ((y & BankMask) << 13) + (y >>
+// BankShift) * RowBytes (CGA's two banks of 8 KB, Hercules' four, or one).
+struct VideoRows {
+    uint16_t RowBytes;
+    uint8_t  BankMask, BankShift;
+};
+// VideoMergeByteRuns: runs as VideoPaintByteRuns takes them, on a screen of
+// plain memory laid out as rows says: each run within one byte has its bits
+// of that byte set to value's (FFh or 00h). Stops at the first run that
+// spans more than one byte and returns it (end when there is none).
+const int16_t* VideoMergeByteRuns(const int16_t* runs, const int16_t* end, const VideoRows* rows, uint8_t value);
 // VideoPaintRun: video bytes first..last (first < last) the same way, the
 // first through the bit mask left, the last through right, those between
 // whole (mask FFh, one string store).
@@ -101,8 +112,8 @@ int16_t VideoFindBit(uint16_t row, int16_t x, int16_t limit, uint8_t fail);
 // is 0, merged into the bytes at its edges. Then the seeds: the next row in
 // the seed's direction over the run, and the parts of the row the fill came
 // from that stick out past the seed's columns. It stops when the stack is
-// empty, or at once when either buffer is full (Full set). Row y's bytes are
-// at ((y & BankMask) << 13) + (y >> BankShift) * RowBytes.
+// empty, or at once when either buffer is full (Full set). Rows lie as Rows
+// says.
 struct VideoFloodJob {
     int16_t* Seeds;       // the seed stack
     int16_t* Runs;        // the runs recorded
@@ -110,8 +121,7 @@ struct VideoFloodJob {
     uint16_t SeedCount, SeedMax;
     uint16_t RunCount, RunMax;
     int16_t  MaxX, MaxY;
-    uint16_t RowBytes;
-    uint8_t  BankMask, BankShift;
+    VideoRows Rows;
     uint8_t  Flip;        // XORed with a video byte: its border pixels' bits set
     uint8_t  RecordRows;
     uint8_t  Full;

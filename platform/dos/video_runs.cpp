@@ -135,8 +135,8 @@ static_assert(offsetof(VideoFloodJob, Seeds) == 0 && offsetof(VideoFloodJob, Run
                   offsetof(VideoFloodJob, RowHeads) == 8 && offsetof(VideoFloodJob, SeedCount) == 12 &&
                   offsetof(VideoFloodJob, SeedMax) == 14 && offsetof(VideoFloodJob, RunCount) == 16 &&
                   offsetof(VideoFloodJob, RunMax) == 18 && offsetof(VideoFloodJob, MaxX) == 20 &&
-                  offsetof(VideoFloodJob, MaxY) == 22 && offsetof(VideoFloodJob, RowBytes) == 24 &&
-                  offsetof(VideoFloodJob, BankMask) == 26 && offsetof(VideoFloodJob, BankShift) == 27 &&
+                  offsetof(VideoFloodJob, MaxY) == 22 && offsetof(VideoFloodJob, Rows) == 24 &&
+                  offsetof(VideoRows, BankMask) == 2 && offsetof(VideoRows, BankShift) == 3 &&
                   offsetof(VideoFloodJob, Flip) == 28 && offsetof(VideoFloodJob, RecordRows) == 29 &&
                   offsetof(VideoFloodJob, Full) == 30 && offsetof(VideoFloodJob, Values) == 32 &&
                   offsetof(VideoFloodJob, Port) == 40,
@@ -167,6 +167,25 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "retl\n"
     "2:\n\t"
     "movb $1, 30(%ebp)\n\t"
+    "retl\n\t"
+
+    // An edge byte of a run: ESI its offset, AH the mask of the run's pixels
+    // in it, BL the row's value, EDX the port. On EGA/VGA the byte through
+    // the bit mask (its read loads the latches, which keep the other pixels);
+    // in plain memory merged, as old ^ ((old ^ value) & mask).
+    ".LpaintByte:\n\t"
+    "testl %edx, %edx\n\t"
+    "jz 1f\n\t"
+    "movb $8, %al\n\t"
+    "outw %ax, %dx\n\t"
+    "movb %fs:(%esi), %al\n\t"
+    "movb %bl, %fs:(%esi)\n\t"
+    "retl\n"
+    "1:\n\t"
+    "movb %fs:(%esi), %al\n\t"
+    "xorb %bl, %al\n\t"
+    "andb %ah, %al\n\t"
+    "xorb %al, %fs:(%esi)\n\t"
     "retl\n\t"
 
     // The loop. EBP: the job; on the stack: 0 the seed's row, 2 its first
@@ -262,7 +281,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "movw %ax, (%edi)\n"
 
     // Paint: ESI the first byte, EDI the last, BH the first's mask, 16 on
-    // the stack the last's, BL the row's value.
+    // the stack the last's, BL the row's value; the bytes between whole.
     ".LfloodPaint:\n\t"
     "movswl 0(%esp), %eax\n\t"
     "andl $7, %eax\n\t"
@@ -288,23 +307,19 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "andb %ch, %bh\n"                    // one byte: both masks
     "1:\n\t"
     "movzwl 40(%ebp), %edx\n\t"
-    "testl %edx, %edx\n\t"
-    "jz .LfloodMerge\n\t"
-    // EGA/VGA: each edge byte through the bit mask (its read loads the
-    // latches, which keep the other pixels), the bytes between whole.
     "movb %bh, %ah\n\t"
-    "movb $8, %al\n\t"
-    "outw %ax, %dx\n\t"
-    "movb %fs:(%esi), %al\n\t"
-    "movb %bl, %fs:(%esi)\n\t"
+    "calll .LpaintByte\n\t"
     "cmpl %esi, %edi\n\t"
     "je .LfloodSeeds\n\t"
     "movl %edi, %ecx\n\t"
     "subl %esi, %ecx\n\t"
     "decl %ecx\n\t"
     "jz 2f\n\t"
-    "movw $0xFF08, %ax\n\t"
-    "outw %ax, %dx\n\t"
+    "testl %edx, %edx\n\t"
+    "jz 3f\n\t"
+    "movw $0xFF08, %ax\n\t"            // EGA/VGA: every pixel of the bytes between
+    "outw %ax, %dx\n"
+    "3:\n\t"
     "pushl %edi\n\t"
     "leal 1(%esi), %edi\n\t"
     "movb %bl, %al\n\t"
@@ -315,39 +330,9 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "popl %es\n\t"
     "popl %edi\n"
     "2:\n\t"
+    "movl %edi, %esi\n\t"
     "movb 16(%esp), %ah\n\t"
-    "movb $8, %al\n\t"
-    "outw %ax, %dx\n\t"
-    "movb %fs:(%edi), %al\n\t"
-    "movb %bl, %fs:(%edi)\n\t"
-    "jmp .LfloodSeeds\n"
-    // Plain memory: the edge bytes merged (old ^ ((old ^ value) & mask)),
-    // the bytes between stored.
-    ".LfloodMerge:\n\t"
-    "movb %fs:(%esi), %al\n\t"
-    "xorb %bl, %al\n\t"
-    "andb %bh, %al\n\t"
-    "xorb %al, %fs:(%esi)\n\t"
-    "cmpl %esi, %edi\n\t"
-    "je .LfloodSeeds\n\t"
-    "movl %edi, %ecx\n\t"
-    "subl %esi, %ecx\n\t"
-    "decl %ecx\n\t"
-    "jz 2f\n\t"
-    "pushl %edi\n\t"
-    "leal 1(%esi), %edi\n\t"
-    "movb %bl, %al\n\t"
-    "pushl %es\n\t"
-    "pushl %fs\n\t"
-    "popl %es\n\t"
-    "rep stosb\n\t"
-    "popl %es\n\t"
-    "popl %edi\n"
-    "2:\n\t"
-    "movb %fs:(%edi), %al\n\t"
-    "xorb %bl, %al\n\t"
-    "andb 16(%esp), %al\n\t"
-    "xorb %al, %fs:(%edi)\n"
+    "calll .LpaintByte\n"
 
     // The seeds: the next row in the direction, and the parts of the row
     // the fill came from that stick out past the seed's range.
