@@ -171,9 +171,13 @@ static void HostFillSeeds(FloodWork* work)
             while (col <= seed.Right && p[col] == border) col++;
             if (col > seed.Right) break;
             int16_t start = col;
-            if (col == seed.Left) {   // the run may begin further left
-                const void* before = memrchr(p, border, (size_t)col);
-                start = before ? (int16_t)((const uint8_t*)before - p + 1) : 0;
+            if (col == seed.Left) {   // the run may begin further left: mostly a few pixels
+                int16_t near = (int16_t)(col > 8 ? col - 8 : 0);
+                while (start > near && p[start - 1] != border) start--;
+                if (start == near && start > 0) {
+                    const void* before = memrchr(p, border, (size_t)start);
+                    start = before ? (int16_t)((const uint8_t*)before - p + 1) : 0;
+                }
             }
             const void* after = memchr(p + col, border, (size_t)(maxX - col + 1));
             int16_t end = after ? (int16_t)((const uint8_t*)after - p - 1) : maxX;
