@@ -3,6 +3,7 @@
 // border, pattern fills, the fill colour already inside the region, and the
 // buffers running out.
 #include "graph_fixture.h"
+#include "tests/dos/fills/fill_cases.h"
 
 #include <cstring>
 #include <deque>
@@ -255,6 +256,24 @@ TEST_F(FloodFillTest, BorderColourKeepsOnlyTheAdapterBits)
     FloodFill(15, 15, 0x1F);   // the same border as 15
     EXPECT_EQ(2, GetPixel(15, 15));
     EXPECT_EQ(0, GetPixel(5, 5));
+}
+
+// The cases FILLS.COM runs in DOSBox (tests/dos/fills), each written out
+// pixel by pixel, on a screen of 16 colours and on two of two colours (one
+// 720 pixels wide, whose right edge is elsewhere).
+TEST_F(FloodFillTest, TheWrittenOutCasesOnEachAdapter)
+{
+    const struct {
+        uint8_t Adapter, TextMode;
+    } adapters[] = { { AdapterVga, 3 }, { AdapterCga, 3 }, { AdapterHercMono, 7 } };
+    for (const auto& adapter : adapters) {
+        BootMachine(adapter.Adapter, adapter.TextMode);
+        ASSERT_LE(0, StartGraphics()) << "adapter " << (int)adapter.Adapter;
+        for (uint16_t i = 0; i < FillCaseCount; i++) {
+            char message[FillMessageSize];
+            EXPECT_TRUE(RunFillCase(FillCases[i], message)) << "adapter " << (int)adapter.Adapter << ": " << message;
+        }
+    }
 }
 
 }  // namespace
