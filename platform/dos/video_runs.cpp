@@ -6,8 +6,8 @@
 // The fill's loop is the hot part of a fill: about two thousand runs for
 // gmouse's scene, each found, checked against the runs filled before,
 // painted and followed by up to three seeds. Written here in assembler it
-// costs about a hundred instructions a run, where the surface calls it
-// replaces cost several hundred.
+// costs about 200 instructions a run besides the painting, where the
+// surface calls it replaces cost three times that.
 //
 // The routines are written as assembler of their own (file-scope asm), each
 // in a section of its own so that a program that does not use it leaves it
