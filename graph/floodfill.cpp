@@ -75,9 +75,10 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
         if (!FillMakesBorder(Work.Pattern[row])) Work.RecordRows = (uint8_t)(Work.RecordRows | 1 << row);
     memset(Flood.RowHead, 0xFF, sizeof Flood.RowHead);   // every row: NoRun
 
-    // The first run: the seeds are the run's own row, with the row below
-    // it under: the run is filled as the seed finds it and the row above
-    // comes next, then the row below.
+    // The first run as two seeds: its own row going up on top, the row
+    // below under it. The first fills the run and pushes the row above,
+    // which comes next, then the row below: the order of a fill that had
+    // filled the first run itself.
     int16_t a = RunStart(y, x);
     int16_t b = (int16_t)(screen->FindColor(y, x, Graph.MaxX, Work.Border, true) - 1);
     if (y < Graph.MaxY) Flood.Seeds[Work.SeedCount++] = FloodSeed{ (int16_t)(y + 1), a, b, 1 };
