@@ -22,7 +22,7 @@ struct EllipseRows {
     int32_t     CentreX, CentreY;
     bool        Fill;      // fill the inside in the fill style first
     bool        Inside;    // the whole ellipse is on the screen: its rows need no clipping
-    SurfaceSpan Outline[OutlineBatch];   // outline pieces not drawn yet (Inside only)
+    SurfaceSpan Outline[OutlineBatch];   // outline pieces not drawn yet
     uint16_t    OutlineCount;
 };
 
@@ -42,9 +42,20 @@ static void SetSpan(SurfaceSpan* span, int16_t y, int16_t x1, int16_t x2)
     span->X2 = x2;
 }
 
+// An outline piece of an ellipse not all on the screen: the part of it on
+// the screen, if any, into the batch.
+static void AddClippedPiece(EllipseRows* e, int32_t y, int32_t x1, int32_t x2)
+{
+    if (y < 0 || y > Graph.MaxY) return;
+    if (x1 < 0) x1 = 0;
+    if (x2 > Graph.MaxX) x2 = Graph.MaxX;
+    if (x1 <= x2) SetSpan(&e->Outline[e->OutlineCount++], (int16_t)y, (int16_t)x1, (int16_t)x2);
+}
+
 // Row dy above and below the centre (the middle row once): the inside in
-// the fill style, then the outline's pieces, into the batch in 16 bits when
-// the ellipse is on the screen (the common case), else clipped one by one.
+// the fill style, then the outline's pieces into the batch, in 16 bits
+// when the ellipse is on the screen (the common case), else clipped one by
+// one.
 static void DrawRow(EllipseRows* e, int32_t dy, int32_t xmin, int32_t xmax)
 {
     int32_t cx = e->CentreX, up = e->CentreY - dy, down = e->CentreY + dy;
@@ -52,16 +63,16 @@ static void DrawRow(EllipseRows* e, int32_t dy, int32_t xmin, int32_t xmax)
         GraphFillRow(up, cx - xmin + 1, cx + xmin - 1);
         if (dy != 0) GraphFillRow(down, cx - xmin + 1, cx + xmin - 1);
     }
+    if (e->OutlineCount > OutlineBatch - 4) DrawOutline(e);
     if (!e->Inside) {
-        GraphLineRow(up, cx + xmin, cx + xmax);
-        GraphLineRow(up, cx - xmax, cx - xmin);
+        AddClippedPiece(e, up, cx + xmin, cx + xmax);
+        AddClippedPiece(e, up, cx - xmax, cx - xmin);
         if (dy != 0) {
-            GraphLineRow(down, cx + xmin, cx + xmax);
-            GraphLineRow(down, cx - xmax, cx - xmin);
+            AddClippedPiece(e, down, cx + xmin, cx + xmax);
+            AddClippedPiece(e, down, cx - xmax, cx - xmin);
         }
         return;
     }
-    if (e->OutlineCount > OutlineBatch - 4) DrawOutline(e);
     int16_t a = (int16_t)(cx + xmin), b = (int16_t)(cx + xmax), c = (int16_t)(cx - xmax), d = (int16_t)(cx - xmin);
     SurfaceSpan* span = e->Outline + e->OutlineCount;
     SetSpan(span, (int16_t)up, a, b);

@@ -35,6 +35,30 @@ struct SurfaceSpan {
     int16_t Y, X1, X2;
 };
 
+// The flood fill's work (graph/floodfill.cpp), which FillSeeds works off.
+struct FloodRun {
+    int16_t Start;  // first column of the filled run
+    int16_t Next;   // index of the next recorded run of the same row, or -1
+};
+struct FloodSeed {
+    int16_t Y;      // row to scan
+    int16_t Left;   // first column to look at
+    int16_t Right;  // last column to look at (included)
+    int16_t Dir;    // +1: the fill came from the row above; -1: from below
+};
+struct FloodWork {
+    FloodSeed*     Seeds;
+    FloodRun*      Runs;
+    int16_t*       RowHead;      // per row: first recorded run, or -1
+    uint16_t       SeedCount, SeedMax;
+    uint16_t       RunCount, RunMax;
+    const uint8_t* Pattern;      // the fill pattern's eight rows
+    uint8_t        Color;        // the fill colour (the background is 0)
+    uint8_t        Border;       // the border colour
+    uint8_t        RecordRows;   // bit y & 7: a run filled in row y stays non-border: record it
+    bool           Full;         // a buffer ran out
+};
+
 struct Surface {
     // After the mode set: takes the geometry, shows the mode's colours.
     void (*Start)(const SurfaceMode* mode);
@@ -75,6 +99,18 @@ struct Surface {
     void (*DrawBits)(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color);
     void    (*PutPixel)(int16_t x, int16_t y, uint8_t color);
     uint8_t (*GetPixel)(int16_t x, int16_t y);
+    // The flood fill's loop: until the stack is empty, the top seed taken
+    // off and its columns scanned for runs (a run found at the seed's first
+    // column followed leftwards to its start, each run rightwards to its
+    // end); each run, unless its row records runs (RecordRows) and it is
+    // recorded already, recorded there, painted in the pattern (Color on set
+    // bits, 0 on clear ones), and followed by its seeds, pushed in this order:
+    // the next row in the seed's direction over the run, then the parts of
+    // the row the seed came from that stick out past the seed's columns on
+    // the left and on the right (none off the screen or empty). When either
+    // buffer is full, Full is set and the loop stops at once (a run with no
+    // room for its record is not painted).
+    void    (*FillSeeds)(FloodWork* work);
 };
 
 // The surface that draws on the given adapter's screen (a BGI driver number

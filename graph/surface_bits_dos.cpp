@@ -7,15 +7,12 @@
 #include "graph/graph.h"
 
 struct BitScreen {
-    uint16_t Segment;
-    uint16_t (*RowOffset)(int16_t y);
+    uint16_t  Segment;
+    VideoRows Rows;
 };
 
-static uint16_t CgaRow(int16_t y) { return (uint16_t)((y & 1) * 0x2000 + (y >> 1) * 80); }
-static uint16_t HercRow(int16_t y) { return (uint16_t)((y & 3) * 0x2000 + (y >> 2) * 90); }
-
-static const BitScreen CgaScreen = { 0xB800, CgaRow };
-static const BitScreen HercScreen = { 0xB000, HercRow };
+static const BitScreen CgaScreen = { 0xB800, { 80, 1, 1 } };
+static const BitScreen HercScreen = { 0xB000, { 90, 3, 2 } };
 static const BitScreen* Screen = &CgaScreen;   // the screen being drawn
 
 static void CgaStart(const SurfaceMode*) { Screen = &CgaScreen; }
@@ -26,7 +23,8 @@ static void BitsSettle() {}   // no registers: plain memory
 static uint16_t BeginRow(int16_t y)
 {
     SetVideoSegment(Screen->Segment);
-    return Screen->RowOffset(y);
+    const VideoRows& rows = Screen->Rows;
+    return (uint16_t)(((y & rows.BankMask) << 13) + (y >> rows.BankShift) * rows.RowBytes);
 }
 
 // The bits of mask in the byte at offset become value's.
@@ -50,10 +48,19 @@ static void BitsFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uin
     MergeByte(b2, right, value);
 }
 
+static_assert(sizeof(SurfaceSpan) == 6, "VideoMergeByteRuns reads spans as three words");
+
+// The spans within one byte (most of an outline's) in one loop of the
+// platform's, the others as runs.
 static void BitsFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color)
 {
-    for (const SurfaceSpan* span = spans; span < spans + count; span++)
+    SetVideoSegment(Screen->Segment);
+    const int16_t* end = (const int16_t*)(spans + count);
+    for (const SurfaceSpan* span = spans;; span++) {
+        span = (const SurfaceSpan*)VideoMergeByteRuns((const int16_t*)span, end, &Screen->Rows, (color & 1) ? 0xFF : 0x00);
+        if ((const int16_t*)span == end) break;
         BitsFillSpan(span->Y, span->X1, span->X2, 0xFF, color, 0);
+    }
 }
 
 static void BitsFillColumn(int16_t x, int16_t y1, int16_t y2, uint8_t color)
@@ -75,6 +82,17 @@ static int16_t BitsFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color,
     bool one = (color & 1) != 0;
     bool want = equal ? one : !one;   // the bit of the pixel sought
     return VideoFindBit(BeginRow(y), x, limit, want ? 0x00 : 0xFF);
+}
+
+// The fill's bits: the pattern's where the fill colour's bit is 1, none
+// (the background, 0) where it is 0; border pixels are the bits equal to the
+// border colour's.
+static void BitsFillSeeds(FloodWork* work)
+{
+    uint8_t values[8], ones = (uint8_t)-(work->Color & 1);
+    for (uint8_t row = 0; row < 8; row++) values[row] = (uint8_t)(work->Pattern[row] & ones);
+    SetVideoSegment(Screen->Segment);
+    RunFloodJob(work, Screen->Rows, (uint8_t)((work->Border & 1) - 1), values, 0);
 }
 
 // An image row is the screen's bits, shifted to where the row starts.
@@ -123,9 +141,9 @@ static uint8_t BitsGetPixel(int16_t x, int16_t y)
 
 const Surface CgaSurface = {
     CgaStart,     BitsSettle,   BitsFillSpan,  BitsFillSpans, BitsFillColumn, BitsFindColor,
-    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,
+    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,   BitsFillSeeds,
 };
 const Surface HerculesSurface = {
     HercStart,    BitsSettle,   BitsFillSpan,  BitsFillSpans, BitsFillColumn, BitsFindColor,
-    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,
+    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,   BitsFillSeeds,
 };

@@ -72,6 +72,13 @@ inline uint8_t CombinePixel(uint8_t old, uint8_t pixel, uint8_t op)
     }
 }
 
+// The flood fill's seeds worked off by the platform's loop (VideoFloodSeeds)
+// on the screen whose segment and registers the surface has set: its rows as
+// rows says, border pixels the set bits of a video byte XORed with flip, the
+// fill's bits of row y values[y & 7], painted through the bit mask at port
+// (EGA/VGA) or merged (0).
+void RunFloodJob(FloodWork* work, const VideoRows& rows, uint8_t flip, const uint8_t values[8], uint16_t port);
+
 extern const Surface PlanarSurface;   // EGA and VGA 16-colour modes, 640 pixels across
 extern const Surface CgaSurface;      // CGA 640x200 two colours
 extern const Surface HerculesSurface; // Hercules 720x348 graphics page 0

@@ -125,9 +125,77 @@ static void HostPutPixel(int16_t x, int16_t y, uint8_t color)
 
 static uint8_t HostGetPixel(int16_t x, int16_t y) { return RowAt(y)[x]; }
 
+// [SECTION] The flood fill's seeds
+// True when the run of row y that starts at column start was filled before;
+// otherwise records it (false; Full when there is no room).
+static bool SeenBefore(FloodWork* work, int16_t y, int16_t start)
+{
+    for (int16_t i = work->RowHead[y]; i >= 0; i = work->Runs[i].Next)
+        if (work->Runs[i].Start == start) return true;
+    if (work->RunCount == work->RunMax) {
+        work->Full = true;
+        return true;   // stop here: the caller treats it as done
+    }
+    FloodRun* run = &work->Runs[work->RunCount];
+    run->Start = start;
+    run->Next = work->RowHead[y];
+    work->RowHead[y] = (int16_t)work->RunCount++;
+    return false;
+}
+
+static void PushSeed(FloodWork* work, int32_t y, int16_t left, int16_t right, int16_t dir)
+{
+    if (y < 0 || y >= VpcScreen.Height || left > right) return;
+    if (work->SeedCount == work->SeedMax) {
+        work->Full = true;
+        return;
+    }
+    // One store of the whole seed: the loop takes it back at once with one
+    // load, which a processor forwards from one store but not from four.
+    uint64_t seed = (uint64_t)(uint16_t)y | (uint64_t)(uint16_t)left << 16 | (uint64_t)(uint16_t)right << 32 |
+                    (uint64_t)(uint16_t)dir << 48;
+    static_assert(sizeof seed == sizeof(FloodSeed), "a seed is four words");
+    memcpy(&work->Seeds[work->SeedCount++], &seed, sizeof seed);
+}
+
+// A byte a pixel: the scans are memchr and memrchr, and the loops past the
+// border pixels between runs.
+static void HostFillSeeds(FloodWork* work)
+{
+    const int16_t maxX = (int16_t)(VpcScreen.Width - 1);
+    const uint8_t border = work->Border;
+    while (work->SeedCount > 0) {
+        const FloodSeed seed = work->Seeds[--work->SeedCount];
+        const uint8_t* p = RowAt(seed.Y);
+        for (int16_t col = seed.Left;;) {
+            while (col <= seed.Right && p[col] == border) col++;
+            if (col > seed.Right) break;
+            int16_t start = col;
+            if (col == seed.Left) {   // the run may begin further left: mostly a few pixels
+                int16_t near = (int16_t)(col > 8 ? col - 8 : 0);
+                while (start > near && p[start - 1] != border) start--;
+                if (start == near && start > 0) {
+                    const void* before = memrchr(p, border, (size_t)start);
+                    start = before ? (int16_t)((const uint8_t*)before - p + 1) : 0;
+                }
+            }
+            const void* after = memchr(p + col, border, (size_t)(maxX - col + 1));
+            int16_t end = after ? (int16_t)((const uint8_t*)after - p - 1) : maxX;
+            if (!((work->RecordRows >> (seed.Y & 7) & 1) && SeenBefore(work, seed.Y, start))) {
+                HostFillSpan(seed.Y, start, end, work->Pattern[seed.Y & 7], work->Color, 0);
+                PushSeed(work, (int32_t)seed.Y + seed.Dir, start, end, seed.Dir);
+                if (start < seed.Left) PushSeed(work, (int32_t)seed.Y - seed.Dir, start, (int16_t)(seed.Left - 1), (int16_t)-seed.Dir);
+                if (end > seed.Right) PushSeed(work, (int32_t)seed.Y - seed.Dir, (int16_t)(seed.Right + 1), end, (int16_t)-seed.Dir);
+            }
+            if (work->Full) return;
+            col = (int16_t)(end + 2);   // end + 1 is a border pixel or past the screen
+        }
+    }
+}
+
 static const Surface HostSurface = {
     HostStart,    HostSettle,   HostFillSpan,  HostFillSpans, HostFillColumn, HostFindColor,
-    HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits,  HostPutPixel,   HostGetPixel,
+    HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits,  HostPutPixel,   HostGetPixel,   HostFillSeeds,
 };
 
 const Surface* SurfaceForAdapter(uint8_t adapter)

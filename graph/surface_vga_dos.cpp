@@ -293,6 +293,27 @@ static int16_t PlanarFindColor(int16_t y, int16_t x, int16_t limit, uint8_t colo
     return VideoFindBit(RowOffset(y), x, limit, equal ? 0x00 : 0xFF);
 }
 
+// The fill's seeds: its runs found through read mode 1 (a read gives the
+// bits of the border's pixels) and painted with the pattern as the CPU's
+// byte: set/reset gives 0 to the planes the fill colour has not, the others
+// take the byte, so a pixel is the fill colour where the pattern has a 1 and
+// the background (0) elsewhere.
+static void PlanarFillSeeds(FloodWork* work)
+{
+    SetVideoSegment(VideoSeg);
+    Gc(GcColorCompare, work->Border);
+    Gc(GcDontCare, PlanarMask);
+    Gc(GcMode, ModeReadCompare);
+    Painting = false;   // set/reset is not BeginPaint's
+    Gc(GcSetReset, 0x00);
+    Gc(GcEnableSetReset, (uint8_t)(~work->Color & 0x0F));
+    Gc(GcFunction, 0x00);
+    MapMask(0x0F);
+    static const VideoRows rows = { RowBytes, 0, 0 };
+    RunFloodJob(work, rows, 0x00, work->Pattern, GcPort);
+    NoteBitMask(0x00);   // some mask the platform's loop left: not known
+}
+
 // [SECTION] Image rows
 // An image row is four runs of RowBytes / 4 bytes, planes 0 to 3, each a bit
 // a pixel: the same bits as the screen's, shifted to where the row starts.
@@ -363,4 +384,5 @@ static void PlanarWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, c
 const Surface PlanarSurface = {
     PlanarStart,     PlanarSettle,   PlanarFillSpan,  PlanarFillSpans, PlanarFillColumn, PlanarFindColor,
     PlanarRowBytes,  PlanarReadRows, PlanarWriteRows, PlanarDrawBits,  PlanarPutPixel,   PlanarGetPixel,
+    PlanarFillSeeds,
 };

@@ -178,6 +178,53 @@ const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint1
     return (const int16_t*)(uintptr_t)si;
 }
 
+// As VideoPaintByteRuns; the byte's bits become value's as old ^ ((old ^
+// value) & mask).
+const int16_t* VideoMergeByteRuns(const int16_t* runs, const int16_t* end, const VideoRows* rows, uint8_t value)
+{
+    uint32_t si = (uint32_t)(uintptr_t)runs, bytes = rows->RowBytes, banks = rows->BankMask, shift = rows->BankShift;
+    asm volatile("1:\n\t"
+                 "cmpl %[end], %%esi\n\t"
+                 "jae 9f\n\t"
+                 "movswl 2(%%esi), %%ecx\n\t"
+                 "movswl 4(%%esi), %%edi\n\t"
+                 "movl %%ecx, %%eax\n\t"
+                 "xorl %%edi, %%eax\n\t"
+                 "cmpl $7, %%eax\n\t"
+                 "ja 9f\n\t"
+                 "movb $0xFF, %%ah\n\t"
+                 "andb $7, %%cl\n\t"
+                 "shrb %%cl, %%ah\n\t"
+                 "movl %%edi, %%ecx\n\t"
+                 "notb %%cl\n\t"
+                 "andb $7, %%cl\n\t"
+                 "movb $0xFF, %%al\n\t"
+                 "shlb %%cl, %%al\n\t"
+                 "andb %%al, %%ah\n\t"
+                 "sarl $3, %%edi\n\t"
+                 "movswl (%%esi), %%edx\n\t"
+                 "movl %%edx, %%ebx\n\t"
+                 "andl %[banks], %%ebx\n\t"
+                 "shll $13, %%ebx\n\t"
+                 "movb %[shift], %%cl\n\t"
+                 "shrl %%cl, %%edx\n\t"
+                 "imull %[bytes], %%edx\n\t"
+                 "addl %%edx, %%edi\n\t"
+                 "addl %%ebx, %%edi\n\t"
+                 "movb %%fs:(%%edi), %%al\n\t"
+                 "xorb %[value], %%al\n\t"
+                 "andb %%ah, %%al\n\t"
+                 "xorb %%al, %%fs:(%%edi)\n\t"
+                 "addl $6, %%esi\n\t"
+                 "jmp 1b\n\t"
+                 "9:"
+                 : "+S"(si)
+                 : [end] "r"((uint32_t)(uintptr_t)end), [bytes] "m"(bytes), [banks] "m"(banks), [shift] "m"(shift),
+                   [value] "m"(value)
+                 : "eax", "ebx", "ecx", "edx", "edi", "cc", "memory");
+    return (const int16_t*)(uintptr_t)si;
+}
+
 void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, uint16_t port)
 {
     uint32_t di = first, between = (uint32_t)(last - first - 1), masks = (uint32_t)(left | right << 8);
@@ -204,95 +251,4 @@ void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, u
                  : "+D"(di), "+c"(between)
                  : [masks] "b"(masks), "d"((uint32_t)port)
                  : "eax", "cc", "memory");
-}
-
-// AL holds fail, AH the bits of a byte that differ from it; EDI the byte
-// index b (an offset during the string compare); ESI the row; EDX limit.
-// The column of bit k (7 the leftmost) of byte b is 8b + 7 - k.
-int16_t VideoFindBit(uint16_t row, int16_t x, int16_t limit, uint8_t fail)
-{
-    int32_t result = fail;
-    if (limit >= x)
-        asm volatile("movl %%ebx, %%edi\n\t"
-                     "sarl $3, %%edi\n\t"
-                     "movb %%fs:(%%esi,%%edi), %%ah\n\t"
-                     "xorb %%al, %%ah\n\t"
-                     "movl %%ebx, %%ecx\n\t"
-                     "andb $7, %%cl\n\t"
-                     "movb $0xFF, %%ch\n\t"
-                     "shrb %%cl, %%ch\n\t"
-                     "andb %%ch, %%ah\n\t"
-                     "jnz 2f\n\t"
-                     "movl %%edx, %%ecx\n\t"
-                     "sarl $3, %%ecx\n\t"
-                     "subl %%edi, %%ecx\n\t"
-                     "jz 3f\n\t"
-                     "leal 1(%%esi,%%edi), %%edi\n\t"
-                     "pushl %%es\n\t"
-                     "pushl %%fs\n\t"
-                     "popl %%es\n\t"
-                     "repe scasb\n\t"
-                     "popl %%es\n\t"
-                     "je 3f\n\t"
-                     "decl %%edi\n\t"
-                     "movb %%fs:(%%edi), %%ah\n\t"
-                     "xorb %%al, %%ah\n\t"
-                     "subl %%esi, %%edi\n\t"
-                     "2:\n\t"
-                     "movzbl %%ah, %%ecx\n\t"
-                     "bsrl %%ecx, %%ecx\n\t"
-                     "leal 7(,%%edi,8), %%eax\n\t"
-                     "subl %%ecx, %%eax\n\t"
-                     "cmpl %%edx, %%eax\n\t"
-                     "jle 4f\n\t"
-                     "3:\n\t"
-                     "leal 1(%%edx), %%eax\n\t"
-                     "4:"
-                     : "+a"(result)
-                     : "S"((uint32_t)row), "b"((int32_t)x), "d"((int32_t)limit)
-                     : "ecx", "edi", "cc", "memory");
-    else
-        asm volatile("movl %%ebx, %%edi\n\t"
-                     "sarl $3, %%edi\n\t"
-                     "movb %%fs:(%%esi,%%edi), %%ah\n\t"
-                     "xorb %%al, %%ah\n\t"
-                     "movl %%ebx, %%ecx\n\t"
-                     "notb %%cl\n\t"
-                     "andb $7, %%cl\n\t"
-                     "movb $0xFF, %%ch\n\t"
-                     "shlb %%cl, %%ch\n\t"
-                     "andb %%ch, %%ah\n\t"
-                     "jnz 2f\n\t"
-                     "movl %%edx, %%ecx\n\t"
-                     "sarl $3, %%ecx\n\t"
-                     "negl %%ecx\n\t"
-                     "addl %%edi, %%ecx\n\t"
-                     "jz 3f\n\t"
-                     "leal -1(%%esi,%%edi), %%edi\n\t"
-                     "pushl %%es\n\t"
-                     "pushl %%fs\n\t"
-                     "popl %%es\n\t"
-                     "std\n\t"
-                     "repe scasb\n\t"
-                     "cld\n\t"
-                     "popl %%es\n\t"
-                     "je 3f\n\t"
-                     "incl %%edi\n\t"
-                     "movb %%fs:(%%edi), %%ah\n\t"
-                     "xorb %%al, %%ah\n\t"
-                     "subl %%esi, %%edi\n\t"
-                     "2:\n\t"
-                     "movzbl %%ah, %%ecx\n\t"
-                     "bsfl %%ecx, %%ecx\n\t"
-                     "leal 7(,%%edi,8), %%eax\n\t"
-                     "subl %%ecx, %%eax\n\t"
-                     "cmpl %%edx, %%eax\n\t"
-                     "jge 4f\n\t"
-                     "3:\n\t"
-                     "leal -1(%%edx), %%eax\n\t"
-                     "4:"
-                     : "+a"(result)
-                     : "S"((uint32_t)row), "b"((int32_t)x), "d"((int32_t)limit)
-                     : "ecx", "edi", "cc", "memory");
-    return (int16_t)result;
 }

@@ -73,6 +73,17 @@ void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uin
 // on, the run takes its colour). Stops at the first run that spans more than
 // one byte and returns it (end when there is none).
 const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint16_t rowBytes, uint16_t port);
+// Where the rows of a screen lie: row y at ((y & BankMask) << 13) + (y >>
+// BankShift) * RowBytes (CGA's two banks of 8 KB, Hercules' four, or one).
+struct VideoRows {
+    uint16_t RowBytes;
+    uint8_t  BankMask, BankShift;
+};
+// VideoMergeByteRuns: runs as VideoPaintByteRuns takes them, on a screen of
+// plain memory laid out as rows says: each run within one byte has its bits
+// of that byte set to value's (FFh or 00h). Stops at the first run that
+// spans more than one byte and returns it (end when there is none).
+const int16_t* VideoMergeByteRuns(const int16_t* runs, const int16_t* end, const VideoRows* rows, uint8_t value);
 // VideoPaintRun: video bytes first..last (first < last) the same way, the
 // first through the bit mask left, the last through right, those between
 // whole (mask FFh, one string store).
@@ -85,6 +96,40 @@ void VideoPaintRun(uint16_t first, uint16_t last, uint8_t left, uint8_t right, u
 // (leftwards) when there is none. The bytes between the first and the last
 // are passed over with one string compare.
 int16_t VideoFindBit(uint16_t row, int16_t x, int16_t limit, uint8_t fail);
+
+// VideoFloodSeeds: a scanline flood fill's loop over its seeds, on a screen
+// whose rows are one bit a pixel in the segment in FS. A seed (four words:
+// row, first column, last column, direction +1 or -1, as pushed) is taken off
+// the top of the stack and its columns scanned for runs: pieces of the row
+// without a border pixel (a bit set in a video byte XORed with Flip). A run
+// found at the seed's first column is followed leftwards to its start; each
+// run is followed rightwards to its end. In a row whose bit y & 7 of
+// RecordRows is set, a run is filled only once: the runs filled are recorded
+// by their first column in the row's list (RowHeads[y] the first, -1 none;
+// two words a run: first column, the next run's index). A run is painted
+// with Values[y & 7]: through the bit mask of the graphics controller at
+// Port (set/reset and the other registers set by the caller), or, when Port
+// is 0, merged into the bytes at its edges. Then the seeds: the next row in
+// the seed's direction over the run, and the parts of the row the fill came
+// from that stick out past the seed's columns. It stops when the stack is
+// empty, or at once when either buffer is full (Full set). Rows lie as Rows
+// says.
+struct VideoFloodJob {
+    int16_t* Seeds;       // the seed stack
+    int16_t* Runs;        // the runs recorded
+    int16_t* RowHeads;    // per row: its first recorded run, -1 none
+    uint16_t SeedCount, SeedMax;
+    uint16_t RunCount, RunMax;
+    int16_t  MaxX, MaxY;
+    VideoRows Rows;
+    uint8_t  Flip;        // XORed with a video byte: its border pixels' bits set
+    uint8_t  RecordRows;
+    uint8_t  Full;
+    uint8_t  Unused;
+    uint8_t  Values[8];   // the bits of a row in the fill, by y & 7
+    uint16_t Port;        // EGA/VGA's graphics controller, or 0
+};
+extern "C" void VideoFloodSeeds(VideoFloodJob* job);
 
 void FarFill(FarPtr dest, uint8_t value, uint16_t count);             // count bytes of value at dest
 void FarFillWord(FarPtr dest, uint16_t value, uint16_t count);        // count words of value at dest

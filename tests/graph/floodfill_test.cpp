@@ -3,6 +3,7 @@
 // border, pattern fills, the fill colour already inside the region, and the
 // buffers running out.
 #include "graph_fixture.h"
+#include "tests/dos/fills/fill_cases.h"
 
 #include <cstring>
 #include <deque>
@@ -214,6 +215,24 @@ TEST_F(FloodFillTest, ManyCirclesInTheBorderColourAndInOthers)
     }
 }
 
+// How many pixels of the screen have colour, and the last column with one
+// in rows y1..y2.
+struct ColourCount {
+    long Pixels;
+    int  LastColumn;
+};
+ColourCount CountColour(uint8_t colour, int y1, int y2)
+{
+    ColourCount count = { 0, -1 };
+    for (int y = y1; y <= y2; y++)
+        for (int x = 0; x < VpcScreen.Width; x++)
+            if (VpcScreen.Pixels[y * VpcScreen.Width + x] == colour) {
+                count.Pixels++;
+                if (x > count.LastColumn) count.LastColumn = x;
+            }
+    return count;
+}
+
 TEST_F(FloodFillTest, RunningOutOfSeedsSaysNoFloodMem)
 {
     // A comb: a column of border pixels at every other column below row 0;
@@ -226,6 +245,13 @@ TEST_F(FloodFillTest, RunningOutOfSeedsSaysNoFloodMem)
         EXPECT_EQ(grNoFloodMem, GraphResult()) << "colour " << color;
         EXPECT_EQ(grOk, GraphResult());
         EXPECT_EQ(color, GetPixel(1, 0)) << "what was filled stays";
+        if (color == 3) {
+            // Row 0, then row 1's runs from the left until the 192 seeds
+            // are taken: the 193rd run, at column 385, is the last painted.
+            ColourCount row1 = CountColour(3, 1, 1);
+            EXPECT_EQ(193, row1.Pixels) << "expected 193 runs of row 1 filled, got " << row1.Pixels;
+            EXPECT_EQ(385, row1.LastColumn) << "expected the last at column 385, got " << row1.LastColumn;
+        }
     }
 }
 
@@ -240,6 +266,12 @@ TEST_F(FloodFillTest, RunningOutOfRunsSaysNoFloodMemButTheBorderColourNeedsNone)
     EXPECT_EQ(grNoFloodMem, GraphResult());
     EXPECT_EQ(3, GetPixel(1, 100));
     EXPECT_EQ(0, GetPixel(639, 100)) << "the far end is not reached";
+    // Where it stops: the column above the start first, then the one below
+    // and on along the path, 3050 pixels up to column 11.
+    ColourCount filled = CountColour(3, 0, 479);
+    EXPECT_EQ(3050, filled.Pixels) << "expected 3050 pixels filled, got " << filled.Pixels;
+    EXPECT_EQ(11, filled.LastColumn) << "expected the fill to stop in column 11, got " << filled.LastColumn;
+    EXPECT_EQ(3, GetPixel(1, 0)) << "the column above the start is filled";
     // A fill in the border colour turns each run into border as it goes: it
     // records nothing and reaches the far end.
     ExpectFillLikeReference(1, 100, 15, SolidFill, 15, "serpentine in the border colour");
@@ -255,6 +287,24 @@ TEST_F(FloodFillTest, BorderColourKeepsOnlyTheAdapterBits)
     FloodFill(15, 15, 0x1F);   // the same border as 15
     EXPECT_EQ(2, GetPixel(15, 15));
     EXPECT_EQ(0, GetPixel(5, 5));
+}
+
+// The cases FILLS.COM runs in DOSBox (tests/dos/fills), each written out
+// pixel by pixel, on a screen of 16 colours and on two of two colours (one
+// 720 pixels wide, whose right edge is elsewhere).
+TEST_F(FloodFillTest, TheWrittenOutCasesOnEachAdapter)
+{
+    const struct {
+        uint8_t Adapter, TextMode;
+    } adapters[] = { { AdapterVga, 3 }, { AdapterCga, 3 }, { AdapterHercMono, 7 } };
+    for (const auto& adapter : adapters) {
+        BootMachine(adapter.Adapter, adapter.TextMode);
+        ASSERT_LE(0, StartGraphics()) << "adapter " << (int)adapter.Adapter;
+        for (uint16_t i = 0; i < FillCaseCount; i++) {
+            char message[FillMessageSize];
+            EXPECT_TRUE(RunFillCase(FillCases[i], message)) << "adapter " << (int)adapter.Adapter << ": " << message;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,383 @@
+// video_runs.cpp - runs of pixels in video memory for the graphics surfaces:
+// the scan for where a run of bits ends (VideoFindBit) and the flood fill's
+// loop over its seeds (VideoFloodSeeds), both on rows of one bit a pixel
+// (bit 7 of a byte its leftmost column) in the segment in FS.
+//
+// The fill's loop is the hot part of a fill: about two thousand runs for
+// gmouse's scene, each found, checked against the runs filled before,
+// painted and followed by up to three seeds. Written here in assembler it
+// costs about 200 instructions a run besides the painting, where the
+// surface calls it replaces cost three times that.
+//
+// The routines are written as assembler of their own (file-scope asm), each
+// in a section of its own so that a program that does not use it leaves it
+// out. They are called with the dos flags' convention (-mregparm=3: the first
+// argument in EAX; EBX, ESI, EDI, EBP kept) through 32-bit calls, as the
+// compiler's own code is in this mode.
+#ifndef PLATFORM_DOS
+#error "platform/dos/ is the dos target only"
+#endif
+
+#include "platform/dos/ports.h"
+
+#include <stddef.h>
+
+// [SECTION] The run scans
+// In: ESI the row's offset, AL fail, EBX the column x, EDX limit. Out: EAX
+// the column, or limit + 1 (rightwards) / limit - 1 (leftwards); ECX, EDI
+// and AH changed, EBX, EDX and ESI kept. AH holds the bits of a byte that
+// differ from fail; the column of bit k (7 the leftmost) of byte b is
+// 8b + 7 - k. The bytes between the first and the last are passed over with
+// one string compare (ES is FS for it).
+asm(".section .text.VideoFindRight,\"ax\",@progbits\n"
+    ".LfindRight:\n\t"
+    "movl %ebx, %edi\n\t"
+    "sarl $3, %edi\n\t"
+    "movb %fs:(%esi,%edi), %ah\n\t"
+    "xorb %al, %ah\n\t"
+    "movl %ebx, %ecx\n\t"
+    "andb $7, %cl\n\t"
+    "movb $0xFF, %ch\n\t"
+    "shrb %cl, %ch\n\t"
+    "andb %ch, %ah\n\t"
+    "jnz 2f\n\t"
+    "movl %edx, %ecx\n\t"
+    "sarl $3, %ecx\n\t"
+    "subl %edi, %ecx\n\t"
+    "jz 3f\n\t"
+    "leal 1(%esi,%edi), %edi\n\t"
+    "pushl %es\n\t"
+    "pushl %fs\n\t"
+    "popl %es\n\t"
+    "repe scasb\n\t"
+    "popl %es\n\t"
+    "je 3f\n\t"
+    "decl %edi\n\t"
+    "movb %fs:(%edi), %ah\n\t"
+    "xorb %al, %ah\n\t"
+    "subl %esi, %edi\n"
+    "2:\n\t"
+    "movzbl %ah, %ecx\n\t"
+    "bsrl %ecx, %ecx\n\t"
+    "leal 7(,%edi,8), %eax\n\t"
+    "subl %ecx, %eax\n\t"
+    "cmpl %edx, %eax\n\t"
+    "jle 4f\n"
+    "3:\n\t"
+    "leal 1(%edx), %eax\n"
+    "4:\n\t"
+    "retl\n\t"
+    ".previous");
+
+asm(".section .text.VideoFindLeft,\"ax\",@progbits\n"
+    ".LfindLeft:\n\t"
+    "movl %ebx, %edi\n\t"
+    "sarl $3, %edi\n\t"
+    "movb %fs:(%esi,%edi), %ah\n\t"
+    "xorb %al, %ah\n\t"
+    "movl %ebx, %ecx\n\t"
+    "notb %cl\n\t"
+    "andb $7, %cl\n\t"
+    "movb $0xFF, %ch\n\t"
+    "shlb %cl, %ch\n\t"
+    "andb %ch, %ah\n\t"
+    "jnz 2f\n\t"
+    "movl %edx, %ecx\n\t"
+    "sarl $3, %ecx\n\t"
+    "negl %ecx\n\t"
+    "addl %edi, %ecx\n\t"
+    "jz 3f\n\t"
+    "leal -1(%esi,%edi), %edi\n\t"
+    "pushl %es\n\t"
+    "pushl %fs\n\t"
+    "popl %es\n\t"
+    "std\n\t"
+    "repe scasb\n\t"
+    "cld\n\t"
+    "popl %es\n\t"
+    "je 3f\n\t"
+    "incl %edi\n\t"
+    "movb %fs:(%edi), %ah\n\t"
+    "xorb %al, %ah\n\t"
+    "subl %esi, %edi\n"
+    "2:\n\t"
+    "movzbl %ah, %ecx\n\t"
+    "bsfl %ecx, %ecx\n\t"
+    "leal 7(,%edi,8), %eax\n\t"
+    "subl %ecx, %eax\n\t"
+    "cmpl %edx, %eax\n\t"
+    "jge 4f\n"
+    "3:\n\t"
+    "leal -1(%edx), %eax\n"
+    "4:\n\t"
+    "retl\n\t"
+    ".previous");
+
+int16_t VideoFindBit(uint16_t row, int16_t x, int16_t limit, uint8_t fail)
+{
+    int32_t result = fail;
+    if (limit >= x)
+        asm volatile("calll .LfindRight"
+                     : "+a"(result)
+                     : "S"((uint32_t)row), "b"((int32_t)x), "d"((int32_t)limit)
+                     : "ecx", "edi", "cc", "memory");
+    else
+        asm volatile("calll .LfindLeft"
+                     : "+a"(result)
+                     : "S"((uint32_t)row), "b"((int32_t)x), "d"((int32_t)limit)
+                     : "ecx", "edi", "cc", "memory");
+    return (int16_t)result;
+}
+
+// [SECTION] The flood fill's loop
+// The offsets the loop reads the job at.
+static_assert(offsetof(VideoFloodJob, Seeds) == 0 && offsetof(VideoFloodJob, Runs) == 4 &&
+                  offsetof(VideoFloodJob, RowHeads) == 8 && offsetof(VideoFloodJob, SeedCount) == 12 &&
+                  offsetof(VideoFloodJob, SeedMax) == 14 && offsetof(VideoFloodJob, RunCount) == 16 &&
+                  offsetof(VideoFloodJob, RunMax) == 18 && offsetof(VideoFloodJob, MaxX) == 20 &&
+                  offsetof(VideoFloodJob, MaxY) == 22 && offsetof(VideoFloodJob, Rows) == 24 &&
+                  offsetof(VideoRows, BankMask) == 2 && offsetof(VideoRows, BankShift) == 3 &&
+                  offsetof(VideoFloodJob, Flip) == 28 && offsetof(VideoFloodJob, RecordRows) == 29 &&
+                  offsetof(VideoFloodJob, Full) == 30 && offsetof(VideoFloodJob, Values) == 32 &&
+                  offsetof(VideoFloodJob, Port) == 40,
+              "the fill's loop reads the job at these offsets");
+
+// A seed: in EAX its row (y + dir, any value), ECX its first column, EDX its
+// last, SI its direction; none for a row off the screen or an empty range, and
+// Full set when the stack has no room. EDI changed.
+asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
+    ".LpushSeed:\n\t"
+    "testl %eax, %eax\n\t"
+    "js 1f\n\t"
+    "cmpw 22(%ebp), %ax\n\t"
+    "jg 1f\n\t"
+    "cmpl %edx, %ecx\n\t"
+    "jg 1f\n\t"
+    "movzwl 12(%ebp), %edi\n\t"
+    "cmpw 14(%ebp), %di\n\t"
+    "je 2f\n\t"
+    "incw 12(%ebp)\n\t"
+    "shll $3, %edi\n\t"
+    "addl 0(%ebp), %edi\n\t"
+    "movw %ax, (%edi)\n\t"
+    "movw %cx, 2(%edi)\n\t"
+    "movw %dx, 4(%edi)\n\t"
+    "movw %si, 6(%edi)\n"
+    "1:\n\t"
+    "retl\n"
+    "2:\n\t"
+    "movb $1, 30(%ebp)\n\t"
+    "retl\n\t"
+
+    // An edge byte of a run: ESI its offset, AH the mask of the run's pixels
+    // in it, BL the row's value, EDX the port. On EGA/VGA the byte through
+    // the bit mask (its read loads the latches, which keep the other pixels);
+    // in plain memory merged, as old ^ ((old ^ value) & mask).
+    ".LpaintByte:\n\t"
+    "testl %edx, %edx\n\t"
+    "jz 1f\n\t"
+    "movb $8, %al\n\t"
+    "outw %ax, %dx\n\t"
+    "movb %fs:(%esi), %al\n\t"
+    "movb %bl, %fs:(%esi)\n\t"
+    "retl\n"
+    "1:\n\t"
+    "movb %fs:(%esi), %al\n\t"
+    "xorb %bl, %al\n\t"
+    "andb %ah, %al\n\t"
+    "xorb %al, %fs:(%esi)\n\t"
+    "retl\n\t"
+
+    // The loop. EBP: the job; on the stack: 0 the seed's row, 2 its first
+    // column, 4 its last, 6 its direction (the seed as it was stored), 8 the
+    // row's offset, 12 the run's first column, 14 its last, 16 the right
+    // edge's bit mask.
+    ".globl VideoFloodSeeds\n"
+    "VideoFloodSeeds:\n\t"
+    "pushl %ebp\n\t"
+    "pushl %ebx\n\t"
+    "pushl %esi\n\t"
+    "pushl %edi\n\t"
+    "subl $20, %esp\n\t"
+    "movl %eax, %ebp\n"
+    ".LfloodSeed:\n\t"
+    "movzwl 12(%ebp), %ecx\n\t"          // the last seed off the stack
+    "testl %ecx, %ecx\n\t"
+    "jz .LfloodDone\n\t"
+    "decl %ecx\n\t"
+    "movw %cx, 12(%ebp)\n\t"
+    "movl 0(%ebp), %esi\n\t"
+    "movl (%esi,%ecx,8), %eax\n\t"
+    "movl %eax, 0(%esp)\n\t"
+    "movl 4(%esi,%ecx,8), %eax\n\t"
+    "movl %eax, 4(%esp)\n\t"
+    "movswl 0(%esp), %eax\n\t"           // the row's offset: bank, then row of the bank
+    "movzbl 26(%ebp), %edx\n\t"
+    "andl %eax, %edx\n\t"
+    "shll $13, %edx\n\t"
+    "movb 27(%ebp), %cl\n\t"
+    "shrl %cl, %eax\n\t"
+    "movzwl 24(%ebp), %ecx\n\t"
+    "imull %ecx, %eax\n\t"
+    "addl %edx, %eax\n\t"
+    "movl %eax, 8(%esp)\n\t"
+    "movswl 2(%esp), %ebx\n"
+    ".LfloodScan:\n\t"                   // EBX: the column the scan goes on from
+    "movswl 4(%esp), %edx\n\t"
+    "cmpl %edx, %ebx\n\t"
+    "jg .LfloodSeed\n\t"
+    "movl 8(%esp), %esi\n\t"
+    "movb 28(%ebp), %al\n\t"             // a pixel not of the border
+    "notb %al\n\t"
+    "calll .LfindRight\n\t"
+    "cmpl %edx, %eax\n\t"
+    "jg .LfloodSeed\n\t"
+    "movl %eax, %ebx\n\t"
+    "movw %bx, 12(%esp)\n\t"
+    "cmpw 2(%esp), %bx\n\t"              // found at the seed's first column: the run may begin further left
+    "jne .LfloodEnd\n\t"
+    "testl %ebx, %ebx\n\t"
+    "jz .LfloodEnd\n\t"
+    "movb 28(%ebp), %al\n\t"
+    "xorl %edx, %edx\n\t"
+    "calll .LfindLeft\n\t"
+    "incl %eax\n\t"
+    "movw %ax, 12(%esp)\n"
+    ".LfloodEnd:\n\t"
+    "movb 28(%ebp), %al\n\t"             // the run's end: the next border pixel, or the screen's edge
+    "movswl 20(%ebp), %edx\n\t"
+    "calll .LfindRight\n\t"
+    "decl %eax\n\t"
+    "movw %ax, 14(%esp)\n\t"
+
+    // Filled before? The row's list of recorded runs, where rows of this
+    // pattern row are recorded.
+    "movswl 0(%esp), %ecx\n\t"
+    "movl %ecx, %eax\n\t"
+    "andl $7, %eax\n\t"
+    "movzbl 29(%ebp), %edx\n\t"
+    "btl %eax, %edx\n\t"
+    "jnc .LfloodPaint\n\t"
+    "movl 8(%ebp), %edi\n\t"
+    "leal (%edi,%ecx,2), %edi\n\t"
+    "movl 4(%ebp), %esi\n\t"
+    "movw 12(%esp), %dx\n\t"
+    "movswl (%edi), %eax\n"
+    ".LfloodWalk:\n\t"
+    "testl %eax, %eax\n\t"
+    "js .LfloodRecord\n\t"
+    "cmpw %dx, (%esi,%eax,4)\n\t"
+    "je .LfloodNext\n\t"
+    "movswl 2(%esi,%eax,4), %eax\n\t"
+    "jmp .LfloodWalk\n"
+    ".LfloodRecord:\n\t"
+    "movzwl 16(%ebp), %eax\n\t"
+    "cmpw 18(%ebp), %ax\n\t"
+    "je .LfloodFull\n\t"
+    "incw 16(%ebp)\n\t"
+    "movw %dx, (%esi,%eax,4)\n\t"
+    "movw (%edi), %cx\n\t"
+    "movw %cx, 2(%esi,%eax,4)\n\t"
+    "movw %ax, (%edi)\n"
+
+    // Paint: ESI the first byte, EDI the last, BH the first's mask, 16 on
+    // the stack the last's, BL the row's value; the bytes between whole.
+    ".LfloodPaint:\n\t"
+    "movswl 0(%esp), %eax\n\t"
+    "andl $7, %eax\n\t"
+    "movb 32(%ebp,%eax), %bl\n\t"
+    "movswl 12(%esp), %esi\n\t"
+    "movl %esi, %ecx\n\t"
+    "andb $7, %cl\n\t"
+    "movb $0xFF, %bh\n\t"
+    "shrb %cl, %bh\n\t"
+    "sarl $3, %esi\n\t"
+    "addl 8(%esp), %esi\n\t"
+    "movswl 14(%esp), %edi\n\t"
+    "movl %edi, %ecx\n\t"
+    "notb %cl\n\t"
+    "andb $7, %cl\n\t"
+    "movb $0xFF, %ch\n\t"
+    "shlb %cl, %ch\n\t"
+    "movb %ch, 16(%esp)\n\t"
+    "sarl $3, %edi\n\t"
+    "addl 8(%esp), %edi\n\t"
+    "cmpl %esi, %edi\n\t"
+    "jne 1f\n\t"
+    "andb %ch, %bh\n"                    // one byte: both masks
+    "1:\n\t"
+    "movzwl 40(%ebp), %edx\n\t"
+    "movb %bh, %ah\n\t"
+    "calll .LpaintByte\n\t"
+    "cmpl %esi, %edi\n\t"
+    "je .LfloodSeeds\n\t"
+    "movl %edi, %ecx\n\t"
+    "subl %esi, %ecx\n\t"
+    "decl %ecx\n\t"
+    "jz 2f\n\t"
+    "testl %edx, %edx\n\t"
+    "jz 3f\n\t"
+    "movw $0xFF08, %ax\n\t"            // EGA/VGA: every pixel of the bytes between
+    "outw %ax, %dx\n"
+    "3:\n\t"
+    "pushl %edi\n\t"
+    "leal 1(%esi), %edi\n\t"
+    "movb %bl, %al\n\t"
+    "pushl %es\n\t"
+    "pushl %fs\n\t"
+    "popl %es\n\t"
+    "rep stosb\n\t"
+    "popl %es\n\t"
+    "popl %edi\n"
+    "2:\n\t"
+    "movl %edi, %esi\n\t"
+    "movb 16(%esp), %ah\n\t"
+    "calll .LpaintByte\n"
+
+    // The seeds: the next row in the direction, and the parts of the row
+    // the fill came from that stick out past the seed's range.
+    ".LfloodSeeds:\n\t"
+    "movswl 0(%esp), %eax\n\t"
+    "movswl 6(%esp), %esi\n\t"
+    "addl %esi, %eax\n\t"
+    "movswl 12(%esp), %ecx\n\t"
+    "movswl 14(%esp), %edx\n\t"
+    "calll .LpushSeed\n\t"
+    "movswl 12(%esp), %ecx\n\t"
+    "movswl 2(%esp), %edx\n\t"
+    "cmpl %edx, %ecx\n\t"
+    "jge 1f\n\t"
+    "decl %edx\n\t"
+    "movswl 0(%esp), %eax\n\t"
+    "movswl 6(%esp), %esi\n\t"
+    "subl %esi, %eax\n\t"
+    "negl %esi\n\t"
+    "calll .LpushSeed\n"
+    "1:\n\t"
+    "movswl 14(%esp), %edx\n\t"
+    "movswl 4(%esp), %ecx\n\t"
+    "cmpl %ecx, %edx\n\t"
+    "jle 2f\n\t"
+    "incl %ecx\n\t"
+    "movswl 0(%esp), %eax\n\t"
+    "movswl 6(%esp), %esi\n\t"
+    "subl %esi, %eax\n\t"
+    "negl %esi\n\t"
+    "calll .LpushSeed\n"
+    "2:\n\t"
+    "cmpb $0, 30(%ebp)\n\t"
+    "jne .LfloodDone\n"
+    ".LfloodNext:\n\t"                   // on past the border pixel that ends the run
+    "movswl 14(%esp), %ebx\n\t"
+    "addl $2, %ebx\n\t"
+    "jmp .LfloodScan\n"
+    ".LfloodFull:\n\t"
+    "movb $1, 30(%ebp)\n"
+    ".LfloodDone:\n\t"
+    "addl $20, %esp\n\t"
+    "popl %edi\n\t"
+    "popl %esi\n\t"
+    "popl %ebx\n\t"
+    "popl %ebp\n\t"
+    "retl\n\t"
+    ".previous");
