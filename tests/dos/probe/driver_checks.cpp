@@ -6,11 +6,15 @@
 #include "platform/int33.h"
 #include "platform/vectors.h"
 
-static MouseRegs Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, uint16_t si = 0, uint16_t di = 0)
+// The registers of the last call: one record, not a copy returned at every
+// call (the .COM has little room to spare). Four registers in: the one call
+// that needs SI and DI fills its own.
+static MouseRegs R;
+
+static void Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
 {
-    MouseRegs r = { ax, bx, cx, dx, si, di };
-    CallMouseDriver(&r, nullptr);
-    return r;
+    R = MouseRegs{ ax, bx, cx, dx, 0, 0 };
+    CallMouseDriver(&R, nullptr);
 }
 
 // The cell word under the pointer (text mode, 8 driver units a cell).
@@ -32,14 +36,14 @@ void ProbeDriver()
     ClrScr();                                        // a known screen under the cursor
     uint16_t v[40];
     int n = 0;
-    MouseRegs r = Call(0x00);
-    v[n++] = r.AX;                                   // 0 reset status
-    v[n++] = r.BX;                                   // 1 buttons
-    r = Call(0x03);
-    v[n++] = r.CX;                                   // 2 centre X
-    v[n++] = r.DX;                                   // 3 centre Y
-    v[n++] = r.BX;                                   // 4 buttons down
-    uint16_t x = r.CX, y = r.DX;
+    Call(0x00);
+    v[n++] = R.AX;                                   // 0 reset status
+    v[n++] = R.BX;                                   // 1 buttons
+    Call(0x03);
+    v[n++] = R.CX;                                   // 2 centre X
+    v[n++] = R.DX;                                   // 3 centre Y
+    v[n++] = R.BX;                                   // 4 buttons down
+    uint16_t x = R.CX, y = R.DX;
     uint16_t plain = CellAt(x, y);
     v[n++] = plain;                                  // 5 the cell, no cursor
     Call(0x01);
@@ -59,31 +63,32 @@ void ProbeDriver()
     Call(0x04, 0, x, y);
     v[n++] = CellAt(x, y);                           // 11 after a move away and back
 
-    Call(0x10, 0, 0, 0, 639, 199);                   // hide while anywhere on the screen
+    MouseRegs area = { 0x10, 0, 0, 0, 639, 199 };    // hide while anywhere on the screen
+    CallMouseDriver(&area, nullptr);
     v[n++] = CellAt(x, y);                           // 12 conditional off in effect?
     Call(0x01);                                      // ends the area
     v[n++] = CellAt(x, y);                           // 13
     Call(0x02);
 
     Call(0x04, 0, 100, 50);
-    r = Call(0x03);
-    v[n++] = r.CX;                                   // 14 set position 100,50: rounded?
-    v[n++] = r.DX;                                   // 15
+    Call(0x03);
+    v[n++] = R.CX;                                   // 14 set position 100,50: rounded?
+    v[n++] = R.DX;                                   // 15
     Call(0x04, 0, 10, 50);
     Call(0x07, 0, 600, 40);                          // limits the wrong way round
-    r = Call(0x03);
-    v[n++] = r.CX;                                   // 16 pointer clamped into 40..600 at once
+    Call(0x03);
+    v[n++] = R.CX;                                   // 16 pointer clamped into 40..600 at once
     Call(0x04, 0, 700, 50);
-    r = Call(0x03);
-    v[n++] = r.CX;                                   // 17 clamped to 600
+    Call(0x03);
+    v[n++] = R.CX;                                   // 17 clamped to 600
     Call(0x08, 0, 150, 20);
     Call(0x04, 0, 300, 0xFFF0);                      // Y -16: below the least, signed
-    r = Call(0x03);
-    v[n++] = r.CX;                                   // 18
-    v[n++] = r.DX;                                   // 19 clamped to 20
+    Call(0x03);
+    v[n++] = R.CX;                                   // 18
+    v[n++] = R.DX;                                   // 19 clamped to 20
 
-    r = Call(0x15);
-    uint16_t size = r.BX;
+    Call(0x15);
+    uint16_t size = R.BX;
     v[n++] = size;                                   // 20 state size
     uint8_t state[512];   // on the stack: the probe has little heap and BSS to spare
     if (size <= sizeof state) {
@@ -93,18 +98,18 @@ void ProbeDriver()
         Call(0x04, 0, 500, 180);
         MouseRegs t = { 0x17, size, 0, 0, 0, 0 };
         CallMouseDriver(&t, state);
-        r = Call(0x03);
-        v[n++] = r.CX;                               // 21 restored position
-        v[n++] = r.DX;                               // 22
+        Call(0x03);
+        v[n++] = R.CX;                               // 21 restored position
+        v[n++] = R.DX;                               // 22
         Call(0x04, 0, 0, 0);
-        r = Call(0x03);
-        v[n++] = r.CX;                               // 23 restored X limits: least 40 again
-        v[n++] = r.DX;                               // 24 restored Y limits: least 20 again
+        Call(0x03);
+        v[n++] = R.CX;                               // 23 restored X limits: least 40 again
+        v[n++] = R.DX;                               // 24 restored Y limits: least 20 again
     } else {
         for (int i = 0; i < 4; i++) v[n++] = 0xFFFF;
     }
-    r = Call(0x00);                                  // leave the driver as reset would
-    v[n++] = r.AX;                                   // 25
+    Call(0x00);                                  // leave the driver as reset would
+    v[n++] = R.AX;                                   // 25
 
     static const char* const names[] = {
         "driver.reset_ax", "driver.reset_bx", "driver.centre_x", "driver.centre_y", "driver.buttons",

@@ -197,13 +197,12 @@ void ProbeGraphics()
     for (int16_t y = 0; y <= maxY && y < 480; y += 8) {
         char name[16] = "gfx.rows.";
         char text[48];
-        for (int i = 0; i < 4; i++)
-            name[9 + i] = (char)('0' + (y / (i == 0 ? 1000 : i == 1 ? 100 : i == 2 ? 10 : 1)) % 10);
+        for (int i = 12, rest = y; i >= 9; i--, rest /= 10)
+            name[i] = (char)('0' + rest % 10);
         name[13] = 0;
         char* at = text;
         for (int16_t r = y; r < y + 8 && r <= maxY; r++) {
-            for (int i = 0; i < 4; i++)
-                *at++ = "0123456789ABCDEF"[(sums[r] >> (12 - 4 * i)) & 15];
+            at = AppendHex(at, sums[r]);
             *at++ = ' ';
         }
         at[-1] = 0;

@@ -55,12 +55,17 @@ void Report(const char* name, int32_t value)
     ReportText(name, text);
 }
 
+char* AppendHex(char* at, uint16_t value)
+{
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *at++ = "0123456789ABCDEF"[(value >> shift) & 15];
+    return at;
+}
+
 void ReportHex(const char* name, uint16_t value)
 {
     char text[5];
-    for (int i = 0; i < 4; i++)
-        text[i] = "0123456789ABCDEF"[(value >> (12 - 4 * i)) & 15];
-    text[4] = 0;
+    *AppendHex(text, value) = 0;
     ReportText(name, text);
 }
 

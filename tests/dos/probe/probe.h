@@ -12,6 +12,7 @@
 void Report(const char* name, int32_t value);     // "name 123"
 void ReportHex(const char* name, uint16_t value); // "name 1A2B"
 void ReportText(const char* name, const char* value);
+char* AppendHex(char* at, uint16_t value);        // four hex digits at at; returns the end
 
 // [SECTION] Check groups, in the order the probe runs them
 void ProbeBios();        // BIOS data area of the start-up text mode
