@@ -17,9 +17,11 @@
 // hold nothing but its header of settings and commands of the script
 // language; the host's program replays it (VPC_SCRIPT, in a folder with the
 // driver files) to its end, exit code 3, and its last snap must equal the
-// page's canvas pixel for pixel. In a text mode the snap is of one blink
-// phase: the replay goes on a tick of each other phase, and the canvas is
-// held against the snap of the phase its frame's tick shows.
+// page's canvas pixel for pixel. The program runs on after Stop, without
+// input: a frame the canvas shows at a later tick (a redraw kept for the
+// next tick, a text mode's blinking) is held against the replay gone on by
+// those ticks. A quit key in place of Stop ends the recording with the
+// program: the replay must end there with the page's exit code and output.
 //
 // Exit codes: 0 all passed, 1 a case failed, 2 bad arguments, 77 skipped:
 // emcmake, the node modules or chromium missing, or chromium cannot start.
