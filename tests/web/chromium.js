@@ -1,8 +1,10 @@
 // chromium.js - Debian's chromium for the browser tests, the benchmark and
-// the README's picture: where it is, and the flags it starts with.
+// the README's picture: where it is, and the flags it starts with; and what
+// the browser tests share around it: the site's server, and waiting.
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const {spawn} = require('child_process');
 
 // The executable file NAME in a folder of PATH; null when there is none.
 function onPath(name) {
@@ -32,4 +34,37 @@ function chromiumFlags() {
   return flags;
 }
 
-module.exports = {onPath, chromiumPath, chromiumFlags};
+// web/serve.js on the folder SITE at a free port: {server, address} once it
+// printed its address.
+function startServer(site) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(__dirname, '..', '..', 'web', 'serve.js'), site, '0'],
+                         {stdio: ['ignore', 'pipe', 'inherit']});
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) resolve({server, address: text.split('\n')[0].trim()});
+    });
+    server.on('exit', (code) => reject(new Error(`web/serve.js ended with ${code} before it gave its address`)));
+  });
+}
+
+function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
+
+// A waitFor(check, pollMs) that calls check until it gives something other
+// than a falsy value or {done: false}, at most PATIENCE seconds, and gives
+// the last answer either way.
+function waiter(patience) {
+  return async function waitFor(check, pollMs = 40) {
+    const until = Date.now() + patience * 1000;
+    let last;
+    for (;;) {
+      last = await check();
+      if (last && last.done !== false) return last;
+      if (Date.now() > until) return last;
+      await sleep(pollMs);
+    }
+  };
+}
+
+module.exports = {onPath, chromiumPath, chromiumFlags, startServer, sleep, waiter};

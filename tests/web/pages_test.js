@@ -31,13 +31,14 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {spawn, spawnSync} = require('child_process');
-const {onPath, chromiumPath, chromiumFlags} = require('./chromium');
+const {spawnSync} = require('child_process');
+const {onPath, chromiumPath, chromiumFlags, startServer, sleep, waiter} = require('./chromium');
 
 const Skip = 77;
 // Seconds any one wait may take: generous, since the suite runs tests side
 // by side on a loaded machine. A wait ends as soon as its condition holds.
 const Patience = 30;
+const waitFor = waiter(Patience);
 
 // [SECTION] The cases
 //
@@ -347,20 +348,9 @@ function fail(text) {
 // Thrown to end a case that cannot go on; the message says what was wrong.
 class CaseFailure extends Error {}
 
-function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
 // Polls check() until it gives a truthy value, at most Patience seconds; the
 // last value otherwise (check decides what a failure is).
-async function waitFor(check, pollMs = 40) {
-  const until = Date.now() + Patience * 1000;
-  let last;
-  for (;;) {
-    last = await check();
-    if (last && last.done !== false) return last;
-    if (Date.now() > until) return last;
-    await sleep(pollMs);
-  }
-}
 
 // [SECTION] The host's runs
 // The host program with exactly these VPC_ settings and the script's lines;
@@ -1095,19 +1085,6 @@ async function hiddenCase(browser, address) {
 }
 
 // [SECTION] The run
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(__dirname, '..', '..', 'web', 'serve.js'), site, '0'],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      const line = text.split('\n')[0];
-      if (text.includes('\n')) resolve({server, address: line.trim()});
-    });
-    server.on('exit', (code) => reject(new Error(`web/serve.js ended with ${code} before it gave its address`)));
-  });
-}
 
 // A browser at `scale` device pixels a CSS pixel (other than 1: chromium's
 // --force-device-scale-factor, the scale a display or the browser's zoom
@@ -1139,7 +1116,7 @@ async function main() {
   let server;
   try {
     let address;
-    ({server, address} = await startServer());
+    ({server, address} = await startServer(site));
     const cases = group === 'settings'
       ? Refused.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => refusedCase(browser, address, c)}))
           .concat(Chosen.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => chosenCase(browser, address, c)})))

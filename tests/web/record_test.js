@@ -29,13 +29,14 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {spawn, spawnSync} = require('child_process');
-const {onPath, chromiumPath, chromiumFlags} = require('./chromium');
+const {spawnSync} = require('child_process');
+const {onPath, chromiumPath, chromiumFlags, startServer, sleep, waiter} = require('./chromium');
 
 const Skip = 77;
 // Seconds any one wait may take: generous, since the suite runs tests side
 // by side on a loaded machine. A wait ends as soon as its condition holds.
 const Patience = 30;
+const waitFor = waiter(Patience);
 // Milliseconds between two steps of a session: ticks and passes go by.
 const Pause = 150;
 
@@ -122,20 +123,9 @@ let failures = 0;
 // Thrown to end a case that cannot go on; the message says what was wrong.
 class CaseFailure extends Error {}
 
-function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
 // Polls check() until it gives a truthy value whose done is not false, at
 // most Patience seconds; the last value otherwise.
-async function waitFor(check, pollMs = 40) {
-  const until = Date.now() + Patience * 1000;
-  let last;
-  for (;;) {
-    last = await check();
-    if (last && last.done !== false) return last;
-    if (Date.now() > until) return last;
-    await sleep(pollMs);
-  }
-}
 
 function pageState(page) { return page.evaluate(() => Object.assign({}, window.mouselibPage)); }
 
@@ -364,18 +354,6 @@ async function recordCase(browser, address, c, index) {
 }
 
 // [SECTION] The run
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(__dirname, '..', '..', 'web', 'serve.js'), site, '0'],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      if (text.includes('\n')) resolve({server, address: text.split('\n')[0].trim()});
-    });
-    server.on('exit', (code) => reject(new Error(`web/serve.js ended with ${code} before it gave its address`)));
-  });
-}
 
 async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-chromium-'));
@@ -395,7 +373,7 @@ async function main() {
   let server;
   try {
     let address;
-    ({server, address} = await startServer());
+    ({server, address} = await startServer(site));
     for (const [i, c] of Cases.entries()) {
       const started = Date.now();
       try {

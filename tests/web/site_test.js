@@ -20,11 +20,11 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const http = require('http');
-const {spawn} = require('child_process');
-const {onPath, chromiumPath, chromiumFlags} = require('./chromium');
+const {onPath, chromiumPath, chromiumFlags, startServer, sleep, waiter} = require('./chromium');
 
 const Skip = 77;
 const Patience = 30;   // seconds any one wait may take on a loaded machine
+const waitFor = waiter(Patience);
 
 // [SECTION] The cases
 
@@ -113,31 +113,10 @@ function fail(text) {
   failures++;
   console.log(`FAIL: ${text}`);
 }
-function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
 // Polls check() until it gives a truthy value, at most Patience seconds;
 // the last value otherwise.
-async function waitFor(check) {
-  const until = Date.now() + Patience * 1000;
-  for (;;) {
-    const last = await check();
-    if (last || Date.now() > until) return last;
-    await sleep(50);
-  }
-}
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(__dirname, '..', '..', 'web', 'serve.js'), site, '0'],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      if (text.includes('\n')) resolve({server, address: text.split('\n')[0].trim()});
-    });
-    server.on('exit', (code) => reject(new Error(`web/serve.js ended with ${code} before it gave its address`)));
-  });
-}
 
 // The status the server answers a GET of url with.
 function statusOf(url) {
@@ -328,7 +307,7 @@ async function main() {
       skip(`chromium (${chromium}) cannot start: ${e.message.split('\n')[0]}`);
     }
     let address;
-    ({server, address} = await startServer());
+    ({server, address} = await startServer(site));
     for (const [name, check] of [['the pages and their links', checkPages], ['the reference', checkReference],
                                  ['the documents at 640x480', checkSmallWindow], ['the front page', checkFrontPage]]) {
       const before = failures;
