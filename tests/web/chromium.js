@@ -34,6 +34,28 @@ function chromiumFlags() {
   return flags;
 }
 
+// What a browser test needs, or a line "SKIPPED: why" and exit code 77 (the
+// tests' skip): emscripten (no site without it), the node modules, chromium.
+// Gives {puppeteer, PNG, chromium}.
+function browserTools() {
+  const skip = (text) => {
+    console.log(`SKIPPED: ${text}`);
+    process.exit(77);
+  };
+  if (!onPath('emcmake')) skip("emcmake not found: the web build needs Debian's emscripten (scripts/setup installs it)");
+  let puppeteer, PNG;
+  try {
+    puppeteer = require('puppeteer-core');
+    PNG = require('pngjs').PNG;
+  } catch (e) {
+    skip(`the node modules are missing (${e.message.split('\n')[0]}): scripts/setup installs them into tests/web/node_modules (npm ci)`);
+  }
+  const chromium = chromiumPath();
+  if (!chromium) skip('chromium not found on PATH (Debian: chromium; CHROMIUM=FILE names another)');
+  if (process.env.CHROMIUM && !fs.existsSync(chromium)) skip(`CHROMIUM=${chromium}: no such file`);
+  return {puppeteer, PNG, chromium};
+}
+
 // web/serve.js on the folder SITE at a free port: {server, address} once it
 // printed its address.
 function startServer(site) {
@@ -67,4 +89,4 @@ function waiter(patience) {
   };
 }
 
-module.exports = {onPath, chromiumPath, chromiumFlags, startServer, sleep, waiter};
+module.exports = {onPath, chromiumPath, chromiumFlags, browserTools, startServer, sleep, waiter};

@@ -30,7 +30,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {onPath, chromiumPath, chromiumFlags, startServer, sleep, waiter} = require('./chromium');
+const {chromiumFlags, browserTools, startServer, sleep, waiter} = require('./chromium');
 
 const Skip = 77;
 // Seconds any one wait may take: generous, since the suite runs tests side
@@ -98,17 +98,7 @@ function skip(text) {
   console.log(`SKIPPED: ${text}`);
   process.exit(Skip);
 }
-if (!onPath('emcmake')) skip("emcmake not found: the web build needs Debian's emscripten (scripts/setup installs it)");
-let puppeteer, PNG;
-try {
-  puppeteer = require('puppeteer-core');
-  PNG = require('pngjs').PNG;
-} catch (e) {
-  skip(`the node modules are missing (${e.message.split('\n')[0]}): scripts/setup installs them into tests/web/node_modules (npm ci)`);
-}
-const chromium = chromiumPath();
-if (!chromium) skip('chromium not found on PATH (Debian: chromium; CHROMIUM=FILE names another)');
-if (process.env.CHROMIUM && !fs.existsSync(chromium)) skip(`CHROMIUM=${chromium}: no such file`);
+const {puppeteer, PNG, chromium} = browserTools();
 for (const program of ['gmouse', 'tmouse']) {
   for (const file of [path.join(site, `${program}.html`), path.join(hostBin, program)]) {
     if (!fs.existsSync(file)) usage(`expected ${file} (the site from scripts/web-build, the host's programs), got no such file`);

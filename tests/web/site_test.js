@@ -20,7 +20,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const http = require('http');
-const {onPath, chromiumPath, chromiumFlags, startServer, sleep, waiter} = require('./chromium');
+const {chromiumFlags, browserTools, startServer, sleep, waiter} = require('./chromium');
 
 const Skip = 77;
 const Patience = 30;   // seconds any one wait may take on a loaded machine
@@ -97,15 +97,7 @@ function skip(text) {
 const args = process.argv.slice(2);
 if (args.length !== 1) usage(`expected 1 argument, got ${args.length}`);
 const site = path.resolve(args[0]);
-if (!onPath('emcmake')) skip("emcmake not found: the web build needs Debian's emscripten (scripts/setup installs it)");
-let puppeteer;
-try {
-  puppeteer = require('puppeteer-core');
-} catch (e) {
-  skip(`the node modules are missing (${e.message.split('\n')[0]}): scripts/setup installs them into tests/web/node_modules (npm ci)`);
-}
-const chromium = chromiumPath();
-if (!chromium) skip('chromium not found on PATH (Debian: chromium; CHROMIUM=FILE names another)');
+const {puppeteer, chromium} = browserTools();
 if (!fs.existsSync(path.join(site, 'index.html'))) usage(`expected ${site}/index.html (the site from scripts/web-build), got no such file`);
 
 let failures = 0;
