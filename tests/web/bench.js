@@ -11,7 +11,8 @@
 //     left alone for SECONDS (default 20), as a percentage of one core, and
 //     its ratio to a bare page whose only script wakes at the tick rate (a
 //     55 ms interval), measured the same way in the same run, in its own
-//     row, as is about:blank;
+//     row, as are about:blank and the floors of a blinking text cursor
+//     (bare pages blinking an 8x2 region the cheapest ways: BlinkFloors);
 //   - pointer move to pixels: from a mouse move's event (its timeStamp, set
 //     when the input reached the page) to the frame that put the changed
 //     pixels on the canvas, the pointer left still 300 ms before each move;
