@@ -250,7 +250,10 @@ var LibraryVpcWeb = {
     Module['vpcStopRecording'] = function() { VpcWeb.push(VpcWeb.RecordEnd, 0, 0, 0, 0); };
     VpcWeb.area = Module['vpcArea'] || document.getElementById('area');
     VpcWeb.canvas = Module['vpcCanvas'] || document.getElementById('screen');
-    VpcWeb.context = VpcWeb.canvas.getContext('2d', {alpha: false});
+    // Desynchronized: the canvas's changes go to the screen without a
+    // frame of the whole page (its style, layout and paint), which is most
+    // of what a text screen's blinking cursor costs a page left alone.
+    VpcWeb.context = VpcWeb.canvas.getContext('2d', {alpha: false, desynchronized: true});
     VpcWeb.channel = new MessageChannel();
     VpcWeb.channel.port1.onmessage = function() { VpcWeb.resume(); };
     VpcWeb.canvas.dataset.frames = '0';

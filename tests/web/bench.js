@@ -11,7 +11,8 @@
 //     left alone for SECONDS (default 20), as a percentage of one core, and
 //     its ratio to a bare page whose only script wakes at the tick rate (a
 //     55 ms interval), measured the same way in the same run, in its own
-//     row, as is about:blank;
+//     row, as are about:blank and the floors of a blinking text cursor
+//     (bare pages blinking an 8x2 region the cheapest ways: BlinkFloors);
 //   - pointer move to pixels: from a mouse move's event (its timeStamp, set
 //     when the input reached the page) to the frame that put the changed
 //     pixels on the canvas, the pointer left still 300 ms before each move;
@@ -119,6 +120,75 @@ async function pointerLatency(page) {
   return latencies;
 }
 
+// The bare page: its only script a 55 ms interval, as a program left alone
+// wakes at the tick rate.
+function bareTick() { setInterval(function() {}, 55); }
+
+// The floors of a blinking text cursor: the bare page with a 640x400 canvas
+// laid out as the page lays out 80x25 here (one device pixel a pixel), and
+// one blink 4.6 times a second (every fourth wake, as the cursor's 4 ticks on
+// and 4 off) drawn in the cheapest ways there are: an 8x2 region of the
+// canvas put, a small element over the canvas shown and hidden, or that
+// element blinking by a CSS animation alone.
+function blinkPage(overlay, desynchronized) {
+  document.body.style.cssText = 'margin: 0; background: #000';
+  const canvas = document.createElement('canvas');
+  canvas.width = 640;
+  canvas.height = 400;
+  canvas.style.cssText = 'position: absolute; left: 80px; top: 100px; width: 640px; height: 400px; image-rendering: pixelated';
+  document.body.appendChild(canvas);
+  const context = canvas.getContext('2d', {alpha: false, desynchronized: !!desynchronized});
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, 640, 400);
+  if (!overlay) return {context};
+  const cursor = document.createElement('div');
+  cursor.style.cssText = 'position: absolute; left: 392px; top: 290px; width: 8px; height: 2px; background: #aaa';
+  document.body.appendChild(cursor);
+  return {cursor};
+}
+function blinkCanvas(desynchronized) {
+  const {context} = blinkPage(false, desynchronized);
+  const on = new ImageData(8, 2), off = new ImageData(8, 2);
+  for (let i = 0; i < on.data.length; i += 4) { on.data.fill(0xAA, i, i + 3); on.data[i + 3] = 0xFF; off.data[i + 3] = 0xFF; }
+  let wakes = 0;
+  setInterval(function() { if (++wakes % 4 === 0) context.putImageData(wakes % 8 ? off : on, 312, 190); }, 55);
+}
+const BlinkFloors = [
+  {name: 'bare page, an 8x2 region of its canvas put 4.6 times a second', setup: function() { blinkCanvas(false); }},
+  {name: 'bare page, the same with the canvas desynchronized, as the program\'s page has it',
+   setup: function() { blinkCanvas(true); }},
+  {name: 'bare page, an 8x2 element over its canvas shown and hidden 4.6 times a second', setup: function() {
+    const {cursor} = blinkPage(true);
+    let wakes = 0;
+    setInterval(function() { if (++wakes % 4 === 0) cursor.style.visibility = wakes % 8 ? 'hidden' : 'visible'; }, 55);
+  }},
+  {name: 'bare page, that element\'s opacity 0 and 1 4.6 times a second', setup: function() {
+    const {cursor} = blinkPage(true);
+    let wakes = 0;
+    setInterval(function() { if (++wakes % 4 === 0) cursor.style.opacity = wakes % 8 ? '0' : '1'; }, 55);
+  }},
+  {name: 'bare page, that element blinking by a CSS animation (steps)', setup: function() {
+    const {cursor} = blinkPage(true);
+    const style = document.createElement('style');
+    style.textContent = '@keyframes blink { 50% { visibility: hidden } } ' +
+                        '.blink { animation: blink 440ms steps(1) infinite }';
+    document.head.appendChild(style);
+    cursor.className = 'blink';
+    setInterval(function() {}, 55);
+  }}
+];
+
+// A bare page's idle CPU: about:blank with the given script run in it
+// (blinkPage and blinkCanvas beside it).
+async function barePageCpu(browser, setup) {
+  const page = await browser.newPage();
+  await page.goto('about:blank');
+  await page.evaluate(`${blinkPage}\n${blinkCanvas}\n(${setup})();`);
+  const cpu = await idleCpu(browser, page);
+  await page.close();
+  return cpu;
+}
+
 function gzipSize(file) { return zlib.gzipSync(fs.readFileSync(file), {level: 9}).length; }
 
 (async () => {
@@ -135,12 +205,12 @@ function gzipSize(file) { return zlib.gzipSync(fs.readFileSync(file), {level: 9}
     const blankCpu = await idleCpu(browser, blank);
     await blank.close();
     console.log(`| about:blank | | | ${blankCpu.toFixed(2)}% | | |`);
-    const bare = await browser.newPage();
-    await bare.goto('about:blank');
-    await bare.evaluate(() => { setInterval(function() {}, 55); });
-    const bareCpu = await idleCpu(browser, bare);
-    await bare.close();
+    const bareCpu = await barePageCpu(browser, bareTick);
     console.log(`| bare page (a 55 ms interval) | | | ${bareCpu.toFixed(2)}% | 1 | |`);
+    for (const blink of BlinkFloors) {
+      const cpu = await barePageCpu(browser, blink.setup);
+      console.log(`| ${blink.name} | | | ${cpu.toFixed(2)}% | ${bareCpu > 0 ? (cpu / bareCpu).toFixed(2) : '-'} | |`);
+    }
     for (const program of Programs) {
       const url = `${address}${program}.html`;
       const frame = await firstFrame(browser, url);

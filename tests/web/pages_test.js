@@ -792,6 +792,10 @@ async function screenCase(browserFor, address, program, c, index) {
     // That is where the screenshot shows it, each device pixel the canvas
     // pixel its centre lies in.
     await expectDrawn(page, screen, `${tag}-start`);
+    // Its changes go out without a frame of the whole page: a text screen's
+    // blinking cursor left alone costs the page that much less (web-bench).
+    const desynchronized = await page.$eval('#screen', (c) => c.getContext('2d').getContextAttributes().desynchronized);
+    if (desynchronized !== true) throw new CaseFailure(`expected the canvas desynchronized, got desynchronized ${desynchronized}`);
     const herc = c.settings.VPC_ADAPTER === 'herc';
     screen.across = graphics && herc ? 720 : 640;
     screen.down = graphics ? screen.height : 8 * TextRows[c.settings.VPC_TEXT || (herc ? 'mono' : '80x25')];
