@@ -91,6 +91,22 @@ static bool ParseNumber(const char* text, uint32_t max, uint32_t* out)
     return true;
 }
 
+const char* VpcDecimal(char text[VpcDecimalMax], int32_t value)
+{
+    char digits[VpcDecimalMax];
+    int count = 0;
+    uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+    do {
+        digits[count++] = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    char* at = text;
+    if (value < 0) *at++ = '-';
+    while (count) *at++ = digits[--count];
+    *at = 0;
+    return text;
+}
+
 // [SECTION] The variables
 enum { TextMode80x25, TextMode40x25, TextMode80x43, TextMode80x50, TextModeMono };
 
@@ -213,14 +229,18 @@ void VpcMachineSettings(VpcSetting out[VpcSettingCount])
     const char* adapter = "vga";
     for (const AdapterText& a : AdapterTexts)
         if (a.Adapter == VpcCfg.Adapter) adapter = a.Name;
-    std::snprintf(out[0].Value, sizeof out[0].Value, "%s", adapter);
+    std::strcpy(out[0].Value, adapter);
     const char* text = VpcCfg.TextMode == 7 ? "mono" : VpcCfg.TextMode == 1 ? "40x25"
                      : VpcCfg.TextRows == 43 ? "80x43" : VpcCfg.TextRows == 50 ? "80x50" : "80x25";
-    std::snprintf(out[1].Value, sizeof out[1].Value, "%s", text);
+    std::strcpy(out[1].Value, text);
     static const char* const Mice[] = {"present", "none", "iret"};
-    if (VpcCfg.Mouse == MouseKindStatus) std::snprintf(out[2].Value, sizeof out[2].Value, "status=%u", VpcCfg.ResetStatus);
-    else std::snprintf(out[2].Value, sizeof out[2].Value, "%s", Mice[VpcCfg.Mouse]);
-    std::snprintf(out[3].Value, sizeof out[3].Value, "%u", VpcCfg.Buttons);
-    std::snprintf(out[4].Value, sizeof out[4].Value, "%s", VpcCfg.Wheel ? "present" : "none");
-    std::snprintf(out[5].Value, sizeof out[5].Value, "%u", (unsigned)VpcCfg.HeapSize);
+    if (VpcCfg.Mouse == MouseKindStatus) {
+        std::strcpy(out[2].Value, "status=");
+        VpcDecimal(out[2].Value + 7, VpcCfg.ResetStatus);
+    } else {
+        std::strcpy(out[2].Value, Mice[VpcCfg.Mouse]);
+    }
+    VpcDecimal(out[3].Value, VpcCfg.Buttons);
+    std::strcpy(out[4].Value, VpcCfg.Wheel ? "present" : "none");
+    VpcDecimal(out[5].Value, (int32_t)VpcCfg.HeapSize);
 }

@@ -25,14 +25,24 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #ifdef __EMSCRIPTEN__
 extern "C" void vpc_web_recorded(const char* text, int length);   // frontend_web.js: the page offers it
 #endif
 
 // [SECTION] State
-enum { LargestCount = 0x7FFFFFFF };   // the most passes or ticks one command takes
+enum {
+    LargestCount = 0x7FFFFFFF   // the most passes or ticks one command takes
+};
+
+// Text that grows as lines are added (the page's whole recording, the
+// lines of one pass): a plain buffer, so that the page's build takes no
+// string library in.
+struct RecordText {
+    char*  Data;
+    size_t Length;
+    size_t Capacity;
+};
 
 struct RecordState {
     bool        Paced;          // the session keeps the script's time (on from the start, also after the end)
@@ -41,9 +51,9 @@ struct RecordState {
     uint32_t    Passes;         // bare passes not yet written
     uint32_t    Ticks;          // ticks not yet written (each with its two passes)
     uint64_t    TicksGiven;     // ticks the tick word got since boot
-    std::string Lines;          // written since the last flush
+    RecordText  Lines;          // written since the last flush
 #ifdef __EMSCRIPTEN__
-    std::string Script;         // the whole recording, for the page
+    RecordText  Script;         // the whole recording, for the page
 #else
     VpcNewFile  File;
 #endif
@@ -51,22 +61,40 @@ struct RecordState {
 static RecordState Record;
 
 // [SECTION] Writing
+static void Append(RecordText* text, const char* bytes, size_t length)
+{
+    if (text->Length + length + 1 > text->Capacity) {
+        size_t capacity = text->Capacity ? text->Capacity : 256;
+        while (capacity < text->Length + length + 1) capacity *= 2;
+        char* grown = (char*)std::realloc(text->Data, capacity);
+        if (!grown) {
+            std::fprintf(stderr, "VPC_RECORD=%s: out of memory for the recording\n", VpcCfg.RecordPath);
+            std::exit(2);
+        }
+        text->Data = grown;
+        text->Capacity = capacity;
+    }
+    std::memcpy(text->Data + text->Length, bytes, length);
+    text->Length += length;
+    text->Data[text->Length] = 0;
+}
+
 #ifdef __EMSCRIPTEN__
 static void Flush()
 {
-    Record.Script += Record.Lines;
-    Record.Lines.clear();
+    Append(&Record.Script, Record.Lines.Data, Record.Lines.Length);
+    Record.Lines.Length = 0;
 }
 #else
 // A write that fails (a full disk, the file-size limit) ends the session as
 // a snap that cannot be written ends a script: a message and exit code 2.
 static void Flush()
 {
-    if (Record.Lines.empty()) return;
+    if (Record.Lines.Length == 0) return;
     FILE* f = Record.File.File;
-    bool written = std::fwrite(Record.Lines.data(), 1, Record.Lines.size(), f) == Record.Lines.size() &&
+    bool written = std::fwrite(Record.Lines.Data, 1, Record.Lines.Length, f) == Record.Lines.Length &&
                    std::fflush(f) == 0;
-    Record.Lines.clear();
+    Record.Lines.Length = 0;
     if (written) return;
     int error = errno;
     Record.On = false;
@@ -76,30 +104,42 @@ static void Flush()
 }
 #endif
 
-static void Line(const std::string& text)
+static void AppendText(RecordText* text, const char* s) { Append(text, s, std::strlen(s)); }
+
+// One command of up to four pieces, and its line's end (no printf: vpc.h,
+// VpcDecimal).
+static void Line(const char* a, const char* b = "", const char* c = "", const char* d = "")
 {
-    if (Record.On) Record.Lines += text + "\n";
+    if (!Record.On) return;
+    for (const char* piece : {a, b, c, d}) AppendText(&Record.Lines, piece);
+    AppendText(&Record.Lines, "\n");
 }
 
 static void WriteCounts()
 {
-    if (Record.Passes) Line("passes " + std::to_string(Record.Passes));
-    if (Record.Ticks) Line("ticks " + std::to_string(Record.Ticks));
+    char count[VpcDecimalMax];
+    if (Record.Passes) Line("passes ", VpcDecimal(count, (int32_t)Record.Passes));
+    if (Record.Ticks) Line("ticks ", VpcDecimal(count, (int32_t)Record.Ticks));
     Record.Passes = Record.Ticks = 0;
 }
 
 // [SECTION] Start
-static std::string Header()
+static void WriteHeader(RecordText* text)
 {
-    std::string text = "# recorded with VPC_RECORD; VPC_SCRIPT=FILE replays it on this machine:\n";
+    AppendText(text, "# recorded with VPC_RECORD; VPC_SCRIPT=FILE replays it on this machine:\n");
     VpcSetting settings[VpcSettingCount];
     VpcMachineSettings(settings);
-    for (const VpcSetting& s : settings) text += std::string("# ") + s.Name + "=" + s.Value + "\n";
-    return text;
+    for (const VpcSetting& s : settings) {
+        AppendText(text, "# ");
+        AppendText(text, s.Name);
+        AppendText(text, "=");
+        AppendText(text, s.Value);
+        AppendText(text, "\n");
+    }
 }
 
 #ifdef __EMSCRIPTEN__
-static void Open() { Record.Script = Header(); }
+static void Open() { WriteHeader(&Record.Script); }
 #else
 // The file is whole from the start: the header goes to a new file beside
 // it, which then takes its place; the rest is written straight into it.
@@ -112,9 +152,11 @@ static void Open() { Record.Script = Header(); }
 static void Open()
 {
     if (!VpcNewFileOpen(&Record.File, VpcCfg.RecordPath)) RefuseFile();
-    std::string header = Header();
-    if (std::fwrite(header.data(), 1, header.size(), Record.File.File) != header.size() ||
-        !VpcNewFilePlace(&Record.File)) {
+    RecordText header = {};
+    WriteHeader(&header);
+    bool written = std::fwrite(header.Data, 1, header.Length, Record.File.File) == header.Length;
+    std::free(header.Data);
+    if (!written || !VpcNewFilePlace(&Record.File)) {
         int error = errno;
         VpcNewFileFinish(&Record.File, false);
         errno = error;
@@ -134,24 +176,38 @@ void VpcRecordStart()
 bool VpcRecording() { return Record.On; }
 
 // [SECTION] Input
-static void Input(const std::string& command)
+// Before an input's command: the counts that came before it. False when
+// nothing is being recorded.
+static bool InputStarts()
 {
-    if (!Record.On) return;
+    if (!Record.On) return false;
     WriteCounts();
-    Line(command);
+    return true;
 }
 
-void VpcRecordMove(int16_t x, int16_t y) { Input("mouse " + std::to_string(x) + " " + std::to_string(y)); }
+void VpcRecordMove(int16_t x, int16_t y)
+{
+    char a[VpcDecimalMax], b[VpcDecimalMax];
+    if (InputStarts()) Line("mouse ", VpcDecimal(a, x), " ", VpcDecimal(b, y));
+}
 
 void VpcRecordButton(uint8_t button, bool down)
 {
     static const char* const Names[3] = {"left", "right", "middle"};
-    Input(std::string(down ? "down " : "up ") + Names[button]);
+    if (InputStarts()) Line(down ? "down " : "up ", Names[button]);
 }
 
-void VpcRecordWheel(int16_t steps) { Input("wheel " + std::to_string(steps)); }
+void VpcRecordWheel(int16_t steps)
+{
+    char a[VpcDecimalMax];
+    if (InputStarts()) Line("wheel ", VpcDecimal(a, steps));
+}
 
-void VpcRecordKey(uint16_t word) { Input("key " + VpcScriptKeyName(word)); }
+void VpcRecordKey(uint16_t word)
+{
+    char name[VpcScriptKeyNameMax];
+    if (InputStarts()) Line("key ", VpcScriptKeyName(word, name));
+}
 
 // [SECTION] Passes and ticks
 bool VpcRecordHoldsInput() { return Record.Paced && Record.Holding; }
@@ -188,7 +244,7 @@ void VpcRecordStop()
     Flush();
     Record.On = false;
 #ifdef __EMSCRIPTEN__
-    vpc_web_recorded(Record.Script.data(), (int)Record.Script.size());
+    vpc_web_recorded(Record.Script.Data ? Record.Script.Data : "", (int)Record.Script.Length);
 #else
     if (!VpcNewFileFinish(&Record.File, true))
         std::fprintf(stderr, "VPC_RECORD=%s: cannot write it: %s\n", VpcCfg.RecordPath, std::strerror(errno));

@@ -3,11 +3,11 @@
 // window, the terminal or the page typed.
 #include "platform/host/script_keys.h"
 #include "platform/host/cp437.h"
+#include "platform/host/vpc.h"
 #include "platform/host/frontend_keys.h"
 #include "platform/types.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 struct KeyName {
@@ -16,14 +16,15 @@ struct KeyName {
     int         Key;   // VpcExtendedKey when Char is 0
 };
 
-static bool SameName(const char* a, const char* b)
+static char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c + 32) : c; }
+
+// a and b the same but for the case of letters; with prefix, a need only
+// begin with b.
+static bool SameName(const char* a, const char* b, bool prefix = false)
 {
-    for (; *a && *b; a++, b++) {
-        char x = *a >= 'A' && *a <= 'Z' ? (char)(*a + 32) : *a;
-        char y = *b >= 'A' && *b <= 'Z' ? (char)(*b + 32) : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
+    for (; *a && *b; a++, b++)
+        if (Lower(*a) != Lower(*b)) return false;
+    return *a == *b || (prefix && *b == 0);
 }
 
 // The key names a script may use, besides single characters, Ctrl+ and Alt+.
@@ -73,13 +74,13 @@ uint16_t VpcScriptKeyWord(const char* name)
     }
     for (const KeyName& k : KeyNames)
         if (SameName(name, k.Name)) return k.Char ? VpcCharKeyWord(k.Char) : VpcExtendedKeyWord((VpcExtendedKey)k.Key, 0);
-    if (std::strlen(name) == 6 && SameName(std::string(name, 5).c_str(), "Ctrl+")) {
+    if (std::strlen(name) == 6 && SameName(name, "Ctrl+", true)) {
         char letter = name[5];
         if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))
             return VpcCtrlKeyWord((uint8_t)letter);
         return 0;
     }
-    if (std::strlen(name) > 4 && SameName(std::string(name, 4).c_str(), "Alt+")) {
+    if (std::strlen(name) > 4 && SameName(name, "Alt+", true)) {
         // Alt held while typing a code on the keypad: that character, scan code 0.
         int code = 0;
         const char* d = name + 4;
@@ -90,26 +91,36 @@ uint16_t VpcScriptKeyWord(const char* name)
     return BiosWordOf(name);
 }
 
+// name with text after prefix; text is at most a few characters.
+static const char* Named(char name[VpcScriptKeyNameMax], const char* prefix, const char* text)
+{
+    std::strcpy(name, prefix);
+    std::strcat(name, text);
+    return name;
+}
+
 // The forms that may type word, shortest first; the first that types it
-// exactly is the one written.
-std::string VpcScriptKeyName(uint16_t word)
+// exactly is the one written (no printf: vpc.h, VpcDecimal).
+const char* VpcScriptKeyName(uint16_t word, char name[VpcScriptKeyNameMax])
 {
     uint8_t c = (uint8_t)(word & 0xFF);
-    std::string tries[4];
+    char tries[4][VpcScriptKeyNameMax] = {};
     int count = 0;
-    if (c >= 0x21 && c < 0x7F) tries[count++] = std::string(1, (char)c);
-    if (c >= 0x80) {
-        char utf8[4];
-        tries[count++] = std::string(utf8, (size_t)Cp437ToUtf8(c, utf8));
-    }
+    if (c >= 0x21 && c < 0x7F) tries[count++][0] = (char)c;
+    if (c >= 0x80) Cp437ToUtf8(c, tries[count++]);
     for (const KeyName& k : KeyNames)
         if ((k.Char ? VpcCharKeyWord(k.Char) : VpcExtendedKeyWord((VpcExtendedKey)k.Key, 0)) == word)
-            tries[count++] = k.Name;
-    if (c >= 1 && c <= 26) tries[count++] = std::string("Ctrl+") + (char)('A' + c - 1);
+            std::strcpy(tries[count++], k.Name);
+    if (c >= 1 && c <= 26) {
+        char letter[2] = {(char)('A' + c - 1), 0};
+        Named(tries[count++], "Ctrl+", letter);
+    }
     for (int i = 0; i < count; i++)
-        if (VpcScriptKeyWord(tries[i].c_str()) == word) return tries[i];
-    char text[16];
-    if (word == MakeWord(0, c)) std::snprintf(text, sizeof text, "Alt+%u", c);
-    else std::snprintf(text, sizeof text, "0x%04X", word);
-    return text;
+        if (VpcScriptKeyWord(tries[i]) == word) return std::strcpy(name, tries[i]);
+    char digits[VpcDecimalMax];
+    if (word == MakeWord(0, c)) return Named(name, "Alt+", VpcDecimal(digits, c));
+    char hex[5];
+    for (int i = 0; i < 4; i++) hex[i] = "0123456789ABCDEF"[(word >> (12 - 4 * i)) & 15];
+    hex[4] = 0;
+    return Named(name, "0x", hex);
 }

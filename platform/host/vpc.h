@@ -65,6 +65,12 @@ struct VpcSetting {
 };
 void VpcMachineSettings(VpcSetting out[VpcSettingCount]);
 
+// value's decimal digits (a '-' first when below 0) in text, which is given
+// back. The page's build has no printf of its own to spare: its formatting
+// of floating point would come with it.
+enum { VpcDecimalMax = 12 };   // "-2147483648" and its 0
+const char* VpcDecimal(char text[VpcDecimalMax], int32_t value);
+
 // A message that quotes a bad value or script word shows at most
 // VpcQuotedBytes of it, cut at a character's start and followed by "...":
 // printf("%.*s%s", VpcQuotedLength(text), text, VpcQuotedTail(text)).

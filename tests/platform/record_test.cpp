@@ -34,12 +34,14 @@ TEST(Record, EachKeyIsWrittenInAFormThatTypesItExactly)
     };
     // clang-format on
     for (const NameCase& c : cases) {
-        std::string name = VpcScriptKeyName(c.Word);
+        char buffer[VpcScriptKeyNameMax];
+        std::string name = VpcScriptKeyName(c.Word, buffer);
         EXPECT_EQ(c.Name, name) << "word " << std::hex << c.Word << ": expected " << c.Name << ", got " << name;
     }
     // Whatever the frontends type, the script types it back.
     for (uint32_t word = 1; word <= 0xFFFF; word++) {
-        std::string name = VpcScriptKeyName((uint16_t)word);
+        char buffer[VpcScriptKeyNameMax];
+        std::string name = VpcScriptKeyName((uint16_t)word, buffer);
         uint16_t back = VpcScriptKeyWord(name.c_str());
         if (back != word) ADD_FAILURE() << "word " << std::hex << word << " written as " << name << ": expected it to type "
                                         << word << ", got " << back;
