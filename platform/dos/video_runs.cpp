@@ -6,7 +6,7 @@
 // The fill's loop is the hot part of a fill: about two thousand runs for
 // gmouse's scene, each found, checked against the runs filled before,
 // painted and followed by up to three seeds. Written here in assembler it
-// costs about 200 instructions a run besides the painting, where the
+// costs about 180 instructions a run besides the painting, where the
 // surface calls it replaces cost three times that.
 //
 // The routines are written as assembler of their own (file-scope asm), each
