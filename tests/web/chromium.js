@@ -71,6 +71,21 @@ function startServer(site) {
   });
 }
 
+// The canvas's pixels (RGBA), read together with the frames it has shown
+// and the tick word its frame showed (the frontend's data-frames and
+// data-tick): {frames, tick, width, height, data}.
+async function readCanvas(page) {
+  const got = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return {frames: Number(canvas.dataset.frames), tick: Number(canvas.dataset.tick), width: canvas.width,
+            height: canvas.height, data: btoa(text)};
+  });
+  return Object.assign(got, {data: Buffer.from(got.data, 'base64')});
+}
+
 function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
 // A waitFor(check, pollMs) that calls check until it gives something other
@@ -89,4 +104,4 @@ function waiter(patience) {
   };
 }
 
-module.exports = {onPath, chromiumPath, chromiumFlags, browserTools, startServer, sleep, waiter};
+module.exports = {onPath, chromiumPath, chromiumFlags, browserTools, startServer, readCanvas, sleep, waiter};

@@ -32,7 +32,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {chromiumFlags, browserTools, startServer, sleep, waiter} = require('./chromium');
+const {chromiumFlags, browserTools, startServer, readCanvas, sleep, waiter} = require('./chromium');
 
 const Skip = 77;
 // Seconds any one wait may take: generous, since the suite runs tests side
@@ -523,17 +523,6 @@ async function expectBarWhole(page, text) {
   }
 }
 
-// The canvas's pixels (RGBA) and the frames it has shown.
-async function readCanvas(page) {
-  const got = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return {frames: Number(canvas.dataset.frames), width: canvas.width, height: canvas.height, data: btoa(text)};
-  });
-  return Object.assign(got, {data: Buffer.from(got.data, 'base64')});
-}
 
 // A screenshot (device pixels) against the canvas's pixels drawn over
 // screen.drawn as canvasPixel says (at a tie either of the two), with the

@@ -30,7 +30,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {chromiumFlags, browserTools, startServer, sleep, waiter} = require('./chromium');
+const {chromiumFlags, browserTools, startServer, readCanvas, sleep, waiter} = require('./chromium');
 
 const Skip = 77;
 // Seconds any one wait may take: generous, since the suite runs tests side
@@ -192,17 +192,6 @@ function replay(program, settings, script, folder, code = 3) {
 }
 
 // [SECTION] The canvas
-// The canvas's pixels (RGBA) and the tick word its frame showed, read together.
-async function readCanvas(page) {
-  const got = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return {tick: Number(canvas.dataset.tick), width: canvas.width, height: canvas.height, data: btoa(text)};
-  });
-  return Object.assign(got, {data: Buffer.from(got.data, 'base64')});
-}
 
 // The canvas against a snap: the pixels that differ and the first of them
 // (-1 when the sizes differ).
