@@ -138,29 +138,34 @@ void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uin
                  : "eax", "cc", "memory");
 }
 
+// The head of both loops below: at SI a run (row, first, last); past END or
+// a run beyond one byte ends the loop (9f); else EDI = last and AH = the
+// run's mask in its byte.
+#define BYTE_RUN_MASK                      \
+    "cmpl %[end], %%esi\n\t"               \
+    "jae 9f\n\t"                           \
+    "movswl 2(%%esi), %%ecx\n\t"           \
+    "movswl 4(%%esi), %%edi\n\t"           \
+    "movl %%ecx, %%eax\n\t"                \
+    "xorl %%edi, %%eax\n\t"                \
+    "cmpl $7, %%eax\n\t"                   \
+    "ja 9f\n\t"                            \
+    "movb $0xFF, %%ah\n\t"                 \
+    "andb $7, %%cl\n\t"                    \
+    "shrb %%cl, %%ah\n\t"                  \
+    "movl %%edi, %%ecx\n\t"                \
+    "notb %%cl\n\t"                        \
+    "andb $7, %%cl\n\t"                    \
+    "movb $0xFF, %%al\n\t"                 \
+    "shlb %%cl, %%al\n\t"                  \
+    "andb %%al, %%ah\n\t"
+
 // Within one byte: first ^ last below 8. The mask is AH = (FFh >> (first &
 // 7)) & (FFh << (7 - (last & 7))), sent with AL = 8.
 const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint16_t rowBytes, uint16_t port)
 {
     uint32_t si = (uint32_t)(uintptr_t)runs, step = rowBytes;
-    asm volatile("1:\n\t"
-                 "cmpl %[end], %%esi\n\t"
-                 "jae 9f\n\t"
-                 "movswl 2(%%esi), %%ecx\n\t"
-                 "movswl 4(%%esi), %%edi\n\t"
-                 "movl %%ecx, %%eax\n\t"
-                 "xorl %%edi, %%eax\n\t"
-                 "cmpl $7, %%eax\n\t"
-                 "ja 9f\n\t"
-                 "movb $0xFF, %%ah\n\t"
-                 "andb $7, %%cl\n\t"
-                 "shrb %%cl, %%ah\n\t"
-                 "movl %%edi, %%ecx\n\t"
-                 "notb %%cl\n\t"
-                 "andb $7, %%cl\n\t"
-                 "movb $0xFF, %%al\n\t"
-                 "shlb %%cl, %%al\n\t"
-                 "andb %%al, %%ah\n\t"
+    asm volatile("1:\n\t" BYTE_RUN_MASK
                  "movb $8, %%al\n\t"
                  "outw %%ax, %%dx\n\t"
                  "sarl $3, %%edi\n\t"
@@ -183,24 +188,7 @@ const int16_t* VideoPaintByteRuns(const int16_t* runs, const int16_t* end, uint1
 const int16_t* VideoMergeByteRuns(const int16_t* runs, const int16_t* end, const VideoRows* rows, uint8_t value)
 {
     uint32_t si = (uint32_t)(uintptr_t)runs, bytes = rows->RowBytes, banks = rows->BankMask, shift = rows->BankShift;
-    asm volatile("1:\n\t"
-                 "cmpl %[end], %%esi\n\t"
-                 "jae 9f\n\t"
-                 "movswl 2(%%esi), %%ecx\n\t"
-                 "movswl 4(%%esi), %%edi\n\t"
-                 "movl %%ecx, %%eax\n\t"
-                 "xorl %%edi, %%eax\n\t"
-                 "cmpl $7, %%eax\n\t"
-                 "ja 9f\n\t"
-                 "movb $0xFF, %%ah\n\t"
-                 "andb $7, %%cl\n\t"
-                 "shrb %%cl, %%ah\n\t"
-                 "movl %%edi, %%ecx\n\t"
-                 "notb %%cl\n\t"
-                 "andb $7, %%cl\n\t"
-                 "movb $0xFF, %%al\n\t"
-                 "shlb %%cl, %%al\n\t"
-                 "andb %%al, %%ah\n\t"
+    asm volatile("1:\n\t" BYTE_RUN_MASK
                  "sarl $3, %%edi\n\t"
                  "movswl (%%esi), %%edx\n\t"
                  "movl %%edx, %%ebx\n\t"
