@@ -9,7 +9,7 @@
 
 #include "graph/graph.h"
 #include "graph/surface.h"
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 
 #include <string.h>
 

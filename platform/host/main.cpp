@@ -1,9 +1,11 @@
 // main.cpp - the process entry of every program on the virtual PC.
 //
-// Kept apart from the rest of the virtual PC (library vpc_main) so that unit
-// tests, which have an entry point of their own, link the machine without it.
-#include "platform/host/vpc.h"
-#include "platform/host/record.h"
+// It joins the machine (machine/) and the frontend VPC_DISPLAY chose
+// (frontends/). Kept apart from the rest of the virtual PC (library vpc_main)
+// so that unit tests, which have an entry point of their own, link the
+// machine without it.
+#include "platform/host/frontends/frontends.h"
+#include "platform/host/machine/record.h"
 #include "platform/runtime.h"
 
 int main()

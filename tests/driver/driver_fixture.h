@@ -2,7 +2,7 @@
 #ifndef TESTS_DRIVER_DRIVER_FIXTURE_H
 #define TESTS_DRIVER_DRIVER_FIXTURE_H
 
-#include "platform/host/mouse_driver.h"
+#include "platform/host/machine/mouse_driver.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "platform/int33.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 
 #include <cstdio>
 #include <cstdlib>

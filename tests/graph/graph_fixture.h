@@ -4,7 +4,7 @@
 #define TESTS_GRAPH_GRAPH_FIXTURE_H
 
 #include "graph/graph.h"
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // glyphs, the current position, sizes and clipping.
 #include "graph_fixture.h"
 
-#include "platform/host/fonts.h"
+#include "platform/host/frontends/fonts.h"
 
 namespace {
 

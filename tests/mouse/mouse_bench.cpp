@@ -12,7 +12,7 @@
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/heap.h"
-#include "platform/host/mouse_driver.h"
+#include "platform/host/machine/mouse_driver.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "mouse/mouse.h"
 #include "graph/graph.h"
 #include "platform/bios.h"
-#include "platform/host/mouse_driver.h"
+#include "platform/host/machine/mouse_driver.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>

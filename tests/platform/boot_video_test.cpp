@@ -1,6 +1,6 @@
 // boot_video_test.cpp - the machine after boot, video mode sets, the clock.
-#include "platform/host/vpc.h"
-#include "platform/host/mouse_driver.h"
+#include "platform/host/machine/vpc.h"
+#include "platform/host/machine/mouse_driver.h"
 #include "platform/int33.h"
 #include "platform/bios.h"
 #include "platform/vectors.h"

@@ -1,5 +1,5 @@
 // config_test.cpp - the VPC_ variables: every value, the defaults, every refusal.
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 #include "platform/video.h"
 
 #include <gtest/gtest.h>

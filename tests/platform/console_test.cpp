@@ -1,6 +1,6 @@
 // console_test.cpp - the console over the text page: placing, wrapping,
 // scrolling at the last cell, colours, and reading keys.
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/video.h"

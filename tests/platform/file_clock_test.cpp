@@ -1,6 +1,6 @@
 // file_clock_test.cpp - host files for the graphics driver files, and the
 // BIOS clock in real time.
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 #include "platform/bios.h"
 #include "platform/file.h"
 

@@ -1,5 +1,5 @@
 // heap_test.cpp - the heap: first fit, merging on release, the largest free block.
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
 

@@ -1,7 +1,7 @@
 // new_file_test.cpp - the writer of the script's snap and text files on
 // targets that are not plain files: links, FIFOs, terminals, folders, and
 // names as long as the folder takes.
-#include "platform/host/new_file.h"
+#include "platform/host/machine/new_file.h"
 #include "run_probe.h"
 
 #include <gtest/gtest.h>

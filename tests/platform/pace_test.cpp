@@ -1,8 +1,8 @@
 // pace_test.cpp - the pacing of the interactive frontends: what a pass sees
 // change (a pass that sees nothing may rest), when a frame is due, and the
 // clock of the next tick a resting pass wakes for.
-#include "platform/host/frontend_pace.h"
-#include "platform/host/vpc.h"
+#include "platform/host/frontends/pace.h"
+#include "platform/host/machine/vpc.h"
 #include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/int33.h"

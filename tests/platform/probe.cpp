@@ -9,7 +9,7 @@
 #include "platform/runtime.h"
 #include "platform/video.h"
 #include "platform/bios.h"
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 
 #include <csignal>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // VpcProgramHeap, as mouselib_program() does for each program, gets that
 // heap when VPC_HEAP is not set; VPC_HEAP still decides when it is. (The
 // links of platform_tests supply none: config_test checks the generic default.)
-#include "platform/host/vpc.h"
+#include "platform/host/machine/vpc.h"
 #include "platform/heap.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // machine's settings and its check, VPC_RECORD refused where it cannot
 // record.
 #include "run_probe.h"
-#include "platform/host/script_keys.h"
+#include "platform/host/machine/script_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // in the terminal and the window and of a script's keys: the edges of what
 // it takes, each fault it names, and where the next character starts after
 // one.
-#include "platform/host/frontend_keys.h"
+#include "platform/host/machine/pc_keys.h"
 
 #include <gtest/gtest.h>
 

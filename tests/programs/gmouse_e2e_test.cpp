@@ -1,7 +1,7 @@
 // gmouse_e2e_test.cpp - gmouse run headless: what the graphics screen shows.
 #include "run_fixture.h"
 
-#include "platform/host/fonts.h"
+#include "platform/host/frontends/fonts.h"
 
 #include <set>
 #include <string>

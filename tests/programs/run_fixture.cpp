@@ -1,9 +1,9 @@
 // run_fixture.cpp - headless runs of the programs and reading their output.
 #include "run_fixture.h"
 
-#include "platform/host/cp437.h"
+#include "platform/host/machine/cp437.h"
 #include "tests/render/png_read.h"
-#include "platform/host/fonts.h"
+#include "platform/host/frontends/fonts.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

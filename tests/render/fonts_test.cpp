@@ -1,5 +1,5 @@
 // fonts_test.cpp - the converted code page 437 glyph tables.
-#include "platform/host/fonts.h"
+#include "platform/host/frontends/fonts.h"
 
 #include <gtest/gtest.h>
 

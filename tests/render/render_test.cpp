@@ -9,11 +9,11 @@
 //   [SECTION] The driver's text cursors
 //   [SECTION] Graphics
 //   [SECTION] PNG
-#include "platform/host/render.h"
-#include "platform/host/mouse_driver.h"
+#include "platform/host/frontends/render.h"
+#include "platform/host/machine/mouse_driver.h"
 #include "platform/bios.h"
 #include "platform/video.h"
-#include "platform/host/fonts.h"
+#include "platform/host/frontends/fonts.h"
 #include "png_read.h"
 
 #include <gtest/gtest.h>

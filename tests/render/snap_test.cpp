@@ -1,7 +1,7 @@
 // snap_test.cpp - the script command snap, end to end: a program runs
 // headless under a script, which moves the pointer and snaps the screen;
 // the PNG shows the driver's cursor where the pointer is.
-#include "platform/host/mouse_driver.h"
+#include "platform/host/machine/mouse_driver.h"
 #include "platform/video.h"
 #include "tests/platform/run_probe.h"
 #include "png_read.h"

@@ -18,7 +18,7 @@
 // fill the rest and replace glyphs the fonts draw wrongly. Any font missing, unreadable or of the wrong
 // size stops the build with a message naming the file and its package.
 
-#include "platform/host/cp437.h"
+#include "platform/host/machine/cp437.h"
 
 #include <zlib.h>
 
@@ -474,7 +474,7 @@ static void WriteSource(const char* path, const uint8_t* table8, const uint8_t* 
         std::fprintf(out, " %s", f.Name);
     for (const FontFile& f : Chain8x8)
         std::fprintf(out, " %s", f.Name);
-    std::fprintf(out, ". Do not edit.\n#include \"platform/host/fonts.h\"\n\n// clang-format off\n");
+    std::fprintf(out, ". Do not edit.\n#include \"platform/host/frontends/fonts.h\"\n\n// clang-format off\n");
     WriteTable(out, "Cp437Font8x8", 8, table8);
     WriteTable(out, "Cp437Font8x16", 16, table16);
     std::fprintf(out, "// clang-format on\n");

@@ -5,7 +5,7 @@
 // highest mode, its colours and the 8x8 font of code page 437.
 #include "graph/driver_file.h"
 #include "graph/graph.h"
-#include "platform/host/fonts.h"
+#include "platform/host/frontends/fonts.h"
 
 #include <cstdio>
 #include <cstring>

@@ -12,8 +12,8 @@
 // Prints "same", or how many pixels differ, where, and the first of them;
 // exit code 0 when no pixel outside the allowed rectangles differs, 1 when
 // some does, 2 on bad arguments or files.
-#include "platform/host/render.h"
-#include "platform/host/vpc.h"
+#include "platform/host/frontends/render.h"
+#include "platform/host/machine/vpc.h"
 #include "platform/bios.h"
 #include "platform/video.h"
 #include "tests/render/png_read.h"
