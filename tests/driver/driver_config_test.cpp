@@ -27,11 +27,11 @@ static const VectorCase VectorCases[] = {
     { "None",    MouseKindNone,    0,            0,              false },
 };
 
-class DriverVectorTest : public DriverTest, public ::testing::WithParamInterface<VectorCase> {};
+class Vector : public Driver, public ::testing::WithParamInterface<VectorCase> {};
 
 // The library's detection: the vector is usable only when it is not 0:0 and
 // the byte it points at is not CFh.
-TEST_P(DriverVectorTest, BootSetsTheVector)
+TEST_P(Vector, BootSetsTheVector)
 {
     const VectorCase& c = GetParam();
     MachineSetup setup;
@@ -47,10 +47,10 @@ TEST_P(DriverVectorTest, BootSetsTheVector)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DriverVectorTest, ::testing::ValuesIn(VectorCases),
+INSTANTIATE_TEST_SUITE_P(, Vector, ::testing::ValuesIn(VectorCases),
                          [](const ::testing::TestParamInfo<VectorCase>& i) { return std::string(i.param.Name); });
 
-TEST_F(DriverTest, IretVectorLeavesEveryRegister)
+TEST_F(Driver, IretVectorLeavesEveryRegister)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindIret;
@@ -70,7 +70,7 @@ TEST_F(DriverTest, IretVectorLeavesEveryRegister)
 }
 
 // A call through 0000:0000 jumps into the vector table: a memory fault.
-TEST_F(DriverTest, NullVectorIsAMemoryFault)
+TEST_F(Driver, NullVectorIsAMemoryFault)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindNone;
@@ -79,7 +79,7 @@ TEST_F(DriverTest, NullVectorIsAMemoryFault)
 }
 
 // A vector a program pointed somewhere without code faults the same way.
-TEST_F(DriverTest, VectorIntoEmptyMemoryIsAMemoryFault)
+TEST_F(Driver, VectorIntoEmptyMemoryFaults)
 {
     SetIntVec(MouseInterrupt, MakeFarPtr(0x9000, 0x0010));
     FarWriteByte(MakeFarPtr(0x9000, 0x0010), 0x00);
@@ -87,7 +87,7 @@ TEST_F(DriverTest, VectorIntoEmptyMemoryIsAMemoryFault)
 }
 
 // A program that hooks the vector with an IRET of its own swallows the call.
-TEST_F(DriverTest, VectorToAnotherIretByteSwallowsTheCall)
+TEST_F(Driver, VectorToAnIretSwallowsCalls)
 {
     FarWriteByte(MakeFarPtr(0x9000, 0x0020), IretOpcode);
     SetIntVec(MouseInterrupt, MakeFarPtr(0x9000, 0x0020));
@@ -96,7 +96,7 @@ TEST_F(DriverTest, VectorToAnotherIretByteSwallowsTheCall)
     EXPECT_EQ(0x1234, r.BX);
 }
 
-TEST_F(DriverTest, StatusZeroAnswersResetAndTheRest)
+TEST_F(Driver, StatusZeroStillAnswersTheRest)
 {
     MachineSetup setup;
     setup.Mouse  = MouseKindStatus;
@@ -110,7 +110,7 @@ TEST_F(DriverTest, StatusZeroAnswersResetAndTheRest)
     EXPECT_EQ(VpcDriverStateSize, Call(0x15).BX);
 }
 
-TEST_F(DriverTest, StatusNAnswersN)
+TEST_F(Driver, StatusNAnswersN)
 {
     MachineSetup setup;
     setup.Mouse  = MouseKindStatus;
@@ -119,7 +119,7 @@ TEST_F(DriverTest, StatusNAnswersN)
     EXPECT_EQ(0x1234, Reset().AX);
 }
 
-TEST_F(DriverTest, UnknownFunctionLeavesEveryRegister)
+TEST_F(Driver, UnknownFunctionChangesNothing)
 {
     const uint16_t functions[] = { 0x0B, 0x0C, 0x14, 0x18, 0x24, 0xFFFF };
     for (uint16_t f : functions) {
@@ -144,17 +144,17 @@ struct ButtonCase {
 static void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.Name; }
 
 static const ButtonCase ButtonCases[] = {
-    { "Left",              2, { 1, 0, 0 }, 1 },
-    { "Right",             2, { 0, 1, 0 }, 2 },
-    { "BothOfTwo",         2, { 1, 1, 0 }, 3 },
-    { "MiddleOfTwoIsNone", 2, { 0, 0, 1 }, 0 },
-    { "MiddleOfThree",     3, { 0, 0, 1 }, 4 },
-    { "AllThree",          3, { 1, 1, 1 }, 7 },
+    { "Left",          2, { 1, 0, 0 }, 1 },
+    { "Right",         2, { 0, 1, 0 }, 2 },
+    { "BothOfTwo",     2, { 1, 1, 0 }, 3 },
+    { "MiddleOfTwo",   2, { 0, 0, 1 }, 0 },
+    { "MiddleOfThree", 3, { 0, 0, 1 }, 4 },
+    { "AllThree",      3, { 1, 1, 1 }, 7 },
 };
 
-class DriverButtonTest : public DriverTest, public ::testing::WithParamInterface<ButtonCase> {};
+class Buttons : public Driver, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(DriverButtonTest, ReadStateReportsHeldButtons)
+TEST_P(Buttons, StateShowsHeld)
 {
     const ButtonCase& c = GetParam();
     MachineSetup setup;
@@ -169,10 +169,10 @@ TEST_P(DriverButtonTest, ReadStateReportsHeldButtons)
     EXPECT_EQ(0, Call(0x03).BX) << "expected every button released";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DriverButtonTest, ::testing::ValuesIn(ButtonCases),
+INSTANTIATE_TEST_SUITE_P(, Buttons, ::testing::ValuesIn(ButtonCases),
                          [](const ::testing::TestParamInfo<ButtonCase>& i) { return std::string(i.param.Name); });
 
-TEST_F(DriverTest, ReleasingOneButtonKeepsTheOther)
+TEST_F(Driver, ReleaseOfOneKeepsTheOther)
 {
     VpcPointerButton(0, true);
     VpcPointerButton(1, true);
@@ -182,7 +182,7 @@ TEST_F(DriverTest, ReleasingOneButtonKeepsTheOther)
 }
 
 // [SECTION] Call log
-TEST_F(DriverTest, LogRecordsRegistersInAndOut)
+TEST_F(Driver, LogRecordsRegistersInAndOut)
 {
     VpcDriverLogStart(4);
     Reset();
@@ -205,7 +205,7 @@ TEST_F(DriverTest, LogRecordsRegistersInAndOut)
     EXPECT_EQ(nullptr, VpcDriverLogEntry(3)) << "expected no entry past the count";
 }
 
-TEST_F(DriverTest, LogIsBoundedAndCountsWhatItDropped)
+TEST_F(Driver, LogIsBoundedAndCountsDrops)
 {
     VpcDriverLogStart(2);
     for (int i = 0; i < 5; i++) Call(0x03);
@@ -216,7 +216,7 @@ TEST_F(DriverTest, LogIsBoundedAndCountsWhatItDropped)
     EXPECT_EQ(0u, VpcDriverLogDropped());
 }
 
-TEST_F(DriverTest, LogStopsAndBootClearsIt)
+TEST_F(Driver, LogStopsAndBootClearsIt)
 {
     VpcDriverLogStart(10);
     Call(0x01);

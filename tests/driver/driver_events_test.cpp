@@ -7,7 +7,7 @@
 #include "driver_fixture.h"
 
 // [SECTION] Press and release counters
-TEST_F(DriverTest, CountersGiveTheCountSinceTheLastAskAndTheLastPlace)
+TEST_F(Driver, CountsAndPlaceSinceLastAsk)
 {
     MoveTo(96, 40);
     VpcPointerButton(0, true);
@@ -35,7 +35,7 @@ TEST_F(DriverTest, CountersGiveTheCountSinceTheLastAskAndTheLastPlace)
     EXPECT_EQ(0, Releases(0).BX);
 }
 
-TEST_F(DriverTest, OnlyAChangeOfAButtonCounts)
+TEST_F(Driver, OnlyAChangeOfAButtonCounts)
 {
     VpcPointerButton(0, true);
     VpcPointerButton(0, true);    // held already
@@ -44,7 +44,7 @@ TEST_F(DriverTest, OnlyAChangeOfAButtonCounts)
     EXPECT_EQ(0, Releases(1).BX);
 }
 
-TEST_F(DriverTest, ResetStartsTheCountersAgainAndKeepsWhatIsHeld)
+TEST_F(Driver, ResetRestartsCountsKeepsHeld)
 {
     VpcPointerButton(0, true);
     VpcPointerButton(1, true);
@@ -58,7 +58,7 @@ TEST_F(DriverTest, ResetStartsTheCountersAgainAndKeepsWhatIsHeld)
     EXPECT_EQ(1, Releases(0).BX);
 }
 
-TEST_F(DriverTest, AButtonTheMouseLacksCountsNothing)
+TEST_F(Driver, AMissingButtonCountsNothing)
 {
     VpcPointerButton(2, true);    // no middle button on two
     VpcPointerButton(0, true);
@@ -77,7 +77,7 @@ TEST_F(DriverTest, AButtonTheMouseLacksCountsNothing)
 }
 
 // [SECTION] The wheel
-TEST_F(DriverTest, WheelReportsOnlyAfter11h)
+TEST_F(Driver, WheelReportsOnlyAfter11h)
 {
     VpcPointerButton(1, true);
     VpcPointerWheel(3);
@@ -96,7 +96,7 @@ TEST_F(DriverTest, WheelReportsOnlyAfter11h)
     EXPECT_EQ(2, Call(0x03).BX) << "expected 00h to end the wheel reports until the next 11h";
 }
 
-TEST_F(DriverTest, StepsBeyondAByteWaitForTheNextRead)
+TEST_F(Driver, StepsBeyondAByteWaitForNext)
 {
     Call(0x11);
     VpcPointerWheel(-200);
@@ -110,7 +110,7 @@ TEST_F(DriverTest, StepsBeyondAByteWaitForTheNextRead)
     EXPECT_EQ(32767, taken) << "expected the sum kept within 16 bits";
 }
 
-TEST_F(DriverTest, CounterFunctionsGiveTheWheelTooAfter11h)
+TEST_F(Driver, CountersGiveTheWheelAfter11h)
 {
     Call(0x11);
     VpcPointerButton(0, true);
@@ -128,7 +128,7 @@ TEST_F(DriverTest, CounterFunctionsGiveTheWheelTooAfter11h)
     EXPECT_EQ(0x0001, Call(0x03).BX);
 }
 
-TEST_F(DriverTest, AMouseWithoutAWheelLeaves11hUnknown)
+TEST_F(Driver, NoWheelLeaves11hUnknown)
 {
     MachineSetup setup;
     setup.Wheel = false;

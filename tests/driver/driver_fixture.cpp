@@ -3,7 +3,7 @@
 
 #include "platform/bios.h"
 
-void DriverTest::Boot(const MachineSetup& setup)
+void Driver::Boot(const MachineSetup& setup)
 {
     VpcCfg = VpcDefaultConfig;
     VpcCfg.Adapter     = setup.Adapter;
@@ -16,21 +16,21 @@ void DriverTest::Boot(const MachineSetup& setup)
     VpcBoot();
 }
 
-void DriverTest::SetBiosMode(uint8_t mode, uint8_t rows)
+void Driver::SetBiosMode(uint8_t mode, uint8_t rows)
 {
     FarWriteByte(BiosPtr(BiosVideoMode), mode);
     FarWriteWord(BiosPtr(BiosColumns), (mode == 0 || mode == 1 || mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13) ? 40 : 80);
     FarWriteByte(BiosPtr(BiosRowsMinusOne), (uint8_t)(rows - 1));
 }
 
-MouseRegs DriverTest::Call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t si, uint16_t di, void* buffer)
+MouseRegs Driver::Call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t si, uint16_t di, void* buffer)
 {
     MouseRegs r = { ax, bx, cx, dx, si, di };
     CallMouseDriver(&r, buffer);
     return r;
 }
 
-VpcDriverCursor DriverTest::Cursor()
+VpcDriverCursor Driver::Cursor()
 {
     VpcDriverCursor c;
     VpcDriverCursorState(&c);

@@ -18,7 +18,7 @@ struct MachineSetup {
     bool         Wheel    = true;
 };
 
-class DriverTest : public ::testing::Test {
+class Driver : public ::testing::Test {
 protected:
     void SetUp() override { Boot(MachineSetup()); }
 

@@ -32,23 +32,23 @@ static void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.Name; }
 // The centre is (max + 1) / 2 rounded down to the mode's granularity; the
 // far corner clamps to the limits themselves, on the grain or not.
 static const ResetCase ResetCases[] = {
-    { "Text40x25",        AdapterVga,      0x01, 25, 639, 199, 320,  96, false },
-    { "Text80x25",        AdapterVga,      0x03, 25, 639, 199, 320,  96, false },
-    { "Text80x43",        AdapterVga,      0x03, 43, 639, 343, 320, 168, false },
-    { "Text80x50",        AdapterVga,      0x03, 50, 639, 399, 320, 200, false },
-    { "Mono",             AdapterHercMono, 0x07, 25, 639, 199, 320,  96, false },
-    { "Cga640",           AdapterVga,      0x06, 25, 639, 199, 320, 100, true  },
-    { "Ega320",           AdapterVga,      0x0D, 25, 639, 199, 320, 100, true  },
-    { "Ega640x350",       AdapterVga,      0x10, 25, 639, 349, 320, 175, true  },
-    { "Vga640x480",       AdapterVga,      0x12, 30, 639, 479, 320, 240, true  },
-    { "Vga256",           AdapterVga,      0x13, 25, 639, 199, 320, 100, true  },
-    { "HerculesPage0",    AdapterHercMono, 0x06, 25, 719, 347, 360, 174, true  },
-    { "HerculesPage1",    AdapterHercMono, 0x05, 25, 719, 347, 360, 174, true  },
+    { "Text40x25",  AdapterVga,      0x01, 25, 639, 199, 320,  96, false },
+    { "Text80x25",  AdapterVga,      0x03, 25, 639, 199, 320,  96, false },
+    { "Text80x43",  AdapterVga,      0x03, 43, 639, 343, 320, 168, false },
+    { "Text80x50",  AdapterVga,      0x03, 50, 639, 399, 320, 200, false },
+    { "Mono",       AdapterHercMono, 0x07, 25, 639, 199, 320,  96, false },
+    { "Cga640",     AdapterVga,      0x06, 25, 639, 199, 320, 100, true  },
+    { "Ega320",     AdapterVga,      0x0D, 25, 639, 199, 320, 100, true  },
+    { "Ega640x350", AdapterVga,      0x10, 25, 639, 349, 320, 175, true  },
+    { "Vga640x480", AdapterVga,      0x12, 30, 639, 479, 320, 240, true  },
+    { "Vga256",     AdapterVga,      0x13, 25, 639, 199, 320, 100, true  },
+    { "Herc0",      AdapterHercMono, 0x06, 25, 719, 347, 360, 174, true  },
+    { "Herc1",      AdapterHercMono, 0x05, 25, 719, 347, 360, 174, true  },
 };
 
-class DriverResetTest : public DriverTest, public ::testing::WithParamInterface<ResetCase> {};
+class ModeReset : public Driver, public ::testing::WithParamInterface<ResetCase> {};
 
-TEST_P(DriverResetTest, SetsLimitsCentreAndHidesTheCursor)
+TEST_P(ModeReset, CentresAndHides)
 {
     const ResetCase& c = GetParam();
     MachineSetup setup;
@@ -81,10 +81,10 @@ TEST_P(DriverResetTest, SetsLimitsCentreAndHidesTheCursor)
     EXPECT_TRUE(Cursor().Visible) << "expected one 01h to show the cursor after reset (counter -1)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DriverResetTest, ::testing::ValuesIn(ResetCases),
+INSTANTIATE_TEST_SUITE_P(, ModeReset, ::testing::ValuesIn(ResetCases),
                          [](const ::testing::TestParamInfo<ResetCase>& i) { return std::string(i.param.Name); });
 
-TEST_F(DriverTest, ResetRestoresDefaultShapesAndEndsTheArea)
+TEST_F(Driver, ResetRestoresDefaultShapes)
 {
     uint16_t masks[32];
     for (int i = 0; i < 32; i++) masks[i] = (uint16_t)(0x1111 * (i % 15));
@@ -107,7 +107,7 @@ TEST_F(DriverTest, ResetRestoresDefaultShapesAndEndsTheArea)
     EXPECT_EQ(0, c.CursorMask[15] & 0x0001);
 }
 
-TEST_F(DriverTest, ResetKeepsButtonsHeldDown)
+TEST_F(Driver, ResetKeepsButtonsHeldDown)
 {
     VpcPointerButton(0, true);
     Reset();
@@ -115,7 +115,7 @@ TEST_F(DriverTest, ResetKeepsButtonsHeldDown)
 }
 
 // A rows byte of 0 (a BIOS that does not keep it) counts as 25 rows.
-TEST_F(DriverTest, ResetWithoutRowsByteUses25Rows)
+TEST_F(Driver, ResetReadsNoRowsByteAs25Rows)
 {
     FarWriteByte(BiosPtr(BiosRowsMinusOne), 0);
     Reset();
@@ -135,24 +135,24 @@ struct GrainCase {
 static void PrintTo(const GrainCase& c, std::ostream* os) { *os << c.Name; }
 
 static const GrainCase GrainCases[] = {
-    { "Text80Cell",       AdapterVga,      0x03,  13,  21,  8,  16 },
-    { "Text80Last",       AdapterVga,      0x03, 639, 199, 632, 192 },
-    { "Text80Exact",      AdapterVga,      0x03, 320,  96, 320,  96 },
-    { "Text40Cell",       AdapterVga,      0x01,  31,   9,  16,   8 },
-    { "Text40Last",       AdapterVga,      0x01, 639, 199, 624, 192 },
-    { "Text40EightNotSixteen", AdapterVga, 0x01,   8,   8,   0,   8 },
-    { "Mode4",            AdapterVga,      0x04, 101,  57, 100,  57 },
-    { "Mode5",            AdapterVga,      0x05, 639,  57, 638,  57 },
-    { "Mode0D",           AdapterVga,      0x0D, 101,  57, 100,  57 },
-    { "Mode13",           AdapterVga,      0x13, 639, 199, 638, 199 },
-    { "Mode06",           AdapterVga,      0x06, 101,  57, 101,  57 },
-    { "Mode12",           AdapterVga,      0x12, 101, 477, 101, 477 },
-    { "HerculesPage1",    AdapterHercMono, 0x05, 101,  57, 101,  57 },
+    { "Text80Cell",  AdapterVga,      0x03,  13,  21,  8,  16 },
+    { "Text80Last",  AdapterVga,      0x03, 639, 199, 632, 192 },
+    { "Text80Exact", AdapterVga,      0x03, 320,  96, 320,  96 },
+    { "Text40Cell",  AdapterVga,      0x01,  31,   9,  16,   8 },
+    { "Text40Last",  AdapterVga,      0x01, 639, 199, 624, 192 },
+    { "Text40XIs16", AdapterVga,      0x01,   8,   8,   0,   8 },
+    { "Mode4",       AdapterVga,      0x04, 101,  57, 100,  57 },
+    { "Mode5",       AdapterVga,      0x05, 639,  57, 638,  57 },
+    { "Mode0D",      AdapterVga,      0x0D, 101,  57, 100,  57 },
+    { "Mode13",      AdapterVga,      0x13, 639, 199, 638, 199 },
+    { "Mode06",      AdapterVga,      0x06, 101,  57, 101,  57 },
+    { "Mode12",      AdapterVga,      0x12, 101, 477, 101, 477 },
+    { "Herc1",       AdapterHercMono, 0x05, 101,  57, 101,  57 },
 };
 
-class DriverGrainTest : public DriverTest, public ::testing::WithParamInterface<GrainCase> {};
+class Grain : public Driver, public ::testing::WithParamInterface<GrainCase> {};
 
-TEST_P(DriverGrainTest, RoundsSetPositionAndPointerMotion)
+TEST_P(Grain, RoundsPosAndMotion)
 {
     const GrainCase& c = GetParam();
     MachineSetup setup;
@@ -172,7 +172,7 @@ TEST_P(DriverGrainTest, RoundsSetPositionAndPointerMotion)
     EXPECT_EQ(c.OutY, PosY()) << "motion Y " << c.InY << ": expected " << c.OutY << ", got " << PosY();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DriverGrainTest, ::testing::ValuesIn(GrainCases),
+INSTANTIATE_TEST_SUITE_P(, Grain, ::testing::ValuesIn(GrainCases),
                          [](const ::testing::TestParamInfo<GrainCase>& i) { return std::string(i.param.Name); });
 
 // [SECTION] Set position and clamping
@@ -198,9 +198,9 @@ static const ClampCase ClampCases[] = {
     { "Text40Below",     0x01, 0xFFF1, 0xFFF9,   0,   0 },  // -15, -7: rounded to -16, -8, then clamped
 };
 
-class DriverClampTest : public DriverTest, public ::testing::WithParamInterface<ClampCase> {};
+class SetPos : public Driver, public ::testing::WithParamInterface<ClampCase> {};
 
-TEST_P(DriverClampTest, SetPositionIsSignedAndClamped)
+TEST_P(SetPos, ClampsSigned)
 {
     const ClampCase& c = GetParam();
     SetBiosMode(c.Mode);
@@ -211,10 +211,10 @@ TEST_P(DriverClampTest, SetPositionIsSignedAndClamped)
     EXPECT_EQ(c.OutY, WordToInt(r.DX)) << "expected Y " << c.OutY << ", got " << WordToInt(r.DX);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DriverClampTest, ::testing::ValuesIn(ClampCases),
+INSTANTIATE_TEST_SUITE_P(, SetPos, ::testing::ValuesIn(ClampCases),
                          [](const ::testing::TestParamInfo<ClampCase>& i) { return std::string(i.param.Name); });
 
-TEST_F(DriverTest, PointerMotionIsClampedToTheLimits)
+TEST_F(Driver, MotionIsClampedToTheLimits)
 {
     SetBiosMode(0x12);
     Reset();
@@ -247,9 +247,9 @@ static const LimitsCase LimitsCases[] = {
     { "TextOnGrain",    0x03,  16, 304,  16, 304,  16 },
 };
 
-class DriverLimitsTest : public DriverTest, public ::testing::WithParamInterface<LimitsCase> {};
+class Limits : public Driver, public ::testing::WithParamInterface<LimitsCase> {};
 
-TEST_P(DriverLimitsTest, SwapsAndClampsAtOnce)
+TEST_P(Limits, SwapAndClamp)
 {
     const LimitsCase& c = GetParam();
     SetBiosMode(c.Mode);
@@ -268,7 +268,7 @@ TEST_P(DriverLimitsTest, SwapsAndClampsAtOnce)
     EXPECT_EQ(c.Least, PosY());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DriverLimitsTest, ::testing::ValuesIn(LimitsCases),
+INSTANTIATE_TEST_SUITE_P(, Limits, ::testing::ValuesIn(LimitsCases),
                          [](const ::testing::TestParamInfo<LimitsCase>& i) { return std::string(i.param.Name); });
 
 // Limits off the grain: a value is rounded down to the grain first and
@@ -285,28 +285,28 @@ struct OffGridCase {
 static void PrintTo(const OffGridCase& c, std::ostream* os) { *os << c.Name; }
 
 static const OffGridCase OffGridCases[] = {
-    { "TextLeastBelow",      0x03, false, 20, 180,   0,  20 },
-    { "TextLeastRoundsBelow",0x03, false, 20, 180,  23,  20 },  // 16, then 20
-    { "TextInsideOnGrain",   0x03, false, 20, 180,  31,  24 },
-    { "TextGreatestInside",  0x03, false, 20, 180, 183, 176 },
-    { "TextGreatestBeyond",  0x03, false, 20, 180, 190, 180 },  // 184, then 180
-    { "TextXLeast",          0x03, true,   3, 301,   5,   3 },
-    { "TextXGreatest",       0x03, true,   3, 301, 640, 301 },
-    { "Text40Least",         0x01, true,  20, 300,  31,  20 },
-    { "Text40Inside",        0x01, true,  20, 300,  47,  32 },
-    { "Text40GreatestInside",0x01, true,  20, 300, 303, 288 },
-    { "Text40GreatestBeyond",0x01, true,  20, 300, 310, 300 },  // 304, then 300
-    { "Mode13Least",         0x13, true, 101, 301, 101, 101 },  // 100, then 101
-    { "Mode13Inside",        0x13, true, 101, 301, 103, 102 },
-    { "Mode13Greatest",      0x13, true, 101, 301, 301, 300 },
-    { "Mode13Beyond",        0x13, true, 101, 301, 400, 301 },
-    { "NoMultipleInside",    0x03, true,   3,   5,   4,   3 },  // 0, then 3
-    { "NoMultipleBeyond",    0x03, true,   3,   5, 100,   5 },
+    { "TextMinOut",    0x03, false, 20, 180,   0,  20 },
+    { "TextMinRounds", 0x03, false, 20, 180,  23,  20 },  // 16, then 20
+    { "TextOnGrain",   0x03, false, 20, 180,  31,  24 },
+    { "TextMaxIn",     0x03, false, 20, 180, 183, 176 },
+    { "TextMaxOut",    0x03, false, 20, 180, 190, 180 },  // 184, then 180
+    { "TextXMin",      0x03, true,   3, 301,   5,   3 },
+    { "TextXMax",      0x03, true,   3, 301, 640, 301 },
+    { "Text40Min",     0x01, true,  20, 300,  31,  20 },
+    { "Text40OnGrain", 0x01, true,  20, 300,  47,  32 },
+    { "Text40MaxIn",   0x01, true,  20, 300, 303, 288 },
+    { "Text40MaxOut",  0x01, true,  20, 300, 310, 300 },  // 304, then 300
+    { "Mode13Min",     0x13, true, 101, 301, 101, 101 },  // 100, then 101
+    { "Mode13In",      0x13, true, 101, 301, 103, 102 },
+    { "Mode13Max",     0x13, true, 101, 301, 301, 300 },
+    { "Mode13Out",     0x13, true, 101, 301, 400, 301 },
+    { "NoGrainIn",     0x03, true,   3,   5,   4,   3 },  // 0, then 3
+    { "NoGrainOut",    0x03, true,   3,   5, 100,   5 },
 };
 
-class DriverOffGridTest : public DriverTest, public ::testing::WithParamInterface<OffGridCase> {};
+class OffGrid : public Driver, public ::testing::WithParamInterface<OffGridCase> {};
 
-TEST_P(DriverOffGridTest, RoundsThenClamps)
+TEST_P(OffGrid, RoundThenClamp)
 {
     const OffGridCase& c = GetParam();
     SetBiosMode(c.Mode);
@@ -328,12 +328,12 @@ TEST_P(DriverOffGridTest, RoundsThenClamps)
                           << ": expected " << c.Out << ", got " << got;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DriverOffGridTest, ::testing::ValuesIn(OffGridCases),
+INSTANTIATE_TEST_SUITE_P(, OffGrid, ::testing::ValuesIn(OffGridCases),
                          [](const ::testing::TestParamInfo<OffGridCase>& i) { return std::string(i.param.Name); });
 
 // New limits place the pointer by the same rule at once: clamped onto a
 // limit off the grain, and rounded again when wider limits let it go.
-TEST_F(DriverTest, NewLimitsRoundThenClampThePointer)
+TEST_F(Driver, NewLimitsRoundThenClamp)
 {
     Reset();
     MoveTo(0, 160);
@@ -349,7 +349,7 @@ TEST_F(DriverTest, NewLimitsRoundThenClampThePointer)
 }
 
 // Limits that hold no multiple of the grain still keep the pointer inside.
-TEST_F(DriverTest, TextLimitsWithoutAMultipleKeepThePointerInside)
+TEST_F(Driver, OffGridTextLimitsKeepItInside)
 {
     Reset();
     MoveTo(0, 0);
@@ -359,7 +359,7 @@ TEST_F(DriverTest, TextLimitsWithoutAMultipleKeepThePointerInside)
     EXPECT_EQ(5, PosX()) << "expected the pointer at the limit 5";
 }
 
-TEST_F(DriverTest, LimitsBeyondTheScreenAreKept)
+TEST_F(Driver, LimitsBeyondTheScreenAreKept)
 {
     Reset();
     LimitsX(0, 640);  // the library's 80-column text window reaches one cell beyond
@@ -370,7 +370,7 @@ TEST_F(DriverTest, LimitsBeyondTheScreenAreKept)
 }
 
 // [SECTION] Show counter
-TEST_F(DriverTest, ShowCounterNeverRisesAboveZero)
+TEST_F(Driver, ShowCounterNeverExceedsZero)
 {
     Reset();
     Show();
@@ -381,7 +381,7 @@ TEST_F(DriverTest, ShowCounterNeverRisesAboveZero)
     EXPECT_FALSE(Cursor().Visible) << "expected one 02h to hide after extra 01h calls";
 }
 
-TEST_F(DriverTest, HideHideShowLeavesItHidden)
+TEST_F(Driver, HideHideShowLeavesItHidden)
 {
     Reset();
     Show();
@@ -393,7 +393,7 @@ TEST_F(DriverTest, HideHideShowLeavesItHidden)
     EXPECT_TRUE(Cursor().Visible) << "expected shown at counter 0";
 }
 
-TEST_F(DriverTest, ShowCounterFloorIsMinus32767)
+TEST_F(Driver, ShowCounterFloorIsMinus32767)
 {
     Reset();
     Show();
@@ -405,7 +405,7 @@ TEST_F(DriverTest, ShowCounterFloorIsMinus32767)
 }
 
 // [SECTION] Conditional off
-TEST_F(DriverTest, ConditionalOffHidesInsideUntilShow)
+TEST_F(Driver, AreaHidesInsideUntilShow)
 {
     SetBiosMode(0x12);
     Reset();
@@ -423,7 +423,7 @@ TEST_F(DriverTest, ConditionalOffHidesInsideUntilShow)
     EXPECT_TRUE(Cursor().Visible) << "expected the ended area to hide nothing";
 }
 
-TEST_F(DriverTest, ConditionalOffLeavesTheCounterAlone)
+TEST_F(Driver, AreaLeavesTheCounterAlone)
 {
     SetBiosMode(0x12);
     Reset();
@@ -434,7 +434,7 @@ TEST_F(DriverTest, ConditionalOffLeavesTheCounterAlone)
     EXPECT_FALSE(Cursor().Visible) << "expected one 02h to hide: 10h did not move the counter";
 }
 
-TEST_F(DriverTest, ConditionalOffWithReversedRectangleHidesNothing)
+TEST_F(Driver, ReversedAreaHidesNothing)
 {
     SetBiosMode(0x12);
     Reset();
@@ -444,7 +444,7 @@ TEST_F(DriverTest, ConditionalOffWithReversedRectangleHidesNothing)
 }
 
 // [SECTION] Cursor shapes
-TEST_F(DriverTest, GraphicsCursorTakesMasksAndHotSpot)
+TEST_F(Driver, CursorTakesMasksAndHotSpot)
 {
     SetBiosMode(0x13);
     Reset();
@@ -462,7 +462,7 @@ TEST_F(DriverTest, GraphicsCursorTakesMasksAndHotSpot)
     }
 }
 
-TEST_F(DriverTest, TextCursorKinds)
+TEST_F(Driver, TextCursorKinds)
 {
     Reset();
     Call(0x0A, 1, 6, 7);
@@ -499,9 +499,9 @@ static const PlaceCase PlaceCases[] = {
     { "Mode12",  0x12, 639, 479,  0,  0, 639, 479 },
 };
 
-class DriverPlaceTest : public DriverTest, public ::testing::WithParamInterface<PlaceCase> {};
+class CursorState : public Driver, public ::testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(DriverPlaceTest, CursorStateGivesCellOrPixel)
+TEST_P(CursorState, GivesCellOrPixel)
 {
     const PlaceCase& c = GetParam();
     SetBiosMode(c.Mode);
@@ -517,11 +517,11 @@ TEST_P(DriverPlaceTest, CursorStateGivesCellOrPixel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DriverPlaceTest, ::testing::ValuesIn(PlaceCases),
+INSTANTIATE_TEST_SUITE_P(, CursorState, ::testing::ValuesIn(PlaceCases),
                          [](const ::testing::TestParamInfo<PlaceCase>& i) { return std::string(i.param.Name); });
 
 // [SECTION] Saved state
-TEST_F(DriverTest, StateSizeIsFixed)
+TEST_F(Driver, StateSizeIsFixed)
 {
     EXPECT_EQ(VpcDriverStateSize, Call(0x15).BX);
     SetBiosMode(0x12);
@@ -529,7 +529,7 @@ TEST_F(DriverTest, StateSizeIsFixed)
     EXPECT_EQ(VpcDriverStateSize, Call(0x15).BX) << "expected the same size in every mode";
 }
 
-TEST_F(DriverTest, SaveAndRestoreRoundTrip)
+TEST_F(Driver, SaveAndRestoreRoundTrip)
 {
     SetBiosMode(0x12);
     Reset();
@@ -577,7 +577,7 @@ TEST_F(DriverTest, SaveAndRestoreRoundTrip)
     EXPECT_EQ(300, PosY());
 }
 
-TEST_F(DriverTest, RestoreKeepsAnActiveArea)
+TEST_F(Driver, RestoreKeepsAnActiveArea)
 {
     SetBiosMode(0x12);
     Reset();
@@ -592,7 +592,7 @@ TEST_F(DriverTest, RestoreKeepsAnActiveArea)
 }
 
 // A buffer shorter than the state, or one that 16h did not fill, is left alone.
-TEST_F(DriverTest, SaveAndRestoreRefuseWhatTheyCannotUse)
+TEST_F(Driver, SaveRestoreRefuseBadBuffers)
 {
     SetBiosMode(0x12);
     Reset();
@@ -615,7 +615,7 @@ TEST_F(DriverTest, SaveAndRestoreRefuseWhatTheyCannotUse)
 }
 
 // [SECTION] Video mode sets
-TEST_F(DriverTest, ModeSetHidesAndEndsTheArea)
+TEST_F(Driver, ModeSetHidesAndEndsTheArea)
 {
     SetBiosMode(0x12);
     Reset();
@@ -630,7 +630,7 @@ TEST_F(DriverTest, ModeSetHidesAndEndsTheArea)
     EXPECT_TRUE(Cursor().Visible) << "expected the mode set to end the 10h area";
 }
 
-TEST_F(DriverTest, ModeSetTakesTheNewModesGrainAndKeepsTheLimits)
+TEST_F(Driver, ModeSetTakesGrainKeepsLimits)
 {
     SetBiosMode(0x12);
     Reset();
@@ -645,7 +645,7 @@ TEST_F(DriverTest, ModeSetTakesTheNewModesGrainAndKeepsTheLimits)
     EXPECT_EQ(100, PosY()) << "expected the old limit 100 kept, got greatest Y " << PosY();
 }
 
-TEST_F(DriverTest, SetVideoModeTellsTheDriver)
+TEST_F(Driver, SetVideoModeTellsTheDriver)
 {
     Reset();
     Show();

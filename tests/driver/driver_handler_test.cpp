@@ -12,11 +12,11 @@ static std::vector<MouseRegs> CallsA, CallsB;
 static void RoutineA(MouseRegs* r) { CallsA.push_back(*r); }
 static void RoutineB(MouseRegs* r) { CallsB.push_back(*r); }
 
-class HandlerTest : public DriverTest {
+class Handler : public Driver {
 protected:
     void SetUp() override
     {
-        DriverTest::SetUp();
+        Driver::SetUp();
         CallsA.clear();
         CallsB.clear();
     }
@@ -34,7 +34,7 @@ protected:
 };
 
 // The text mode's pointer starts at (320, 96) and moves on a grid of 8.
-TEST_F(HandlerTest, EachEventCallsTheHandlerWithItsRegisters)
+TEST_F(Handler, EachEventPassesItsRegisters)
 {
     SetHandler(0x0C, A(), 0x7F);
     struct Step {
@@ -73,7 +73,7 @@ TEST_F(HandlerTest, EachEventCallsTheHandlerWithItsRegisters)
     EXPECT_EQ(sizeof steps / sizeof steps[0], CallsA.size()) << "expected no call without an event";
 }
 
-TEST_F(HandlerTest, TheMaskChoosesTheEvents)
+TEST_F(Handler, TheMaskChoosesTheEvents)
 {
     struct Case { uint16_t Mask; std::vector<uint16_t> Conditions; };
     const Case cases[] = {
@@ -98,7 +98,7 @@ TEST_F(HandlerTest, TheMaskChoosesTheEvents)
     }
 }
 
-TEST_F(HandlerTest, SwapGivesTheHandlerBeforeAndOnlyTheNewOneIsCalled)
+TEST_F(Handler, SwapReturnsOldAndCallsNew)
 {
     SetHandler(0x0C, A(), 0x1F);
     FarPtr before;
@@ -121,7 +121,7 @@ TEST_F(HandlerTest, SwapGivesTheHandlerBeforeAndOnlyTheNewOneIsCalled)
     EXPECT_EQ(0x1F, mask);
 }
 
-TEST_F(HandlerTest, ResetAndBootLeaveNoHandler)
+TEST_F(Handler, ResetAndBootLeaveNoHandler)
 {
     FarPtr now;
     uint16_t mask;
@@ -140,7 +140,7 @@ TEST_F(HandlerTest, ResetAndBootLeaveNoHandler)
     EXPECT_TRUE(FarIsNull(before) && r.CX == 0) << "expected 14h after 00h to give no handler, got mask " << r.CX;
 }
 
-TEST_F(HandlerTest, WheelStepsComeOnceTheWheelIsOn)
+TEST_F(Handler, WheelStepsComeOnceItIsOn)
 {
     SetHandler(0x0C, A(), 0x80);
     VpcPointerWheel(3);
@@ -158,7 +158,7 @@ TEST_F(HandlerTest, WheelStepsComeOnceTheWheelIsOn)
     }
 }
 
-TEST_F(HandlerTest, TheMiddleButtonOfAThreeButtonMouse)
+TEST_F(Handler, MiddleButtonOfThreeButtons)
 {
     MachineSetup three;
     three.Buttons = 3;
@@ -173,7 +173,7 @@ TEST_F(HandlerTest, TheMiddleButtonOfAThreeButtonMouse)
     EXPECT_EQ(0, CallsA[1].BX);
 }
 
-TEST_F(HandlerTest, AHandlerAddressWithNoCodeIsAMemoryFault)
+TEST_F(Handler, AddressWithNoCodeIsAFault)
 {
     SetHandler(0x0C, MakeFarPtr(0x1234, 0x0010), 0x01);
     EXPECT_EXIT(VpcPointerMoveTo(16, 16), ::testing::ExitedWithCode(RunErrorMemory), "Runtime error 216");

@@ -31,7 +31,7 @@ static void NextTickGroup()
 }
 
 // [SECTION] Graphics cursors
-TEST_F(MouseTest, SelectGraphicsCursorClampsTheNumber)
+TEST_F(Mouse, SelectGraphicsCursorClamps)
 {
     struct Case { int16_t Number, Installed; };
     const Case cases[] = {{0, 0}, {5, 5}, {18, 18}, {19, 18}, {32766, 18}, {-1, 0}, {-5, 0}, {-32768, 0}};
@@ -51,7 +51,7 @@ TEST_F(MouseTest, SelectGraphicsCursorClampsTheNumber)
     EXPECT_EQ(GraphicsCursors[0].HotY, calls[0].CX);
 }
 
-TEST_F(MouseTest, AnimatedGraphicsCursorStepsOncePerFourTicks)
+TEST_F(Mouse, AnimationStepsEveryFourTicks)
 {
     SetVideoMode(0x12);
     ResetMouse();
@@ -72,7 +72,7 @@ TEST_F(MouseTest, AnimatedGraphicsCursorStepsOncePerFourTicks)
     }
 }
 
-TEST_F(MouseTest, ANewAnimationStartsAtFrameZeroAndGoesOnFromTheStoredCount)
+TEST_F(Mouse, NewAnimationStartsAtFrameZero)
 {
     SetVideoMode(0x12);
     ResetMouse();
@@ -92,7 +92,7 @@ TEST_F(MouseTest, ANewAnimationStartsAtFrameZeroAndGoesOnFromTheStoredCount)
     EXPECT_TRUE(SameShape(AnimFrames[4], MouseState.Shape));
 }
 
-TEST_F(MouseTest, TicksWithinOneGroupOfFourDoNotStep)
+TEST_F(Mouse, TicksWithinFourDoNotStep)
 {
     SetVideoMode(0x12);
     ResetMouse();
@@ -109,7 +109,7 @@ TEST_F(MouseTest, TicksWithinOneGroupOfFourDoNotStep)
     EXPECT_EQ(1, MouseState.AnimFrame);
 }
 
-TEST_F(MouseTest, SetGraphicsCursorInstallsACopyAsNumberMinusOne)
+TEST_F(Mouse, SetCursorInstallsACopyAsMinus1)
 {
     CursorShape custom = GraphicsCursors[16];
     custom.HotX = 3;
@@ -127,7 +127,7 @@ TEST_F(MouseTest, SetGraphicsCursorInstallsACopyAsNumberMinusOne)
 }
 
 // [SECTION] The hide frame
-TEST_F(MouseTest, InstallingWhileShownHidesAndShowsAndSetsTheAreaAgain)
+TEST_F(Mouse, InstallWhileShownRedoesArea)
 {
     ShowMouse();
     StartDriverLog();
@@ -144,7 +144,7 @@ TEST_F(MouseTest, InstallingWhileShownHidesAndShowsAndSetsTheAreaAgain)
     EXPECT_EQ(0, MouseState.HideLevel);
 }
 
-TEST_F(MouseTest, InstallingWhileHiddenLeavesTheCursorHidden)
+TEST_F(Mouse, InstallWhileHiddenStaysHidden)
 {
     ShowMouse();
     HideMouse();
@@ -159,7 +159,7 @@ TEST_F(MouseTest, InstallingWhileHiddenLeavesTheCursorHidden)
 }
 
 // [SECTION] Text cursors
-TEST_F(MouseTest, SelectTextCursorClampsAndUsesTheBiosShapeForTheHardwareCursor)
+TEST_F(Mouse, SelectTextCursorClampsUsesBios)
 {
     // Colour text: start line 6 at 0040:0061, end line 7 at 0040:0060.
     struct Case { int16_t Number, Recorded; TextCursor Shape; };
@@ -187,7 +187,7 @@ TEST_F(MouseTest, SelectTextCursorClampsAndUsesTheBiosShapeForTheHardwareCursor)
         << "expected the BIOS's lines read at each selection";
 }
 
-TEST_F(MouseTest, AnimatedTextCursorTurnsTheBar)
+TEST_F(Mouse, AnimatedTextCursorTurnsTheBar)
 {
     SelectTextCursor(AnimatedCursor);
     EXPECT_EQ(AnimatedCursor, MouseState.TextCursorNo);
@@ -204,7 +204,7 @@ TEST_F(MouseTest, AnimatedTextCursorTurnsTheBar)
     }
 }
 
-TEST_F(MouseTest, ATextStepAfterAGraphicsCountAboveThreeShowsTheBar)
+TEST_F(Mouse, TextStepAfterHighCountShowsBar)
 {
     MouseState.AnimFrame = 5;  // as a graphics animation may leave it
     SelectTextCursor(AnimatedCursor);
@@ -214,7 +214,7 @@ TEST_F(MouseTest, ATextStepAfterAGraphicsCountAboveThreeShowsTheBar)
     EXPECT_EQ(0x077C, MouseState.TextShape.CursorMask);
 }
 
-TEST_F(MouseTest, InTextModeAGraphicsAnimationOnlyTakesTheTick)
+TEST_F(Mouse, TextModeTakesOnlyTheTick)
 {
     SelectGraphicsCursor(AnimatedCursor);
     ASSERT_EQ(1, MouseState.TextMode);
@@ -227,7 +227,7 @@ TEST_F(MouseTest, InTextModeAGraphicsAnimationOnlyTakesTheTick)
 }
 
 // [SECTION] Without a driver
-TEST(MouseNoDriverCursors, OnlySetGraphicsCursorChangesAnything)
+TEST(MouseNoDriver, CursorCallsOnlyInstall)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindNone;
@@ -253,7 +253,7 @@ TEST(MouseNoDriverCursors, OnlySetGraphicsCursorChangesAnything)
 }
 
 // [SECTION] The tables
-TEST(MouseTables, HotSpotsAndAnimationMasksAreAsListed)
+TEST(MouseTables, HotSpotsAndMasksAsListed)
 {
     const int16_t hot[19][2] = {{1, 0}, {5, 0}, {5, 15}, {0, 3}, {15, 3}, {5, 11}, {5, 0}, {5, 15}, {0, 7},
                                 {15, 7}, {7, 7}, {7, 7}, {7, 4}, {7, 4}, {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 7}};

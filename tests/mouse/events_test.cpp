@@ -93,9 +93,9 @@ static const CallCase CallCases[] = {
     {"Handler", 0, 0, 1, "02 00 14 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
 };
 
-class MouseCallsTest : public MouseTest, public ::testing::WithParamInterface<CallCase> {};
+class Additions : public Mouse, public ::testing::WithParamInterface<CallCase> {};
 
-TEST_P(MouseCallsTest, TheAdditionsAddTheirCallsOnlyWhenAskedFor)
+TEST_P(Additions, CallOnlyWhenAsked)
 {
     const CallCase& c = GetParam();
     MouseState.ButtonEventsOn = c.ButtonEventsOn;
@@ -108,12 +108,12 @@ TEST_P(MouseCallsTest, TheAdditionsAddTheirCallsOnlyWhenAskedFor)
     EXPECT_EQ(c.WheelOn, MouseState.WheelPresent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Additions, MouseCallsTest, ::testing::ValuesIn(CallCases),
+INSTANTIATE_TEST_SUITE_P(, Additions, ::testing::ValuesIn(CallCases),
                          [](const ::testing::TestParamInfo<CallCase>& i) { return std::string(i.param.Name); });
 
 // With the additions on, the calls of the old kind are the same calls, with
 // the same registers: the additions only put theirs in between.
-TEST_F(MouseTest, TheAdditionsChangeNoOtherCall)
+TEST_F(Mouse, TheAdditionsChangeNoOtherCall)
 {
     StartDriverLog();
     RunProgramDay();
@@ -139,7 +139,7 @@ TEST_F(MouseTest, TheAdditionsChangeNoOtherCall)
     }
 }
 
-TEST(MouseEventsNoDriver, NothingIsCalledAndNothingComes)
+TEST(MouseNoDriver, EventCallsGiveNothing)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindIret;
@@ -157,7 +157,7 @@ TEST(MouseEventsNoDriver, NothingIsCalledAndNothingComes)
 }
 
 // [SECTION] Presses and releases between polls
-TEST(MouseEventQueue, AQuickClickBetweenTwoPollsGivesPressThenRelease)
+TEST(EventQueue, QuickClickIsPressRelease)
 {
     StartWithEvents();
     MovePointer(96, 40);
@@ -179,7 +179,7 @@ TEST(MouseEventQueue, AQuickClickBetweenTwoPollsGivesPressThenRelease)
     RunExitChain();
 }
 
-TEST(MouseEventQueue, ManyClicksBeforeATakeAreAllKept)
+TEST(EventQueue, ManyClicksAreAllKept)
 {
     StartWithEvents();
     PollMouse();
@@ -208,7 +208,7 @@ TEST(MouseEventQueue, ManyClicksBeforeATakeAreAllKept)
     RunExitChain();
 }
 
-TEST(MouseEventQueue, AButtonHeldThroughTheResetIsPressedAtTheFirstPoll)
+TEST(EventQueue, HeldThroughResetIsPressed)
 {
     MachineSetup setup;
     StartMachine(setup);
@@ -226,7 +226,7 @@ TEST(MouseEventQueue, AButtonHeldThroughTheResetIsPressedAtTheFirstPoll)
     RunExitChain();
 }
 
-TEST(MouseEventQueue, ResetEmptiesTheQueueAndTheWheel)
+TEST(EventQueue, ResetEmptiesQueueAndWheel)
 {
     StartWithEvents();
     MouseState.WheelOn = 1;
@@ -254,18 +254,18 @@ static void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.Name; }
 
 static const OrderCase OrderCases[] = {
     // A poll between every change: the true order, whatever it is.
-    {"EachChangeItsOwnPoll", "L+ poll R+ poll L- poll M+ poll R- poll M- poll", "L+ R+ L- M+ R- M-", "1 3 2 6 4 0"},
-    {"ReleasedInPressOrder", "R+ poll L+ poll R- poll L- poll", "R+ L+ R- L-", "2 3 1 0"},
+    {"OnePollPerChange", "L+ poll R+ poll L- poll M+ poll R- poll M- poll", "L+ R+ L- M+ R- M-", "1 3 2 6 4 0"},
+    {"ReleasedInOrder",  "R+ poll L+ poll R- poll L- poll", "R+ L+ R- L-", "2 3 1 0"},
     // Within one poll: each button's own order, round by round between buttons.
-    {"ChordInOnePoll",       "L+ R+ L- R- poll", "L+ R+ L- R-", "1 3 2 0"},
-    {"RollInOnePoll",        "L+ poll L- R+ R- poll", "L+ L- R+ R-", "1 0 2 0"},
-    {"MiddleBeforeLeft",     "M+ L+ poll M- L- poll", "L+ M+ L- M-", "1 5 4 0"},
-    {"TwoClicksAgainstOne",  "L+ L- L+ L- R+ R- poll", "L+ R+ L- R- L+ L-", "1 3 2 0 1 0"},
+    {"ChordInOnePoll",   "L+ R+ L- R- poll", "L+ R+ L- R-", "1 3 2 0"},
+    {"RollInOnePoll",    "L+ poll L- R+ R- poll", "L+ L- R+ R-", "1 0 2 0"},
+    {"MiddleBeforeLeft", "M+ L+ poll M- L- poll", "L+ M+ L- M-", "1 5 4 0"},
+    {"TwoAgainstOne",    "L+ L- L+ L- R+ R- poll", "L+ R+ L- R- L+ L-", "1 3 2 0 1 0"},
 };
 
-class MouseOrderTest : public ::testing::TestWithParam<OrderCase> {};
+class ButtonOrder : public ::testing::TestWithParam<OrderCase> {};
 
-TEST_P(MouseOrderTest, EachButtonKeepsItsOrder)
+TEST_P(ButtonOrder, IsKept)
 {
     const OrderCase& c = GetParam();
     MachineSetup setup;
@@ -293,7 +293,7 @@ TEST_P(MouseOrderTest, EachButtonKeepsItsOrder)
     RunExitChain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MouseOrderTest, ::testing::ValuesIn(OrderCases),
+INSTANTIATE_TEST_SUITE_P(, ButtonOrder, ::testing::ValuesIn(OrderCases),
                          [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.Name); });
 
 // [SECTION] Double clicks
@@ -309,17 +309,17 @@ static void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.Name; }
 
 // The defaults: at most 9 ticks (half a second) and 8 units (a text cell).
 static const DoubleCase DoubleCases[] = {
-    {"SamePlaceSameTick", 0, 0,  0,  'L', "L+ L- L+* L-"},
-    {"AtBothLimits",      9, 8,  -8, 'L', "L+ L- L+* L-"},
-    {"OneTickTooLate",    10, 0, 0,  'L', "L+ L- L+ L-"},
-    {"TooFarAcross",      0, 16, 0,  'L', "L+ L- L+ L-"},
-    {"TooFarDown",        0, 0,  -16, 'L', "L+ L- L+ L-"},
-    {"AnotherButton",     0, 0,  0,  'R', "L+ L- R+ R-"},
+    {"SameSpot", 0, 0,  0,  'L', "L+ L- L+* L-"},
+    {"AtLimits", 9, 8,  -8, 'L', "L+ L- L+* L-"},
+    {"TooLate",  10, 0, 0,  'L', "L+ L- L+ L-"},
+    {"TooFarX",  0, 16, 0,  'L', "L+ L- L+ L-"},
+    {"TooFarY",  0, 0,  -16, 'L', "L+ L- L+ L-"},
+    {"Button2",  0, 0,  0,  'R', "L+ L- R+ R-"},
 };
 
-class MouseDoubleClickTest : public ::testing::TestWithParam<DoubleCase> {};
+class DoubleClick : public ::testing::TestWithParam<DoubleCase> {};
 
-TEST_P(MouseDoubleClickTest, ByTimeAndDistance)
+TEST_P(DoubleClick, ByTimeAndPlace)
 {
     const DoubleCase& c = GetParam();
     StartWithEvents();
@@ -339,10 +339,10 @@ TEST_P(MouseDoubleClickTest, ByTimeAndDistance)
     RunExitChain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MouseDoubleClickTest, ::testing::ValuesIn(DoubleCases),
+INSTANTIATE_TEST_SUITE_P(, DoubleClick, ::testing::ValuesIn(DoubleCases),
                          [](const ::testing::TestParamInfo<DoubleCase>& i) { return std::string(i.param.Name); });
 
-TEST(MouseDoubleClicks, APressAfterADoubleClickStartsAgain)
+TEST(DoubleClicks, ThirdPressStartsAgain)
 {
     StartWithEvents();
     for (int i = 0; i < 4; i++) {
@@ -354,7 +354,7 @@ TEST(MouseDoubleClicks, APressAfterADoubleClickStartsAgain)
     RunExitChain();
 }
 
-TEST(MouseDoubleClicks, TheProgramSetsTheLimits)
+TEST(DoubleClicks, TheProgramSetsTheLimits)
 {
     StartWithEvents();
     MouseState.DoubleClickTicks = 0;    // only within one tick
@@ -373,7 +373,7 @@ TEST(MouseDoubleClicks, TheProgramSetsTheLimits)
 }
 
 // [SECTION] A full queue
-TEST(MouseEventQueueFull, TheDriverKeepsCountingUntilThereIsRoom)
+TEST(EventQueue, WhenFullTheDriverCounts)
 {
     MachineSetup setup;
     setup.Buttons = 3;
@@ -419,9 +419,9 @@ static const BurstCase BurstCases[] = {
     {"TenAndAPress",   10, true, "L+ L- L+ L- L+ L- L+", 14},
 };
 
-class MouseBurstTest : public ::testing::TestWithParam<BurstCase> {};
+class Burst : public ::testing::TestWithParam<BurstCase> {};
 
-TEST_P(MouseBurstTest, WholeClicksGoWhenAPollBringsMoreThanTheQueueHolds)
+TEST_P(Burst, DropsWholeClicks)
 {
     const BurstCase& c = GetParam();
     StartWithEvents();
@@ -444,7 +444,7 @@ TEST_P(MouseBurstTest, WholeClicksGoWhenAPollBringsMoreThanTheQueueHolds)
     RunExitChain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MouseBurstTest, ::testing::ValuesIn(BurstCases),
+INSTANTIATE_TEST_SUITE_P(, Burst, ::testing::ValuesIn(BurstCases),
                          [](const ::testing::TestParamInfo<BurstCase>& i) { return std::string(i.param.Name); });
 
 // [SECTION] The wheel
@@ -459,14 +459,14 @@ struct WheelCase {
 static void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.Name; }
 
 static const WheelCase WheelCases[] = {
-    {"AskedAndThere",    1, true,  1, 2},
-    {"AskedNotThere",    1, false, 0, 0},
-    {"ThereNotAsked",    0, true,  0, 0},
+    {"Asked",    1, true,  1, 2},
+    {"NoWheel",  1, false, 0, 0},
+    {"NotAsked", 0, true,  0, 0},
 };
 
-class MouseWheelTest : public ::testing::TestWithParam<WheelCase> {};
+class WheelSteps : public ::testing::TestWithParam<WheelCase> {};
 
-TEST_P(MouseWheelTest, StepsAddUpUntilTaken)
+TEST_P(WheelSteps, AddUpUntilTaken)
 {
     const WheelCase& c = GetParam();
     MachineSetup setup;
@@ -487,10 +487,10 @@ TEST_P(MouseWheelTest, StepsAddUpUntilTaken)
     RunExitChain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MouseWheelTest, ::testing::ValuesIn(WheelCases),
+INSTANTIATE_TEST_SUITE_P(, WheelSteps, ::testing::ValuesIn(WheelCases),
                          [](const ::testing::TestParamInfo<WheelCase>& i) { return std::string(i.param.Name); });
 
-TEST(MouseWheel, AWheelTurnedForLongStopsAtTheEnd)
+TEST(MouseWheel, LongTurnsStopAtTheEnd)
 {
     StartMachine(MachineSetup());
     MouseState.WheelOn = 1;
@@ -505,7 +505,7 @@ TEST(MouseWheel, AWheelTurnedForLongStopsAtTheEnd)
 
 // Every read of the driver takes the wheel's steps, the software cursor's
 // own read in ShowMouse too: none may be lost there.
-TEST_F(SoftCursorTest, StepsReadByTheSoftwareCursorAreKept)
+TEST_F(SoftCursor, ItsWheelReadsAreKept)
 {
     MouseState.WheelOn = 1;
     ResetMouse();

@@ -20,12 +20,12 @@ struct ScreenCase {
     std::vector<Conversion> Checks;
 };
 
-class ScreenGeometry : public ::testing::TestWithParam<ScreenCase> {
+class Geometry : public ::testing::TestWithParam<ScreenCase> {
 protected:
     void TearDown() override { RunExitChain(); }
 };
 
-TEST_P(ScreenGeometry, WindowAndConversions)
+TEST_P(Geometry, WindowAndUnits)
 {
     const ScreenCase& c = GetParam();
     MachineSetup setup;
@@ -51,7 +51,7 @@ TEST_P(ScreenGeometry, WindowAndConversions)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mouse, ScreenGeometry, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(, Geometry, ::testing::Values(
     // 80 columns: 8 units a cell; the window reaches one cell beyond the last.
     ScreenCase{"Text80", AdapterVga, 3, 25, -1, -2, 0, 640, 200, {
         {'x', 0, 1}, {'y', 0, 1}, {'x', 632, 80}, {'y', 192, 25}, {'x', 639, 80}, {'x', 7, 1}, {'x', 8, 2},
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Mouse, ScreenGeometry, ::testing::Values(
         {'x', -5, -5}, {'X', -5, 0}, {'Y', -5, 0}}},
     // Hercules graphics: 720 units across, X unchanged in both directions on
     // either page (mode byte 5 or 6).
-    ScreenCase{"HerculesPage1", AdapterHercMono, 7, 25, -1, 1, 1, 719, 347, {
+    ScreenCase{"Herc1", AdapterHercMono, 7, 25, -1, 1, 1, 719, 347, {
         {'x', 719, 719}, {'X', 719, 719}, {'y', 347, 347}, {'Y', 347, 347}}},
-    ScreenCase{"HerculesPage0", AdapterHercMono, 7, 25, -1, 0, 1, 719, 347, {
+    ScreenCase{"Herc0", AdapterHercMono, 7, 25, -1, 0, 1, 719, 347, {
         {'x', 700, 700}, {'X', 700, 700}}}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.Name); });
 
@@ -102,7 +102,7 @@ struct BiosTextCase {
     int16_t  WinRight, WinBottom;
 };
 
-TEST_F(MouseTest, ColumnsAndRowsComeFromTheBiosWithDefaultsForZero)
+TEST_F(Mouse, ColumnsRowsFromBiosOrDefault)
 {
     const BiosTextCase cases[] = {
         {80, 24, 80, 25, 640, 200},
@@ -126,7 +126,7 @@ TEST_F(MouseTest, ColumnsAndRowsComeFromTheBiosWithDefaultsForZero)
 
 // The default window of a reset, which a program that sets none keeps: in
 // 40-column text the pointer reaches the last column, with a mouse or not.
-TEST(MouseText40, TheDefaultWindowReachesTheLastColumn)
+TEST(MouseText40, WindowReachesLastColumn)
 {
     for (VpcMouseKind kind : {MouseKindPresent, MouseKindNone}) {
         MachineSetup setup;
@@ -142,7 +142,7 @@ TEST(MouseText40, TheDefaultWindowReachesTheLastColumn)
 }
 
 // [SECTION] Hercules
-TEST_F(MouseTest, SetHerculesWritesTheModeByteAndNothingElse)
+TEST_F(Mouse, SetHerculesWritesOnlyModeByte)
 {
     struct Case { int16_t Page; uint8_t Mode; Flag On; };
     const Case cases[] = {{0, 6, 1}, {1, 5, 1}, {2, 7, 0}, {-1, 7, 0}, {0, 6, 1}, {32767, 7, 0}};
@@ -158,7 +158,7 @@ TEST_F(MouseTest, SetHerculesWritesTheModeByteAndNothingElse)
 }
 
 // [SECTION] What ResetGeometry clears
-TEST_F(MouseTest, ResetClearsEventsExclusionAndPosition)
+TEST_F(Mouse, ResetClearsEventsAreaAndPlace)
 {
     HideMouseIn(1, 2, 3, 4);
     MouseState.EventPending = 1;

@@ -46,7 +46,7 @@ static void ExpectEvents(const std::vector<Expected>& expected)
     EXPECT_FALSE(TakeDriverEvent()) << "expected no more events, got " << Describe(MouseState.DriverEvent);
 }
 
-TEST(MouseHandler, ALeftThenARightClickInOnePollComeInOrderWithTheirOwnPlacesAndTimes)
+TEST(MouseHandler, ClicksKeepOrderAndPlace)
 {
     StartWithHandler();
     MovePointer(96, 48);
@@ -70,7 +70,7 @@ TEST(MouseHandler, ALeftThenARightClickInOnePollComeInOrderWithTheirOwnPlacesAnd
     RunExitChain();
 }
 
-TEST(MouseHandler, EveryMoveBetweenTwoPollsArrivesWithItsPlaceAndMickeys)
+TEST(MouseHandler, EachMoveHasItsMickeys)
 {
     StartWithHandler();
     MovePointer(320, 96);   // where the reset put it: no move
@@ -93,7 +93,7 @@ TEST(MouseHandler, EveryMoveBetweenTwoPollsArrivesWithItsPlaceAndMickeys)
     RunExitChain();
 }
 
-TEST(MouseHandler, AFullQueueDropsWholeEventsAndCountsThem)
+TEST(MouseHandler, FullQueueDropsAndCounts)
 {
     StartWithHandler();
     for (int16_t i = 0; i < 70; i++) MovePointer((int16_t)(8 * (i % 64)), (int16_t)(i < 64 ? 8 : 16));
@@ -116,7 +116,7 @@ TEST(MouseHandler, AFullQueueDropsWholeEventsAndCountsThem)
 
 // The mask asks for moves, each button's press and release, and the wheel
 // where there is one.
-TEST(MouseHandler, TheMaskCoversWhatTheMouseHas)
+TEST(MouseHandler, MaskCoversWhatMouseHas)
 {
     struct Case { const char* Name; uint8_t Buttons; bool Wheel; Flag WheelOn; uint16_t Mask; };
     const Case cases[] = {
@@ -163,7 +163,7 @@ static void ExpectDriverHandler(const char* when, bool library)
     }
 }
 
-TEST(MouseHandler, TheHandlerBeforeIsBackAfterMouseDoneAndAroundEachReset)
+TEST(MouseHandler, OldHandlerComesBack)
 {
     StartWithHandler();
     ExpectDriverHandler("after the reset", true);
@@ -181,7 +181,7 @@ TEST(MouseHandler, TheHandlerBeforeIsBackAfterMouseDoneAndAroundEachReset)
     EXPECT_FALSE(TakeDriverEvent()) << "expected nothing queued once the handler is gone";
 }
 
-TEST(MouseHandler, WithoutAMouseNothingIsAskedAndNothingComes)
+TEST(MouseHandler, NoMouseNoCallsNoEvents)
 {
     for (VpcMouseKind kind : { MouseKindIret, MouseKindNone, MouseKindStatus }) {
         MachineSetup setup;

@@ -241,9 +241,9 @@ void __wrap__Z15CallMouseDriverP9MouseRegsPv(MouseRegs* regs, void* buffer)
 }
 
 // [SECTION] Fixture
-void SoftCursorTest::SetUp()
+void SoftCursor::SetUp()
 {
-    MouseTest::SetUp();
+    Mouse::SetUp();
     ASSERT_TRUE(StartGraphics()) << "expected graphics to start, got an error";
     MouseState.SoftCursorOn = 1;
     MouseState.CursorColor = 15;

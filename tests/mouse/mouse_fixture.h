@@ -75,7 +75,7 @@ extern GraphSpyRecord GraphSpy;
 void ResetGraphSpy();       // zero the counts and switch the spy on
 
 // [SECTION] Fixture
-class MouseTest : public ::testing::Test {
+class Mouse : public ::testing::Test {
 protected:
     void SetUp() override { StartMachine(MachineSetup()); }
     void TearDown() override { RunExitChain(); }
@@ -83,7 +83,7 @@ protected:
 
 // Graphics (VGA mode 12h, 640 x 480, 16 colours) with the software cursor
 // on, reset for the mode and a pattern on the screen; cursor still hidden.
-class SoftCursorTest : public MouseTest {
+class SoftCursor : public Mouse {
 protected:
     void SetUp() override;
 };

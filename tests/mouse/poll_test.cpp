@@ -5,7 +5,7 @@
 // [SECTION] Event latching
 struct MaskChange { uint16_t From, To; bool Latches; };
 
-TEST(MouseEvents, EveryMaskChangeToNonZeroLatchesAndNothingElseDoes)
+TEST(MouseEvents, OnlyANonZeroMaskLatches)
 {
     MachineSetup setup;
     setup.Buttons = 3;
@@ -39,7 +39,7 @@ TEST(MouseEvents, EveryMaskChangeToNonZeroLatchesAndNothingElseDoes)
     RunExitChain();
 }
 
-TEST_F(MouseTest, PressAndReleaseBetweenTwoPollsGiveNoEvent)
+TEST_F(Mouse, ClickBetweenPollsGivesNothing)
 {
     PollMouse();
     SetButtons(1);
@@ -48,7 +48,7 @@ TEST_F(MouseTest, PressAndReleaseBetweenTwoPollsGiveNoEvent)
     EXPECT_FALSE(TakeMouseEvent());
 }
 
-TEST_F(MouseTest, ALaterLatchOverwritesAnUntakenOne)
+TEST_F(Mouse, LaterLatchOverwritesUntaken)
 {
     MovePointer(16, 8);
     SetButtons(1);
@@ -64,7 +64,7 @@ TEST_F(MouseTest, ALaterLatchOverwritesAnUntakenOne)
     EXPECT_EQ(3, MouseState.EventButtons) << "expected the event's fields kept after taking it";
 }
 
-TEST_F(MouseTest, PollReadsPositionAndSendsOnlyOneReadWhileStill)
+TEST_F(Mouse, PollSendsOneReadWhileStill)
 {
     MovePointer(400, 120);
     StartDriverLog();
@@ -75,7 +75,7 @@ TEST_F(MouseTest, PollReadsPositionAndSendsOnlyOneReadWhileStill)
     EXPECT_EQ(0, MouseState.Busy);
 }
 
-TEST(MouseNoDriverPoll, OnlyInjectedEventsOccur)
+TEST(MouseNoDriver, OnlyInjectedEventsCome)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindIret;
@@ -96,7 +96,7 @@ TEST(MouseNoDriverPoll, OnlyInjectedEventsOccur)
 }
 
 // [SECTION] Software cursor kept at the pointer
-TEST_F(SoftCursorTest, AStillPointerDrawsNothingUntilARedrawIsAsked)
+TEST_F(SoftCursor, StillPointerDrawsNothing)
 {
     SetMouseWindow(0, 0, 639, 479);
     ShowMouse();
@@ -122,7 +122,7 @@ TEST_F(SoftCursorTest, AStillPointerDrawsNothingUntilARedrawIsAsked)
     EXPECT_EQ(0, MouseState.RedrawPending);
 }
 
-TEST_F(SoftCursorTest, MovingTheCursorRedrawsItAtThePointer)
+TEST_F(SoftCursor, AMoveRedrawsAtThePointer)
 {
     SetMouseWindow(0, 0, 639, 479);
     std::vector<uint8_t> background = ScreenPixels();
@@ -138,7 +138,7 @@ TEST_F(SoftCursorTest, MovingTheCursorRedrawsItAtThePointer)
     EXPECT_EQ(background, ScreenPixels()) << "expected the old place restored when the cursor moved";
 }
 
-TEST_F(SoftCursorTest, EnteringTheAreaHidesLeavingDoesNotShowShowEndsIt)
+TEST_F(SoftCursor, AreaHidesUntilTheNextShow)
 {
     SetMouseWindow(0, 0, 639, 479);
     std::vector<uint8_t> background = ScreenPixels();
@@ -166,7 +166,7 @@ TEST_F(SoftCursorTest, EnteringTheAreaHidesLeavingDoesNotShowShowEndsIt)
 // The poll reads the pointer outside the area; before the show reads it
 // again to draw, the pointer has moved inside. The cursor must not be left
 // drawn in the area.
-TEST_F(SoftCursorTest, APointerThatEntersTheAreaBetweenTwoReadsIsHidden)
+TEST_F(SoftCursor, EntryBetweenTwoReadsHides)
 {
     SetMouseWindow(0, 0, 639, 479);
     std::vector<uint8_t> background = ScreenPixels();
@@ -183,7 +183,7 @@ TEST_F(SoftCursorTest, APointerThatEntersTheAreaBetweenTwoReadsIsHidden)
     EXPECT_EQ(background, ScreenPixels()) << "expected no cursor left inside the area";
 }
 
-TEST_F(SoftCursorTest, AReversedAreaNeverContainsTheCursor)
+TEST_F(SoftCursor, ReversedAreaHidesNothing)
 {
     SetMouseWindow(0, 0, 639, 479);
     MovePointer(150, 150);

@@ -56,9 +56,9 @@ struct EdgeCase {
     int16_t X, Y;         // pointer, pixels (mode 12h: driver units are pixels)
 };
 
-class SoftCursorEdge : public SoftCursorTest, public ::testing::WithParamInterface<EdgeCase> {};
+class SoftCursorEdge : public SoftCursor, public ::testing::WithParamInterface<EdgeCase> {};
 
-TEST_P(SoftCursorEdge, DrawsTheOnScreenPartOnlyAndRestoresTheBackgroundExactly)
+TEST_P(SoftCursorEdge, Clips)
 {
     const EdgeCase& c = GetParam();
     MouseState.CursorColor = 9;
@@ -80,7 +80,7 @@ TEST_P(SoftCursorEdge, DrawsTheOnScreenPartOnlyAndRestoresTheBackgroundExactly)
     EXPECT_EQ(0u, GraphSpy.Outside) << "expected no call outside the screen, got " << GraphSpy.FirstOutside;
 }
 
-INSTANTIATE_TEST_SUITE_P(Mouse, SoftCursorEdge, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(, SoftCursorEdge, ::testing::Values(
     EdgeCase{"Inside", 7, 7, 320, 240},
     EdgeCase{"TouchingLeft", 0, 0, 0, 200},
     EdgeCase{"OutLeft", 8, 0, 0, 200},
@@ -99,11 +99,11 @@ INSTANTIATE_TEST_SUITE_P(Mouse, SoftCursorEdge, ::testing::Values(
     EdgeCase{"OffTop", 0, 100, 300, 50},
     EdgeCase{"OffBottom", 0, -600, 300, 0},
     EdgeCase{"OffFarLeft", 32000, 0, 300, 200},
-    EdgeCase{"WrapsPastTheRight", -32460, 0, 300, 200},   // corner 32760: the far side wraps
-    EdgeCase{"WrapsPastTheBottom", 0, -32567, 300, 200}),
+    EdgeCase{"WrapsRight", -32460, 0, 300, 200},   // corner 32760: the far side wraps
+    EdgeCase{"WrapsBottom", 0, -32567, 300, 200}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.Name); });
 
-TEST_F(SoftCursorTest, HotSpotOneAtTheCornerCutsTheFirstColumn)
+TEST_F(SoftCursor, HotSpot1CutsFirstColumn)
 {
     MouseState.CursorColor = 9;
     CursorShape shape = MixedShape(1, 0);
@@ -169,11 +169,11 @@ static void ExpectPicture(const char* name, const CornerPicture& c)
                           << changed;
 }
 
-class SoftCursorPicture : public SoftCursorTest {
+class SoftCursorPicture : public SoftCursor {
 protected:
     void SetUp() override
     {
-        SoftCursorTest::SetUp();
+        SoftCursor::SetUp();
         MouseState.CursorColor = 9;
         SetMouseWindow(0, 0, 639, 479);
         SetFillStyle(SolidFill, 5);
@@ -182,7 +182,7 @@ protected:
     }
 };
 
-TEST_F(SoftCursorPicture, EachEdgeAndCornerShowsItsPartOfTheShape)
+TEST_F(SoftCursorPicture, EdgesShowTheirPart)
 {
     struct Case {
         const char* Name;
@@ -214,7 +214,7 @@ TEST_F(SoftCursorPicture, EachEdgeAndCornerShowsItsPartOfTheShape)
 
 // The part on the screen grows, shrinks and moves from one draw to the next,
 // and the shape and its hot spot change while the block sticks out.
-TEST_F(SoftCursorPicture, TheClipAndTheShapeChangingBetweenDraws)
+TEST_F(SoftCursorPicture, ClipAndShapeChange)
 {
     MovePointer(0, 100);
     CursorShape shape = MixedShape(13, 0);
@@ -268,7 +268,7 @@ static DrawCount MoveAndCount(int16_t x, int16_t y)
 // move is four image operations at every place: the middle, touching an
 // edge, partly off each edge and corner, with the clip changing from move to
 // move, and wholly off the screen.
-TEST_F(SoftCursorTest, BuildsOnceAShapeAndMovesWithFourImageOperationsEverywhere)
+TEST_F(SoftCursor, BuildsOnceMovesIn4Images)
 {
     SetMouseWindow(-100, -100, 739, 579);
     SelectGraphicsCursor(0);   // hot spot (1, 0)
@@ -312,7 +312,7 @@ TEST_F(SoftCursorTest, BuildsOnceAShapeAndMovesWithFourImageOperationsEverywhere
 // A corner near 32767 whose far side wraps lies beyond the right or bottom
 // edge; a build there makes the images of the whole block all the same, or
 // the next draw on the screen would put one-line images.
-TEST_F(SoftCursorTest, ABuildBeyondTheWrapMakesWholeImages)
+TEST_F(SoftCursor, BuildPastTheWrapIsWhole)
 {
     struct Case { const char* Name; int16_t WinRight, WinBottom, FarX, FarY; };
     const Case cases[] = {{"right", 32767, 479, 32767, 200},    // corner 32766, far side -32755
@@ -338,7 +338,7 @@ TEST_F(SoftCursorTest, ABuildBeyondTheWrapMakesWholeImages)
     }
 }
 
-TEST_F(SoftCursorTest, ASecondHideDoesNotTouchTheScreen)
+TEST_F(SoftCursor, SecondHideLeavesTheScreen)
 {
     SetMouseWindow(0, 0, 639, 479);
     std::vector<uint8_t> back = ScreenPixels();
@@ -351,7 +351,7 @@ TEST_F(SoftCursorTest, ASecondHideDoesNotTouchTheScreen)
     EXPECT_EQ(1u, GraphSpy.PutImages) << "expected nothing drawn by the second hide";
 }
 
-TEST_F(SoftCursorTest, ImagesAreSizedForTheModeAndReleasedByReset)
+TEST_F(SoftCursor, ResetFreesModeSizedImages)
 {
     uint32_t freeBefore = HeapMemAvail();
     ShowMouse();
@@ -369,7 +369,7 @@ TEST_F(SoftCursorTest, ImagesAreSizedForTheModeAndReleasedByReset)
     EXPECT_EQ(freeBefore, HeapMemAvail());
 }
 
-TEST(SoftCursorHercules, CornersOfThe720By348ScreenStayOnIt)
+TEST(SoftCursorHercules, CornersStayIn)
 {
     MachineSetup setup;
     setup.Adapter = AdapterHercMono;
@@ -401,7 +401,7 @@ TEST(SoftCursorHercules, CornersOfThe720By348ScreenStayOnIt)
     EXPECT_EQ(7, FarReadByte(BiosPtr(BiosVideoMode)));
 }
 
-TEST(SoftCursorNoDriver, NothingIsBuiltOrDrawn)
+TEST(MouseNoDriver, SoftCursorDrawsNothing)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindNone;

@@ -14,7 +14,7 @@
 static bool SameShape(const CursorShape& a, const CursorShape& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // [SECTION] Push and pop
-TEST_F(MouseTest, PopBringsBackCursorWindowAreaAndLevelOfThePush)
+TEST_F(Mouse, PopRestoresWhatThePushSaved)
 {
     SelectGraphicsCursor(5);
     SelectTextCursor(3);
@@ -45,7 +45,7 @@ TEST_F(MouseTest, PopBringsBackCursorWindowAreaAndLevelOfThePush)
     EXPECT_EQ(152, m.MouseY) << "expected the driver's Y limit of the push";
 }
 
-TEST_F(MouseTest, PopWithTheAreaOnAtThePushSetsItAgain)
+TEST_F(Mouse, PopSetsAPushedAreaAgain)
 {
     ShowMouse();
     HideMouseIn(16, 16, 64, 64);
@@ -60,7 +60,7 @@ TEST_F(MouseTest, PopWithTheAreaOnAtThePushSetsItAgain)
     EXPECT_EQ(1, MouseState.CursorShown);
 }
 
-TEST_F(MouseTest, AHiddenPushStaysHiddenAfterThePop)
+TEST_F(Mouse, HiddenPushStaysHiddenOnPop)
 {
     ShowMouse();
     HideMouse();
@@ -74,7 +74,7 @@ TEST_F(MouseTest, AHiddenPushStaysHiddenAfterThePop)
     EXPECT_EQ(0, MouseState.CursorShown);
 }
 
-TEST_F(MouseTest, PopsComeBackLastInFirstOut)
+TEST_F(Mouse, PopsComeBackLastInFirstOut)
 {
     SelectGraphicsCursor(1);
     ASSERT_TRUE(PushMouseState());
@@ -90,7 +90,7 @@ TEST_F(MouseTest, PopsComeBackLastInFirstOut)
 
 // The mode flags describe the mode now on, not the one of the push: a push
 // in text, a switch to graphics and its reset, then a pop.
-TEST_F(MouseTest, APopAcrossAModeChangeKeepsTheFlagsOfTheModeNowOn)
+TEST_F(Mouse, PopAfterModeSetKeepsModeFlags)
 {
     ASSERT_EQ(1, MouseState.TextMode);
     ASSERT_TRUE(PushMouseState());
@@ -110,7 +110,7 @@ TEST_F(MouseTest, APopAcrossAModeChangeKeepsTheFlagsOfTheModeNowOn)
     EXPECT_EQ(13, ToScreenY(96)) << "expected row 13 for driver Y 96 in text";
 }
 
-TEST_F(MouseTest, PopOnAnEmptyStackTouchesNothing)
+TEST_F(Mouse, PopOnEmptyStackTouchesNothing)
 {
     ShowMouse();
     StartDriverLog();
@@ -120,7 +120,7 @@ TEST_F(MouseTest, PopOnAnEmptyStackTouchesNothing)
     EXPECT_EQ(1, MouseState.CursorShown);
 }
 
-TEST_F(MouseTest, APushedAnimationResumesFromTheCurrentFrame)
+TEST_F(Mouse, PopResumesTheCurrentFrame)
 {
     SetVideoMode(0x12);
     ResetMouse();
@@ -142,7 +142,7 @@ TEST_F(MouseTest, APushedAnimationResumesFromTheCurrentFrame)
 }
 
 // [SECTION] Memory
-TEST_F(MouseTest, PushIsRefusedWithoutRoomAndAllocatesNothing)
+TEST_F(Mouse, PushWithoutRoomAllocsNothing)
 {
     uint16_t size = 0;
     {
@@ -177,7 +177,7 @@ TEST_F(MouseTest, PushIsRefusedWithoutRoomAndAllocatesNothing)
     HeapFree(filler, roomyFill);
 }
 
-TEST_F(MouseTest, ClearReleasesEveryRecord)
+TEST_F(Mouse, ClearReleasesEveryRecord)
 {
     uint32_t freeBefore = HeapMemAvail();
     for (int i = 0; i < 3; i++) ASSERT_TRUE(PushMouseState());
@@ -190,7 +190,7 @@ TEST_F(MouseTest, ClearReleasesEveryRecord)
     EXPECT_FALSE(PopMouseState());
 }
 
-TEST_F(MouseTest, PushesStopWhenTheHeapRunsShort)
+TEST_F(Mouse, PushesStopWhenTheHeapRunsShort)
 {
     int pushed = 0;
     while (PushMouseState()) pushed++;
@@ -200,7 +200,7 @@ TEST_F(MouseTest, PushesStopWhenTheHeapRunsShort)
     EXPECT_FALSE(PopMouseState());
 }
 
-TEST(MouseNoDriverStack, PushAndPopFail)
+TEST(MouseNoDriver, PushAndPopFail)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindStatus;
@@ -214,7 +214,7 @@ TEST(MouseNoDriverStack, PushAndPopFail)
 }
 
 // [SECTION] With the software cursor
-TEST_F(SoftCursorTest, ThePopDrawsTheShapeOfThePushNotTheImagesOfTheLatest)
+TEST_F(SoftCursor, PopDrawsThePushedShape)
 {
     SetMouseWindow(0, 0, 639, 479);
     MovePointer(200, 200);
@@ -232,7 +232,7 @@ TEST_F(SoftCursorTest, ThePopDrawsTheShapeOfThePushNotTheImagesOfTheLatest)
 // Pushes made before the software cursor's images exist leave room for
 // them: the first draw after the stack has filled the heap still gets its
 // three images (without that room it ended the program with error 203).
-TEST_F(SoftCursorTest, PushesBeforeTheFirstDrawLeaveRoomForTheImages)
+TEST_F(SoftCursor, EarlyPushesLeaveImageRoom)
 {
     ASSERT_EQ(0, MouseState.ImgSize) << "expected no images before the first draw";
     int pushed = 0;
@@ -252,7 +252,7 @@ TEST_F(SoftCursorTest, PushesBeforeTheFirstDrawLeaveRoomForTheImages)
 // The pop shows the cursor before it sets the area again, as an install
 // does; the area alone would leave HideLevel 0 with nothing drawn, and H
 // would then put a stale background back.
-TEST_F(SoftCursorTest, AreaPushPopHideLeavesACleanScreen)
+TEST_F(SoftCursor, AreaPushPopHideIsClean)
 {
     SetMouseWindow(0, 0, 639, 479);
     MovePointer(400, 400);

@@ -16,7 +16,7 @@
 #include <cstring>
 
 // [SECTION] Load-time values
-TEST(MouseStateLoad, EveryFieldHasItsLoadTimeValue)
+TEST(MouseState, FieldsStartAtLoadValues)
 {
     const MouseStateRecord& m = LoadTimeState;
     struct Field { const char* Name; int32_t Got, Expected; };
@@ -56,7 +56,7 @@ TEST(MouseStateLoad, EveryFieldHasItsLoadTimeValue)
 }
 
 // [SECTION] MouseInit
-TEST_F(MouseTest, InitPointsAtTheBiosAndInstallsDefaultsWithoutTellingTheDriver)
+TEST_F(Mouse, InitInstallsDefaultsQuietly)
 {
     const MouseStateRecord& m = MouseState;
     struct Ptr { const char* Name; FarPtr Got; uint16_t Offset; };
@@ -99,7 +99,7 @@ protected:
     void TearDown() override { RunExitChain(); }
 };
 
-TEST_P(ResetOutcome, LeavesWhatItFoundInTheRecord)
+TEST_P(ResetOutcome, IsRecorded)
 {
     const ResetCase& c = GetParam();
     MachineSetup setup;
@@ -127,18 +127,18 @@ TEST_P(ResetOutcome, LeavesWhatItFoundInTheRecord)
 // reports the driver's position: its reset centres the pointer on the
 // mode's grid, (320, 96) in text, (320, 240) in mode 12h. Start-up found
 // the mouse, so its reset begins with the hide.
-INSTANTIATE_TEST_SUITE_P(Mouse, ResetOutcome, ::testing::Values(
-    ResetCase{"NoVector",       MouseKindNone,    0xFFFF, 2, 0x03, 0, 0, 1,  0, 0,   0,   ""},
-    ResetCase{"IretVector",     MouseKindIret,    0xFFFF, 2, 0x03, 0, 0, 1,  0, 0,   0,   ""},
-    ResetCase{"NoVectorVga",    MouseKindNone,    0xFFFF, 2, 0x12, 0, 0, 1,  0, 0,   0,   ""},
-    ResetCase{"StatusZero",     MouseKindStatus,  0x0000, 2, 0x03, 1, 0, 0,  2, 320, 100, "00"},
-    ResetCase{"StatusZeroVga",  MouseKindStatus,  0x0000, 2, 0x12, 1, 0, 0,  2, 319, 239, "00"},
-    ResetCase{"StatusOther",    MouseKindStatus,  0x1234, 3, 0x03, 1, 0, 0x1234, 3, 320, 100, "00"},
-    ResetCase{"Present",        MouseKindPresent, 0xFFFF, 2, 0x03, 1, 1, -1, 2, 320, 96,  "02 00 03"},
-    ResetCase{"PresentVga",     MouseKindPresent, 0xFFFF, 3, 0x12, 1, 1, -1, 3, 320, 240, "02 00 03"}),
+INSTANTIATE_TEST_SUITE_P(, ResetOutcome, ::testing::Values(
+    ResetCase{"NoVector",    MouseKindNone,    0xFFFF, 2, 0x03, 0, 0, 1,  0, 0,   0,   ""},
+    ResetCase{"IretVector",  MouseKindIret,    0xFFFF, 2, 0x03, 0, 0, 1,  0, 0,   0,   ""},
+    ResetCase{"NoVectorVga", MouseKindNone,    0xFFFF, 2, 0x12, 0, 0, 1,  0, 0,   0,   ""},
+    ResetCase{"Status0",     MouseKindStatus,  0x0000, 2, 0x03, 1, 0, 0,  2, 320, 100, "00"},
+    ResetCase{"Status0Vga",  MouseKindStatus,  0x0000, 2, 0x12, 1, 0, 0,  2, 319, 239, "00"},
+    ResetCase{"StatusOther", MouseKindStatus,  0x1234, 3, 0x03, 1, 0, 0x1234, 3, 320, 100, "00"},
+    ResetCase{"Present",     MouseKindPresent, 0xFFFF, 2, 0x03, 1, 1, -1, 2, 320, 96,  "02 00 03"},
+    ResetCase{"PresentVga",  MouseKindPresent, 0xFFFF, 3, 0x12, 1, 1, -1, 3, 320, 240, "02 00 03"}),
     [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.Name); });
 
-TEST_F(MouseTest, ResetTakesAShownCursorOffTheScreenFirst)
+TEST_F(Mouse, ResetHidesAShownCursorFirst)
 {
     ShowMouse();
     ASSERT_EQ(1, MouseState.CursorShown);
@@ -149,7 +149,7 @@ TEST_F(MouseTest, ResetTakesAShownCursorOffTheScreenFirst)
     EXPECT_EQ(0, MouseState.CursorShown);
 }
 
-TEST_F(MouseTest, ResetKeepsShapesSettingsAndStackButClearsTheCursorNumbers)
+TEST_F(Mouse, ResetKeepsShapesClearsNumbers)
 {
     SelectGraphicsCursor(11);
     SelectTextCursor(5);
@@ -174,7 +174,7 @@ TEST_F(MouseTest, ResetKeepsShapesSettingsAndStackButClearsTheCursorNumbers)
 // Busy as each driver call sees it: 1 throughout every operation, also
 // after the ShowMouse and HideMouse it calls (they put back what they
 // found), and 0 again when it returns.
-TEST(MouseBusy, IsSetAtEveryDriverCallOfAnOperationAndClearAfterwards)
+TEST(MouseBusy, IsSetDuringDriverCalls)
 {
     struct Case { const char* Name; void (*Prepare)(); void (*Op)(); const char* Calls; };
     const Case cases[] = {
@@ -206,7 +206,7 @@ TEST(MouseBusy, IsSetAtEveryDriverCallOfAnOperationAndClearAfterwards)
 }
 
 // [SECTION] MouseDone
-TEST_F(MouseTest, DoneHidesAShownCursorOnce)
+TEST_F(Mouse, DoneHidesAShownCursorOnce)
 {
     ShowMouse();
     StartDriverLog();
@@ -215,7 +215,7 @@ TEST_F(MouseTest, DoneHidesAShownCursorOnce)
     EXPECT_EQ(-1, MouseState.HideLevel);
 }
 
-TEST_F(MouseTest, DoneAfterTheProgramHidTheCursorDoesNotHideAgain)
+TEST_F(Mouse, DoneLeavesAHiddenCursorAlone)
 {
     ShowMouse();
     HideMouse();
@@ -225,14 +225,14 @@ TEST_F(MouseTest, DoneAfterTheProgramHidTheCursorDoesNotHideAgain)
     EXPECT_EQ(-1, MouseState.HideLevel) << "expected HideLevel not lowered a second time";
 }
 
-TEST_F(MouseTest, DonePutsTheExitChainBackAndGoesOnWithIt)
+TEST_F(Mouse, DoneRestoresAndRunsExitChain)
 {
     ExitProcType saved = MouseState.SavedExitProc;
     MouseDone();
     EXPECT_TRUE(ExitProc == saved) << "expected the saved exit procedure back at the head of the chain";
 }
 
-TEST_F(MouseTest, DoneRestoresTheTimerVectorOnlyWhileHooked)
+TEST_F(Mouse, DoneUnhooksTheTimerIfHooked)
 {
     FarPtr original = MouseState.SavedTimerVector;
     FarPtr other = MakeFarPtr(0x1234, 0x5678);
@@ -248,7 +248,7 @@ TEST_F(MouseTest, DoneRestoresTheTimerVectorOnlyWhileHooked)
         << "expected the start-up vector back, got " << now.Segment << ":" << now.Offset;
 }
 
-TEST(MouseDoneHercules, GivesTheBiosItsMonochromeTextModeBack)
+TEST(MouseDoneHercules, RestoresMonoText)
 {
     MachineSetup setup;
     setup.Adapter = AdapterHercMono;
@@ -262,7 +262,7 @@ TEST(MouseDoneHercules, GivesTheBiosItsMonochromeTextModeBack)
     EXPECT_EQ(0, MouseState.HerculesOn);
 }
 
-TEST_F(SoftCursorTest, DoneReleasesEveryHeapBlock)
+TEST_F(SoftCursor, DoneReleasesEveryBlock)
 {
     uint32_t freeAtStart = HeapMemAvail();
     uint32_t largestAtStart = HeapMaxAvail();

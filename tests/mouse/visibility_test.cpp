@@ -8,7 +8,7 @@
 #include "mouse_fixture.h"
 
 // [SECTION] Show and hide
-TEST_F(MouseTest, ShowAndHideNestAndSendOneDriverCallEach)
+TEST_F(Mouse, ShowHideNestOneCallEach)
 {
     struct Step { void (*Op)(); int16_t Level; Flag Shown; const char* Call; };
     const Step steps[] = {
@@ -31,7 +31,7 @@ TEST_F(MouseTest, ShowAndHideNestAndSendOneDriverCallEach)
     }
 }
 
-TEST_F(MouseTest, ShowAndHidePutBusyBack)
+TEST_F(Mouse, ShowAndHidePutBusyBack)
 {
     for (Flag busy : {0, 1}) {
         MouseState.Busy = busy;
@@ -57,13 +57,13 @@ static void HideFortyThousandTimesThenShow()
     EXPECT_EQ(1, MouseState.CursorShown);
 }
 
-TEST_F(MouseTest, HideLevelBoundsWithTheDriversCursor)
+TEST_F(Mouse, HideLevelIsBounded)
 {
     HideFortyThousandTimesThenShow();
     EXPECT_TRUE(DriverCursor().Visible) << "expected the driver's counter back at 0 too";
 }
 
-TEST_F(SoftCursorTest, HideLevelBoundsWithTheSoftwareCursor)
+TEST_F(SoftCursor, HideLevelIsBounded)
 {
     std::vector<uint8_t> before = ScreenPixels();
     ShowMouse();
@@ -81,7 +81,7 @@ TEST_F(SoftCursorTest, HideLevelBoundsWithTheSoftwareCursor)
 }
 
 // [SECTION] Position
-TEST_F(MouseTest, SetMousePosClampsTheRecordButSendsTheArguments)
+TEST_F(Mouse, SetMousePosClampsOnlyRecord)
 {
     SetMouseWindow(0, 0, 639, 199);
     StartDriverLog();
@@ -95,7 +95,7 @@ TEST_F(MouseTest, SetMousePosClampsTheRecordButSendsTheArguments)
     EXPECT_EQ(0xFFFB, calls[0].DX);
 }
 
-TEST_F(MouseTest, ReversedWindowIsStoredAsGivenAndClampsToEachSide)
+TEST_F(Mouse, ReversedWindowIsKeptAsGiven)
 {
     SetMouseWindow(600, 150, 100, 20);
     EXPECT_TRUE(MouseState.WinLeft == 600 && MouseState.WinTop == 150 && MouseState.WinRight == 100 &&
@@ -111,7 +111,7 @@ TEST_F(MouseTest, ReversedWindowIsStoredAsGivenAndClampsToEachSide)
     }
 }
 
-TEST_F(SoftCursorTest, SetMousePosTakesWhatTheDriverReportsAfterwards)
+TEST_F(SoftCursor, SetMousePosTakesTheReply)
 {
     // The driver orders the limits (100..600); the record's window stays as given.
     SetMouseWindow(600, 0, 100, 479);
@@ -122,7 +122,7 @@ TEST_F(SoftCursorTest, SetMousePosTakesWhatTheDriverReportsAfterwards)
     EXPECT_EQ(600, MouseState.LastX) << "expected the cursor drawn there";
 }
 
-TEST(MouseNoDriver, PositionMovesWithoutAnyDriverCall)
+TEST(MouseNoDriver, PositionStillMoves)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindNone;
@@ -141,7 +141,7 @@ TEST(MouseNoDriver, PositionMovesWithoutAnyDriverCall)
     RunExitChain();
 }
 
-TEST(MouseNoMouse, ReadPositionGivesTheWindowCentreInMode12)
+TEST(MouseNoMouse, ReadGivesCentreInMode12)
 {
     MachineSetup setup;
     setup.Mouse = MouseKindStatus;
@@ -158,7 +158,7 @@ TEST(MouseNoMouse, ReadPositionGivesTheWindowCentreInMode12)
 }
 
 // [SECTION] Window and exclusion area
-TEST_F(MouseTest, WindowWhileShownWithAnAreaHidesSendsShowsAndSetsTheAreaAgain)
+TEST_F(Mouse, WindowWhileShownRedoesArea)
 {
     ShowMouse();
     HideMouseIn(10, 20, 30, 40);
@@ -177,7 +177,7 @@ TEST_F(MouseTest, WindowWhileShownWithAnAreaHidesSendsShowsAndSetsTheAreaAgain)
     EXPECT_EQ(0, MouseState.Busy);
 }
 
-TEST_F(MouseTest, WindowWhileHiddenOnlySetsTheLimits)
+TEST_F(Mouse, WindowWhileHiddenSetsLimits)
 {
     StartDriverLog();
     SetMouseWindow(0, 0, 639, 199);
@@ -185,7 +185,7 @@ TEST_F(MouseTest, WindowWhileHiddenOnlySetsTheLimits)
     EXPECT_EQ(-1, MouseState.HideLevel);
 }
 
-TEST_F(MouseTest, HideMouseInSetsTheAreaUntilTheNextShowOrHide)
+TEST_F(Mouse, HideMouseInLastsToShowOrHide)
 {
     ShowMouse();
     MouseState.RedrawPending = 0;

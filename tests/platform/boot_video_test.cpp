@@ -14,7 +14,7 @@ uint8_t  Byte(uint16_t offset) { return FarReadByte(BiosPtr(offset)); }
 uint16_t Word(uint16_t offset) { return FarReadWord(BiosPtr(offset)); }
 
 // Boots a machine of the given adapter and text mode; the default one after.
-class MachineTest : public ::testing::Test {
+class Machine : public ::testing::Test {
 protected:
     void SetUp() override { Saved = VpcCfg; }
     void TearDown() override
@@ -37,7 +37,7 @@ struct BootCase {
     uint16_t Columns, PageSize, CursorType, Crtc, CharHeight, Segment;
 };
 
-TEST_F(MachineTest, BootLeavesTheBiosDataAreaOfTheTextMode)
+TEST_F(Machine, BootLeavesTextModeBiosData)
 {
     // clang-format off
     const BootCase cases[] = {
@@ -80,7 +80,7 @@ TEST_F(MachineTest, BootLeavesTheBiosDataAreaOfTheTextMode)
     }
 }
 
-TEST_F(MachineTest, UserTimerVectorPointsAtAnIret)
+TEST_F(Machine, UserTimerVectorIsAnIret)
 {
     VpcBoot();
     FarPtr v = GetIntVec(0x1C);
@@ -93,7 +93,7 @@ TEST_F(MachineTest, UserTimerVectorPointsAtAnIret)
     EXPECT_EQ(0x5678, GetIntVec(0x1C).Offset);
 }
 
-TEST_F(MachineTest, TickWordCarriesIntoItsHighWord)
+TEST_F(Machine, TickWordCarriesIntoHighWord)
 {
     VpcBoot();
     FarWriteWord(BiosPtr(BiosTickLow), 0xFFFF);
@@ -113,7 +113,7 @@ struct ModeCase {
     uint16_t Columns;
 };
 
-TEST_F(MachineTest, ModeSetDescribesTheScreen)
+TEST_F(Machine, ModeSetDescribesTheScreen)
 {
     // clang-format off
     const ModeCase cases[] = {
@@ -166,7 +166,7 @@ TEST_F(MachineTest, ModeSetDescribesTheScreen)
     }
 }
 
-TEST_F(MachineTest, GraphicsModeSetClearsTheFramebufferAndTextModeSetTheText)
+TEST_F(Machine, ModeSetsClearTheScreen)
 {
     Boot(AdapterVga, 3, 25);
     SetVideoMode(0x12);
@@ -180,7 +180,7 @@ TEST_F(MachineTest, GraphicsModeSetClearsTheFramebufferAndTextModeSetTheText)
     EXPECT_EQ(0x0720, FarReadWord(MakeFarPtr(0xB800, 0)));
 }
 
-TEST_F(MachineTest, ModeSetHidesTheDriversCursor)
+TEST_F(Machine, ModeSetHidesTheDriversCursor)
 {
     VpcBoot();
     MouseRegs reset = {0, 0, 0, 0, 0, 0}, show = {1, 0, 0, 0, 0, 0};
@@ -199,7 +199,7 @@ struct RowsCase {
     bool    Taken;
 };
 
-TEST_F(MachineTest, TextRowsFollowTheAdapter)
+TEST_F(Machine, TextRowsFollowTheAdapter)
 {
     const RowsCase cases[] = {
         {AdapterVga, 50, true}, {AdapterVga, 43, true}, {AdapterEga, 43, true},
@@ -219,7 +219,7 @@ TEST_F(MachineTest, TextRowsFollowTheAdapter)
     }
 }
 
-TEST_F(MachineTest, HerculesGraphicsKeepsTheBiosModeByte)
+TEST_F(Machine, HerculesKeepsTheBiosModeByte)
 {
     Boot(AdapterHercMono, 7, 25);
     EXPECT_EQ(AdapterHercMono, DetectAdapter());
@@ -240,7 +240,7 @@ TEST_F(MachineTest, HerculesGraphicsKeepsTheBiosModeByte)
     EXPECT_FALSE(VpcScreen.Graphics) << "only a Hercules card has Hercules graphics";
 }
 
-TEST_F(MachineTest, KeyboardBufferHoldsFifteenKeys)
+TEST_F(Machine, KeyBufferHoldsFifteenKeys)
 {
     VpcBoot();
     for (uint16_t k = 1; k <= 16; k++) VpcPushKey((uint16_t)(0x1E00 + k));

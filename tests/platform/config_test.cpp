@@ -14,7 +14,7 @@ const char* const Variables[] = {"VPC_DISPLAY", "VPC_SCRIPT", "VPC_ADAPTER", "VP
                                  "VPC_BUTTONS", "VPC_WHEEL", "VPC_HEAP", "DISPLAY", "WAYLAND_DISPLAY"};
 
 // Reads the configuration from an environment of exactly the given settings.
-class ConfigTest : public ::testing::Test {
+class Config : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ struct AcceptedCase {
     uint32_t       HeapSize;
 };
 
-TEST_F(ConfigTest, AcceptedSettingsGiveTheirMachine)
+TEST_F(Config, SettingsGiveTheirMachine)
 {
     const uint32_t comHeap = 65536 - 256 - 32768 - 4096;
     // clang-format off
@@ -98,7 +98,7 @@ TEST_F(ConfigTest, AcceptedSettingsGiveTheirMachine)
     }
 }
 
-TEST_F(ConfigTest, TheMouseHasAWheelUnlessToldNot)
+TEST_F(Config, MouseHasAWheelUnlessToldNot)
 {
     const std::pair<const char*, bool> cases[] = {{"", true}, {"present", true}, {"none", false}};
     for (const auto& c : cases) {
@@ -114,7 +114,7 @@ struct RefusedCase {
     const char* Message;   // a regular expression the message matches
 };
 
-TEST_F(ConfigTest, UnknownValuesStopWithCode2AndNameTheVariable)
+TEST_F(Config, UnknownValueStopsAndIsNamed)
 {
     static const std::string Huge(100000, 'x');
     const RefusedCase cases[] = {

@@ -11,7 +11,7 @@
 
 namespace {
 
-class ConsoleTest : public ::testing::Test {
+class Console : public ::testing::Test {
 protected:
     void SetUp() override { Saved = VpcCfg; Boot(3, 25); }
     void TearDown() override
@@ -45,7 +45,7 @@ protected:
     int Columns, Rows;
 };
 
-TEST_F(ConsoleTest, WritesAtTheCursorWithTheTextAttribute)
+TEST_F(Console, WritesAtCursorInTextAttr)
 {
     EXPECT_EQ(0x07, TextAttr);
     GotoXY(5, 3);
@@ -61,7 +61,7 @@ TEST_F(ConsoleTest, WritesAtTheCursorWithTheTextAttribute)
     EXPECT_EQ(0x0206, Cursor()) << "places outside the screen are ignored";
 }
 
-TEST_F(ConsoleTest, TextColorKeepsTheBackgroundAndMakesHighValuesBlink)
+TEST_F(Console, TextColorKeepsBackAndBlinks)
 {
     TextAttr = 0x17;
     TextColor(4);
@@ -70,7 +70,7 @@ TEST_F(ConsoleTest, TextColorKeepsTheBackgroundAndMakesHighValuesBlink)
     EXPECT_EQ(0x92, TextAttr);
 }
 
-TEST_F(ConsoleTest, ControlCharactersMoveTheCursor)
+TEST_F(Console, ControlCharsMoveTheCursor)
 {
     WriteString("abc\r\nde\bX");
     EXPECT_EQ("abc", RowText(0));
@@ -82,7 +82,7 @@ struct ScreenCase {
     uint8_t Mode, Rows;
 };
 
-TEST_F(ConsoleTest, WrapsAtTheLastColumnAndScrollsAtTheLastCell)
+TEST_F(Console, WrapsAndScrollsAtTheEnd)
 {
     const ScreenCase cases[] = {{3, 25}, {1, 25}, {7, 25}, {3, 43}, {3, 50}};
     for (const ScreenCase& c : cases) {
@@ -112,7 +112,7 @@ TEST_F(ConsoleTest, WrapsAtTheLastColumnAndScrollsAtTheLastCell)
 
 // A rows byte of 0 (a BIOS that keeps no row count) is 25 rows, as the
 // screen and the driver take it: the console places and scrolls in all 25.
-TEST_F(ConsoleTest, RowsByteZeroIs25Rows)
+TEST_F(Console, RowsByteZeroIs25Rows)
 {
     FarWriteByte(BiosPtr(BiosRowsMinusOne), 0);
     GotoXY(1, 25);
@@ -123,7 +123,7 @@ TEST_F(ConsoleTest, RowsByteZeroIs25Rows)
     EXPECT_EQ(0x0720, Cell(0, 0)) << "expected no scroll from writing on row 25";
 }
 
-TEST_F(ConsoleTest, ClrScrBlanksInTextAttrAndHomesTheCursor)
+TEST_F(Console, ClrScrBlanksAndHomes)
 {
     WriteString("something");
     TextAttr = 0x4E;
@@ -133,7 +133,7 @@ TEST_F(ConsoleTest, ClrScrBlanksInTextAttrAndHomesTheCursor)
         for (int c = 0; c < Columns; c++) ASSERT_EQ(0x4E20, Cell(c, r)) << "cell " << c << "," << r;
 }
 
-TEST_F(ConsoleTest, ActivePageIsTheOneWrittenTo)
+TEST_F(Console, ActivePageIsTheOneWrittenTo)
 {
     FarWriteByte(BiosPtr(BiosActivePage), 1);
     FarWriteWord(BiosPtr(BiosPageStart), 0x1000);
@@ -144,7 +144,7 @@ TEST_F(ConsoleTest, ActivePageIsTheOneWrittenTo)
     EXPECT_EQ(0x0002, FarReadWord(BiosPtr(BiosCursorPos + 2))) << "cursor of page 1";
 }
 
-TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenTheScanCode)
+TEST_F(Console, ExtendedKeysReadZeroThenScan)
 {
     EXPECT_FALSE(KeyPressed());
     VpcPushKey(0x4800);   // Up
@@ -157,7 +157,7 @@ TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenTheScanCode)
     EXPECT_FALSE(KeyPressed());
 }
 
-TEST_F(ConsoleTest, OutputInAGraphicsModeIsDropped)
+TEST_F(Console, GraphicsModeOutputIsDropped)
 {
     VpcCfg.TextMode = 3;
     SetVideoMode(0x12);

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(HostFile, ReadsAFileRelativeToTheCurrentFolder)
+TEST(HostFile, ReadsFromTheCurrentFolder)
 {
     char dir[] = "/tmp/vpc_file_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
@@ -52,7 +52,7 @@ uint32_t TickCount()
     return FarReadWord(BiosPtr(BiosTickLow)) | ((uint32_t)FarReadWord(BiosPtr(BiosTickHigh)) << 16);
 }
 
-TEST(BiosClock, RealTimeStartsAtTheTimeOfDayAndRuns)
+TEST(BiosClock, StartsAtTheTimeOfDay)
 {
     VpcConfig saved = VpcCfg;
     VpcCfg.Display = DisplayTerm;

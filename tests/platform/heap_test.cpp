@@ -7,7 +7,7 @@
 
 namespace {
 
-class HeapTest : public ::testing::Test {
+class Heap : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ struct HeapStep {
     uint32_t MemAvail;  // all free bytes afterwards
 };
 
-TEST_F(HeapTest, LargestFreeBlockFollowsAllocationsAndReleases)
+TEST_F(Heap, LargestFreeBlockIsTracked)
 {
     // Sizes go up to 8-byte steps: 100 -> 104, 300 -> 304.
     // clang-format off
@@ -66,7 +66,7 @@ TEST_F(HeapTest, LargestFreeBlockFollowsAllocationsAndReleases)
     }
 }
 
-TEST_F(HeapTest, FirstFitReusesTheFirstHoleBigEnough)
+TEST_F(Heap, ReusesTheFirstHoleBigEnough)
 {
     void* a = HeapAlloc(64);
     void* b = HeapAlloc(64);
@@ -79,7 +79,7 @@ TEST_F(HeapTest, FirstFitReusesTheFirstHoleBigEnough)
     HeapFree(nullptr, 10);   // ignored
 }
 
-TEST_F(HeapTest, BlocksDoNotOverlap)
+TEST_F(Heap, BlocksDoNotOverlap)
 {
     uint8_t* blocks[20];
     for (int i = 0; i < 20; i++) {
@@ -90,7 +90,7 @@ TEST_F(HeapTest, BlocksDoNotOverlap)
         for (int j = 0; j < 40; j++) ASSERT_EQ(i, blocks[i][j]) << "block " << i << " byte " << j;
 }
 
-TEST_F(HeapTest, AllocationThatCannotBeMetIsRunError203)
+TEST_F(Heap, UnmetAllocationIsError203)
 {
     EXPECT_EXIT(HeapAlloc(1025), ::testing::ExitedWithCode(203), "Runtime error 203");
     void* a = HeapAlloc(512);
@@ -101,7 +101,7 @@ TEST_F(HeapTest, AllocationThatCannotBeMetIsRunError203)
     EXPECT_EXIT(HeapAlloc(600), ::testing::ExitedWithCode(203), "Runtime error 203");
 }
 
-TEST_F(HeapTest, ReleaseOfSomethingNotAllocatedIsRunError204)
+TEST_F(Heap, ReleaseOfUnallocatedIsError204)
 {
     void* a = HeapAlloc(64);
     HeapFree(a, 64);
@@ -112,7 +112,7 @@ TEST_F(HeapTest, ReleaseOfSomethingNotAllocatedIsRunError204)
     EXPECT_EXIT(HeapFree(b + 4, 8), ::testing::ExitedWithCode(204), "Runtime error 204") << "inside a block";
 }
 
-TEST_F(HeapTest, EmptyHeapHasNoBlocks)
+TEST_F(Heap, EmptyHeapHasNoBlocks)
 {
     VpcCfg.HeapSize = 0;
     VpcBoot();
@@ -120,7 +120,7 @@ TEST_F(HeapTest, EmptyHeapHasNoBlocks)
     EXPECT_EXIT(HeapAlloc(1), ::testing::ExitedWithCode(203), "Runtime error 203");
 }
 
-TEST_F(HeapTest, BootGivesBackEveryBlock)
+TEST_F(Heap, BootGivesBackEveryBlock)
 {
     HeapAlloc(500);
     VpcBoot();
@@ -134,7 +134,7 @@ namespace {
 
 // Under AddressSanitizer the heap poisons what no block owns, so a program
 // that writes past its block or uses a released one is stopped.
-TEST_F(HeapTest, SanitizerCatchesUseOfBytesNoBlockOwns)
+TEST_F(Heap, SanitizerCatchesStrayBytes)
 {
     uint8_t* a = (uint8_t*)HeapAlloc(20);
     a[19] = 1;

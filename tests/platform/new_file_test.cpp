@@ -62,7 +62,7 @@ std::string LinkOf(const std::string& path)
 
 // A link to a file gets the file replaced beside it; the link stays a link
 // to the same name, relative or absolute, and a dangling one makes its file.
-TEST(NewFile, ALinkStaysALinkAndItsFileIsReplaced)
+TEST(NewFile, LinkStaysItsFileIsReplaced)
 {
     struct LinkCase {
         const char*              Name;
@@ -112,7 +112,7 @@ TEST(NewFile, LinksThatGoRoundAreRefused)
 
 // A FIFO cannot be renamed over: its reader gets the text, and it stays a
 // FIFO, directly or behind a link.
-TEST(NewFile, AFifoIsWrittenStraightThrough)
+TEST(NewFile, FifoIsWrittenThrough)
 {
     for (const char* target : {"fifo", "link"}) {
         SCOPED_TRACE(target);
@@ -137,7 +137,7 @@ TEST(NewFile, AFifoIsWrittenStraightThrough)
 
 // A character device (a terminal, as /dev/stdout is on one) is written
 // straight through too: the pseudo-terminal's other end reads the text.
-TEST(NewFile, ATerminalIsWrittenStraightThrough)
+TEST(NewFile, TerminalIsWrittenThrough)
 {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
@@ -175,7 +175,7 @@ TEST(NewFile, AFolderIsRefusedAsOne)
 
 // A name as long as the folder takes (255 bytes here) leaves no room for a
 // suffix: the temporary name is cut to fit, and the write still succeeds.
-TEST(NewFile, ANameOfTheLongestLengthIsWritten)
+TEST(NewFile, LongestNameIsWritten)
 {
     Scratch s;
     ASSERT_EQ(255, pathconf(s.Dir.c_str(), _PC_NAME_MAX)) << "expected a folder that takes names of 255 bytes";

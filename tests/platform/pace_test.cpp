@@ -32,7 +32,7 @@ void FourTicks() { for (int i = 0; i < 4; i++) VpcAdvanceTick(); }   // text bli
 
 // Every change a program or the user can make that shows, or that the
 // program must get a pass to see, changes the stamp.
-TEST(PassStamp, ChangesWithEverythingAPassCanSee)
+TEST(PassStamp, ChangesWithAnythingShown)
 {
     struct Case {
         const char* What;
@@ -101,7 +101,7 @@ void StartWithAFrame(VpcPacing* pace, VpcStamp* stamp)
     VpcPaceFramed(pace, *stamp, FirstFrameUs, true);
 }
 
-TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
+TEST(FramePacing, PresentsAtOnceOrNextSlot)
 {
     VpcPacing pace;
     VpcStamp stamp;
@@ -133,7 +133,7 @@ TEST(FramePacing, PresentsAChangeAtOnceUnlessAFrameWentOutWithinTheSlot)
 // nothing on the screen follows, a rewrite of the same pixels) spends no
 // slot: the change after it goes out at once, only not sooner than
 // CheckEveryUs after that check.
-TEST(FramePacing, ACheckThatPresentedNothingSpendsNoSlot)
+TEST(FramePacing, EmptyCheckSpendsNoSlot)
 {
     VpcPacing pace;
     VpcStamp stamp;
@@ -171,7 +171,7 @@ void SleepUntil(uint64_t us)
 
 // In real time, the count has moved on at the clock of the next tick and
 // not a millisecond before it.
-TEST(BiosClock, NextTickIsWhenTheCountMoves)
+TEST(BiosClock, NextTickIsWhenCountMoves)
 {
     VpcCfg = VpcDefaultConfig;
     VpcCfg.Display = DisplayTerm;

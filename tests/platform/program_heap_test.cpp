@@ -11,7 +11,7 @@
 
 const uint32_t VpcProgramHeap = 14144;
 
-TEST(ProgramHeap, TheLinksFigureIsTheDefaultAndVpcHeapOverridesIt)
+TEST(ProgramHeap, VpcHeapOverridesTheLink)
 {
     const char* const variables[] = {"VPC_DISPLAY", "VPC_SCRIPT", "VPC_ADAPTER", "VPC_TEXT",
                                      "VPC_MOUSE", "VPC_BUTTONS", "VPC_HEAP"};

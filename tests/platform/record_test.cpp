@@ -12,7 +12,7 @@
 namespace {
 
 // The words the frontends type, each written in the one form that types it.
-TEST(Record, EachKeyIsWrittenInAFormThatTypesItExactly)
+TEST(Record, EachKeyIsWrittenToTypeExactly)
 {
     struct NameCase {
         uint16_t    Word;
@@ -55,7 +55,7 @@ struct HeaderCase {
     const char*              Message;   // part of standard error; "" for none
 };
 
-TEST(Record, TheHeaderNamesTheMachineAndTheReplayRefusesAnother)
+TEST(Record, ReplayRefusesAnotherMachine)
 {
     // clang-format off
     const HeaderCase cases[] = {
@@ -114,7 +114,7 @@ TEST(Record, TheWordFormTypesAnyBiosWord)
 }
 
 // Where a recording cannot be made, the program never starts.
-TEST(Record, VpcRecordIsRefusedBeforeTheProgramStarts)
+TEST(Record, VpcRecordRefusedBeforeStart)
 {
     struct RefusedCase {
         std::vector<std::string> Env;

@@ -13,7 +13,7 @@ struct EndCase {
     const char* Err;      // standard error, whole
 };
 
-TEST(ExitChain, EveryWayOutRunsTheChainLastUnitFirst)
+TEST(ExitChain, EveryExitRunsLastUnitFirst)
 {
     // clang-format off
     const EndCase cases[] = {
@@ -58,7 +58,7 @@ TEST(ExitChain, EveryWayOutRunsTheChainLastUnitFirst)
     }
 }
 
-TEST(ExitChain, RunTimeErrorMessageComesAfterTheChain)
+TEST(ExitChain, RunErrorMessageComesLast)
 {
     // Apart, the message is on standard error only; in one stream (2>&1) it
     // must follow the exit procedures' lines.

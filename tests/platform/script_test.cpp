@@ -20,7 +20,7 @@ struct BadScriptCase {
     bool        Running;   // found while the program runs (else when the script is read, before it starts)
 };
 
-TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
+TEST(Script, BadLinesStopWithTheirNumber)
 {
     // clang-format off
     const BadScriptCase cases[] = {
@@ -93,7 +93,7 @@ TEST(Script, UnreadableLinesAndImpossibleCommandsStopWithTheirLineNumber)
 
 // A file that cannot be written stops the run with one message: the line,
 // the file and why.
-TEST(Script, AFileThatCannotBeWrittenIsReportedOnceWithWhy)
+TEST(Script, UnwritableFileIsReportedOnce)
 {
     struct WriteCase {
         const char* Script;
@@ -127,7 +127,7 @@ TEST(Script, UnknownKeyListsTheKeyNames)
         EXPECT_NE(std::string::npos, run.Err.find(name)) << "expected " << name << " in: " << run.Err;
 }
 
-TEST(Script, MiddleButtonNeedsAThreeButtonMouse)
+TEST(Script, MiddleButtonNeedsThreeButtons)
 {
     ProbeRun two = RunProbe({"PROBE_ACT=wait"}, "passes 1\ndown middle\nkey q\n");
     EXPECT_EQ(2, two.ExitCode) << "expected exit code 2, got " << two.ExitCode;
@@ -151,7 +151,7 @@ TEST(Script, WheelNeedsAMouseWithAWheel)
 
 // The forms a number may take: a minus before a value below zero, and
 // leading zeros.
-TEST(Script, NumbersTakeAMinusBelowZeroAndLeadingZeros)
+TEST(Script, NumbersTakeMinusAndZeros)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=wait"},
                             "mouse -32768 -1\nmouse 00 0016\nwheel -5\nwheel 32767\npasses 0\nticks 007\nkey q\n"
@@ -231,7 +231,7 @@ struct EndCase {
     const char* Message;   // part of standard error; empty: nothing
 };
 
-TEST(Script, EndingWhileTheProgramRunsIsExitCode3)
+TEST(Script, EndWhileRunningIsExitCode3)
 {
     // clang-format off
     const EndCase cases[] = {
@@ -254,7 +254,7 @@ TEST(Script, EndingWhileTheProgramRunsIsExitCode3)
     }
 }
 
-TEST(Script, CommandsRunInsideKeyTestsUntilOneAsksForPasses)
+TEST(Script, CommandsRunInsideKeyTests)
 {
     // The probe counts the key-waiting tests up to and including the one that
     // answers yes, and reads the tick word then.
@@ -280,7 +280,7 @@ TEST(Script, CommandsRunInsideKeyTestsUntilOneAsksForPasses)
 // A loop that never tests the keyboard advances on its driver reads: after
 // 64 reads without a key test, each read is a pass, and its commands run
 // before the read answers.
-TEST(Script, ALoopThatOnlyReadsTheMouseAdvancesOnItsReads)
+TEST(Script, MouseReadLoopsAdvanceOnReads)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=spin"},
                             "passes 10\n"       // reads 65 to 74
@@ -306,7 +306,7 @@ struct SpinCase {
 
 // Such loops end as key-testing ones do: at the script's end (3), by a
 // signal (128 + its number), and a loop on the tick word gets its ticks.
-TEST(Script, SpinningLoopsEndAsKeyTestingLoopsDo)
+TEST(Script, SpinningLoopsEndLikeKeyLoops)
 {
     // clang-format off
     const SpinCase cases[] = {
@@ -328,7 +328,7 @@ TEST(Script, SpinningLoopsEndAsKeyTestingLoopsDo)
 // A key-waiting test while the second half of an extended key is still to
 // be read is a pass too: it uses up the second of these two passes, so Esc
 // comes at the very next test.
-TEST(Script, ATestBetweenTheHalvesOfAnExtendedKeyIsAPass)
+TEST(Script, TestInsideExtendedKeyIsAPass)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=poll"}, "key Up\npasses 2\nkey Esc\n");
     EXPECT_EQ(0, run.ExitCode) << run.Err;
@@ -358,7 +358,7 @@ TEST(Script, KeyNamesTypeTheirBiosKeys)
               extended.Out);
 }
 
-TEST(Script, TextDumpShowsWhatTheProgramWrote)
+TEST(Script, TextDumpShowsWhatWasWritten)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=write"}, "passes 1\ntext screen.txt\nkey q\n");
     EXPECT_EQ(0, run.ExitCode) << run.Err;
@@ -368,7 +368,7 @@ TEST(Script, TextDumpShowsWhatTheProgramWrote)
     EXPECT_NE(std::string::npos, run.Out.find("a line for standard output\n")) << "and on standard output";
 }
 
-TEST(Script, TextDumpShowsTheDriversTextCursor)
+TEST(Script, TextDumpShowsTheTextCursor)
 {
     // The probe's text cursor turns the cell under the pointer into 18h, an up arrow.
     ProbeRun run = RunProbe({"PROBE_ACT=mouse"},
@@ -392,7 +392,7 @@ void PngSize(const std::string& png, uint32_t* width, uint32_t* height)
     *height = be32(20);
 }
 
-TEST(Script, SnapWritesTheScreenAtTheModesResolution)
+TEST(Script, SnapWritesTheModesResolution)
 {
     struct SnapCase {
         const char* Act;

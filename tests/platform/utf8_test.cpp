@@ -25,7 +25,7 @@ const char* const NeverUsed    = "a byte UTF-8 never uses";
 const char* const NoLead       = "a continuation byte with no lead byte";
 const char* const Unfinished   = "a lead byte without all its continuation bytes";
 
-TEST(Utf8, DecodesWellFormedCharactersAndNamesEachFault)
+TEST(Utf8, DecodesAndNamesEachFault)
 {
     // clang-format off
     const Utf8Case cases[] = {

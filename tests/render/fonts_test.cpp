@@ -47,12 +47,12 @@ int Runs(uint8_t row, PixelRun* runs)
     return n;
 }
 
-class FontTest : public ::testing::TestWithParam<FontCase> {};
+class Font : public ::testing::TestWithParam<FontCase> {};
 
 // Only the blanks 00h, 20h and FFh (no-break space) are empty; every other
 // glyph has pixels and is unlike every other glyph, so no character was
 // left blank or given another character's picture.
-TEST_P(FontTest, EveryCharacterHasItsOwnGlyph)
+TEST_P(Font, GlyphsAreAllDifferent)
 {
     const FontCase& f = GetParam();
     for (int code = 0; code < 256; code++) {
@@ -74,7 +74,7 @@ TEST_P(FontTest, EveryCharacterHasItsOwnGlyph)
 // 10h and 11h are solid triangles pointing right and left (text cursors use
 // them): each row one run anchored at the left (10h) or right (11h) edge of
 // the shape, widening to one widest row and narrowing again.
-TEST_P(FontTest, TrianglesPointRightAndLeft)
+TEST_P(Font, TrianglesPointBothWays)
 {
     const FontCase& f = GetParam();
     for (int code : {0x10, 0x11}) {
@@ -106,7 +106,7 @@ TEST_P(FontTest, TrianglesPointRightAndLeft)
 
 // An A: one narrow run at its top, a crossbar of at least 5 pixels below
 // that, and two legs on its bottom row.
-TEST_P(FontTest, LetterALooksLikeAnA)
+TEST_P(Font, LetterALooksLikeAnA)
 {
     const FontCase& f = GetParam();
     const uint8_t* g = Glyph(f, 'A');
@@ -127,7 +127,7 @@ TEST_P(FontTest, LetterALooksLikeAnA)
 // halves on their half only, the upper half full rows from the top and the
 // lower half full rows from the bottom, each about half the rows and never
 // on the same row; the shades darkening from B0h to B2h.
-TEST_P(FontTest, BlockElementsCoverTheirPart)
+TEST_P(Font, BlocksCoverTheirPart)
 {
     const FontCase& f = GetParam();
     int h = f.Height, upperRows = 0, lowerRows = 0;
@@ -150,7 +150,7 @@ TEST_P(FontTest, BlockElementsCoverTheirPart)
     EXPECT_LT(LitPixels(f, 0xB1), LitPixels(f, 0xB2)) << f.Name << ": expected B1h lighter than B2h";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FontTest, ::testing::ValuesIn(Fonts),
+INSTANTIATE_TEST_SUITE_P(, Font, ::testing::ValuesIn(Fonts),
                          [](const ::testing::TestParamInfo<FontCase>& info) {
                              return std::string(info.param.Height == 8 ? "Font8x8" : "Font8x16");
                          });

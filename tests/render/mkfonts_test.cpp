@@ -63,7 +63,7 @@ const BadFontCase Cases[] = {
      "mkfonts: @/FullGreek-VGA8.psf.gz: glyphs are 8x16, expected 8x8"},
 };
 
-TEST(MkfontsTest, BadFontFolderStopsWithAMessageNamingTheFile)
+TEST(Mkfonts, BadFolderStopsNamingTheFile)
 {
     for (const BadFontCase& c : Cases) {
         SCOPED_TRACE(c.Name);

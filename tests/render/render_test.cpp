@@ -35,7 +35,7 @@ enum : uint32_t {
     Red = 0xAA0000, Yellow = 0xFFFF55, White = 0xFFFFFF, LightRed = 0xFF5555
 };
 
-class RenderTest : public ::testing::Test {
+class Render : public ::testing::Test {
 protected:
     static VpcImage* Image;   // 1.3 MB: one for the whole suite
 
@@ -98,7 +98,7 @@ protected:
     static const uint8_t* Glyph16(uint8_t ch) { return Cp437Font8x16[ch]; }
     static const uint8_t* Glyph8(uint8_t ch) { return Cp437Font8x8[ch]; }
 };
-VpcImage* RenderTest::Image = nullptr;
+VpcImage* Render::Image = nullptr;
 
 // [SECTION] Text cells
 
@@ -117,7 +117,7 @@ const TextGeometryCase TextGeometries[] = {
     {"80x50", 3, 50, 640, 400, 8},
 };
 
-TEST_F(RenderTest, TextCellsShowTheirGlyphsInTheirColours)
+TEST_F(Render, CellsShowGlyphsInTheirColours)
 {
     for (const TextGeometryCase& c : TextGeometries) {
         SCOPED_TRACE(c.Name);
@@ -138,7 +138,7 @@ TEST_F(RenderTest, TextCellsShowTheirGlyphsInTheirColours)
 }
 
 // The shown page is the one the BIOS page start names.
-TEST_F(RenderTest, TextShowsThePageAtThePageStart)
+TEST_F(Render, TextShowsThePageAtItsStart)
 {
     FarWriteWord(MakeFarPtr(VpcColorTextSeg, 0x0000), 0x0741);            // 'A' on page 0
     FarWriteWord(MakeFarPtr(VpcColorTextSeg, 0x1000), 0x0742);            // 'B' on page 1
@@ -153,7 +153,7 @@ TEST_F(RenderTest, TextShowsThePageAtThePageStart)
 // as 25 rows, a page reaching past the 32 KB of text memory wraps to its
 // start, the software text cursor is applied and the hardware kind only
 // named by its cell.
-TEST_F(RenderTest, TextCellsAreThePageAsShown)
+TEST_F(Render, TextCellsAreThePageAsShown)
 {
     static VpcTextCells cells;
     FarWriteByte(BiosPtr(BiosRowsMinusOne), 0);
@@ -185,7 +185,7 @@ TEST_F(RenderTest, TextCellsAreThePageAsShown)
 
 // Bit 7 blinks the character (8 ticks shown, 8 hidden) and never brightens
 // the background.
-TEST_F(RenderTest, BlinkBitBlinksByTheTickWord)
+TEST_F(Render, BlinkBitBlinksByTheTickWord)
 {
     struct { uint16_t Tick; bool Shown; } ticks[] = {{0, true}, {7, true}, {8, false}, {15, false}, {16, true}};
     PutCell(5, 5, 'X', 0xCE);                            // blinking yellow on red
@@ -199,7 +199,7 @@ TEST_F(RenderTest, BlinkBitBlinksByTheTickWord)
 
 // Mode 7: normal and high intensity, underline for attribute & 7 == 1,
 // reverse video for 70h, invisible for 00h, blinking like colour text.
-TEST_F(RenderTest, MonochromeAttributes)
+TEST_F(Render, MonochromeAttributes)
 {
     struct MonoCase {
         uint8_t  Attr;
@@ -250,7 +250,7 @@ uint32_t CursorRows(const VpcImage* image, int column, int row, int cellHeight, 
 // The console cursor: BIOS cursor type at the active page's cursor
 // position, in the cell's foreground colour; 8-line values stretched in
 // 16-line cells as the VGA's cursor emulation does; blinking 4 on, 4 off.
-TEST_F(RenderTest, ConsoleCursorShowsTheBiosScanLines)
+TEST_F(Render, ConsoleCursorShowsBiosLines)
 {
     struct CursorCase {
         const char* Name;
@@ -286,7 +286,7 @@ TEST_F(RenderTest, ConsoleCursorShowsTheBiosScanLines)
 }
 
 // The cursor of the active page, not page 0's.
-TEST_F(RenderTest, ConsoleCursorFollowsTheActivePage)
+TEST_F(Render, ConsoleCursorFollowsThePage)
 {
     FarWriteWord(BiosPtr(BiosPageStart), 0x1000);
     FarWriteByte(BiosPtr(BiosActivePage), 1);
@@ -301,7 +301,7 @@ TEST_F(RenderTest, ConsoleCursorFollowsTheActivePage)
 
 // The software cursor: the cell word under the pointer shown as
 // (word AND screen mask) XOR cursor mask, the machine's memory untouched.
-TEST_F(RenderTest, SoftwareTextCursorChangesTheCellUnderThePointer)
+TEST_F(Render, SoftwareCursorChangesTheCell)
 {
     struct SoftCase {
         const char* Name;
@@ -332,7 +332,7 @@ TEST_F(RenderTest, SoftwareTextCursorChangesTheCellUnderThePointer)
         }
 }
 
-TEST_F(RenderTest, HiddenTextCursorLeavesTheCellAlone)
+TEST_F(Render, HiddenTextCursorLeavesTheCell)
 {
     PutCell(10, 4, 'A', 0x17);
     ShowPointerAt(10 * 8, 4 * 8);
@@ -345,7 +345,7 @@ TEST_F(RenderTest, HiddenTextCursorLeavesTheCellAlone)
 // of the console cursor, shown as the BIOS cursor type is: 8-line values
 // stretched in 16-line cells (tmouse's 6-7 at the bottom), taller values as
 // given; start bit 5 turns it off.
-TEST_F(RenderTest, HardwareTextCursorShowsTheDriversScanLinesAtThePointer)
+TEST_F(Render, HardwareCursorShowsItsLines)
 {
     struct HardwareCase {
         const char* Name;
@@ -378,7 +378,7 @@ TEST_F(RenderTest, HardwareTextCursorShowsTheDriversScanLinesAtThePointer)
 }
 
 // Hidden, the driver's hardware cursor gives the cursor back to the console.
-TEST_F(RenderTest, HiddenHardwareTextCursorLeavesTheConsoleCursor)
+TEST_F(Render, HiddenHardwareShowsTheConsole)
 {
     FarWriteWord(BiosPtr(BiosCursorPos), 0x0000);
     ShowPointerAt(30 * 8, 12 * 8);
@@ -408,7 +408,7 @@ void FillScreen(uint8_t color)
 
 // Each adapter's mode: the four mask combinations per pixel, keep (AND 1,
 // XOR 0), clear (0, 0), invert (1, 1), set (0, 1), with all colour bits.
-TEST_F(RenderTest, GraphicsCursorCombinesBothMasksPerPixel)
+TEST_F(Render, GraphicsCursorCombinesMasks)
 {
     struct GraphicsCase {
         const char* Name;
@@ -462,7 +462,7 @@ TEST_F(RenderTest, GraphicsCursorCombinesBothMasksPerPixel)
 
 // A solid white block at each edge and corner: what shows is the block cut
 // by the screen, placed by the hot spot.
-TEST_F(RenderTest, GraphicsCursorIsClippedAtTheScreenEdges)
+TEST_F(Render, GraphicsCursorClipsAtTheEdges)
 {
     struct ClipCase {
         const char* Name;
@@ -509,7 +509,7 @@ TEST_F(RenderTest, GraphicsCursorIsClippedAtTheScreenEdges)
     }
 }
 
-TEST_F(RenderTest, HiddenGraphicsCursorIsNotDrawn)
+TEST_F(Render, HiddenGraphicsCursorNotDrawn)
 {
     SetVideoMode(0x12);
     FillScreen(4);
@@ -534,7 +534,7 @@ struct TempFile {
     ~TempFile() { std::remove(Path.c_str()); }
 };
 
-TEST_F(RenderTest, PngRoundTripKeepsEveryPixel)
+TEST_F(Render, PngRoundTripKeepsEveryPixel)
 {
     struct PngCase { const char* Name; bool Graphics; };
     for (PngCase c : {PngCase{"text 80x25", false}, PngCase{"graphics 640x480", true}}) {
@@ -562,7 +562,7 @@ TEST_F(RenderTest, PngRoundTripKeepsEveryPixel)
 }
 
 // The writer prints nothing: its caller names the file once, with errno's cause.
-TEST_F(RenderTest, PngToAnUnwritablePathFailsWithErrno)
+TEST_F(Render, PngToBadPathFailsWithErrno)
 {
     VpcRenderScreen(Image);
     testing::internal::CaptureStderr();

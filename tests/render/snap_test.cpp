@@ -31,7 +31,7 @@ bool CellIs(const PngPicture& p, int column, int row, uint32_t color)
 
 // The default text cursor (AND 77FFh, XOR 7700h) turns the blank 0720h
 // under the pointer into 7020h: a light grey cell; it follows the pointer.
-TEST(SnapTest, TextSnapShowsTheDriversCursorAtThePointer)
+TEST(Snap, TextShowsTheDriversCursor)
 {
     ProbeRun run = RunProbe({"RENDER_PROBE=text"},
                             "mouse 80 32\n"
@@ -54,7 +54,7 @@ TEST(SnapTest, TextSnapShowsTheDriversCursorAtThePointer)
 // On the black mode 12h screen the default graphics cursor shows white
 // exactly where its cursor mask has bits, the hot spot on the pointer,
 // cut off at the right and bottom edges.
-TEST(SnapTest, GraphicsSnapShowsTheDriversCursorAtThePointer)
+TEST(Snap, GraphicsShowsTheDriversCursor)
 {
     // The driver's default shape, from the driver of this process.
     VpcCfg = VpcDefaultConfig;
