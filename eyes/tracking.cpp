@@ -28,8 +28,9 @@ uint16_t RoundDiv(uint32_t N, uint16_t D)
     if (D == 0) return 0xFFFF;  // no divisor: the largest quotient there is
     uint16_t q = (uint16_t)(N / D);
     uint16_t r = (uint16_t)(N % D);
-    // Twice the remainder is compared in 32 bits: in 16 bits it would wrap for
-    // divisors above 32768 and round a remainder of more than half down.
+    // Twice the remainder in 32 bits, not 16: doubled in 16 bits, a remainder
+    // of 32768 or more (left only by divisors above 32768) wraps, and a
+    // remainder of more than half the divisor would round down.
     return (uint32_t)r * 2u > D ? (uint16_t)(q + 1) : q;
 }
 
