@@ -1,6 +1,7 @@
 // config_test.cpp - the VPC_ variables: every value, the defaults, every refusal.
 #include "platform/host/machine/vpc.h"
 #include "platform/video.h"
+#include "run_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,46 @@ TEST_F(Config, UnknownValueStopsAndIsNamed)
         for (const char* v : Variables) unsetenv(v);
         Set(c.Env);
         EXPECT_EXIT(VpcReadConfig(), ::testing::ExitedWithCode(2), c.Message);
+    }
+}
+
+// A VPC_ variable the machine does not read (a misspelt name) stops the
+// program before it starts, named with the variables it reads; names that
+// only begin with VPC, without the underscore, are not the machine's.
+TEST_F(Config, UnknownVariableIsRefused)
+{
+    static const std::string Huge = "VPC_" + std::string(100000, 'X') + "=1";
+    const char* const known = "not a variable of the virtual PC; it reads VPC_DISPLAY, VPC_SCRIPT, VPC_RECORD, "
+                              "VPC_ADAPTER, VPC_TEXT, VPC_MOUSE, VPC_BUTTONS, VPC_WHEEL and VPC_HEAP\n";
+    struct UnknownCase {
+        std::vector<std::string> Env;
+        int         Code;
+        std::string Err;   // the whole of standard error
+    };
+    const UnknownCase cases[] = {
+        {{"VPC_ADAPTR=ega"},                        2, std::string("VPC_ADAPTR: ") + known},
+        {{"VPC_ADAPTR="},                           2, std::string("VPC_ADAPTR: ") + known},   // empty, but misspelt all the same
+        {{"VPC_ADAPTERS=ega"},                      2, std::string("VPC_ADAPTERS: ") + known},
+        {{"VPC_ADAPTE=ega"},                        2, std::string("VPC_ADAPTE: ") + known},
+        {{"VPC_=1"},                                2, std::string("VPC_: ") + known},
+        {{"VPC_adapter=ega"},                       2, std::string("VPC_adapter: ") + known},
+        // Named before what the misspelling leads to: VPC_SCRIPT is not set.
+        {{"VPC_SCRIPTS=script.txt", "VPC_DISPLAY=headless"}, 2, std::string("VPC_SCRIPTS: ") + known},
+        // After a good value; the name cut short as a value is.
+        {{"VPC_ADAPTER=ega", Huge},                 2, "VPC_" + std::string(60, 'X') + "...: " + known},
+        // Not the machine's: the program runs its script.
+        {{"VPCADAPTER=ega", "VPC=1", "vpc_adapter=ega", "MY_VPC_ADAPTER=x"}, 0, ""},
+    };
+    for (const UnknownCase& c : cases) {
+        SCOPED_TRACE(c.Env.back().substr(0, 40));
+        // A refused run has no script, so that nothing but the environment
+        // sets VPC_ variables; the accepted one runs a script to its end.
+        ProbeRun run = RunProbe(c.Env, c.Code == 0 ? "key q\n" : nullptr);
+        EXPECT_EQ(c.Code, run.ExitCode) << "expected exit code " << c.Code << ", got " << run.ExitCode;
+        EXPECT_EQ(c.Err, run.Err) << "expected only \"" << c.Err << "\", got \"" << run.Err.substr(0, 300) << "\"";
+        if (c.Code == 2) {
+            EXPECT_EQ("", run.Out) << "expected the program never started, got output: " << run.Out;
+        }
     }
 }
 

@@ -24,33 +24,22 @@ TEST(Script, BadLinesStopWithTheirNumber)
 {
     // clang-format off
     const BadScriptCase cases[] = {
-        { "passes 1\njump 3\n",                   "wait",     "unknown command jump",                  2, false },
-        { "# comment\n\n  mouse 10\n",            "wait",     "expected mouse X Y",                    3, false },
-        { "mouse 10 20 30\n",                     "wait",     "expected mouse X Y",                    1, false },
         { "mouse ten 20\n",                       "wait",     "mouse: X and Y are whole numbers",      1, false },
         { "mouse 40000 0\n",                      "wait",     "mouse: X and Y are whole numbers",      1, false },
         { "down left\nup both\n",                 "wait",     "button is left, right or middle, not both", 2, false },
-        { "wheel\n",                              "wait",     "expected wheel N",                      1, false },
         { "wheel down\n",                         "wait",     "wheel: the steps are a whole number -32768..32767, not down", 1, false },
         { "wheel -40000\n",                       "wait",     "wheel: the steps are a whole number",   1, false },
-        { "key\n",                                "wait",     "expected key K",                        1, false },
         { "key Escape\n",                         "wait",     "unknown key Escape",                    1, false },
         { "key ab\n",                             "wait",     "unknown key ab",                        1, false },
         { "key Ctrl+1\n",                         "wait",     "unknown key Ctrl+1",                    1, false },
         { "key Alt+0\n",                          "wait",     "unknown key Alt+0",                     1, false },
         { "key Alt+256\n",                        "wait",     "unknown key Alt+256",                   1, false },
         { "key F13\n",                            "wait",     "unknown key F13",                       1, false },
-        { "passes -1\n",                          "wait",     "the count is a whole number 0 or more", 1, false },
-        { "ticks 1 2\n",                          "wait",     "expected ticks N",                      1, false },
-        { "passes\n",                             "wait",     "expected passes N",                     1, false },
-        { "snap\n",                               "wait",     "expected snap FILE",                    1, false },
-        { "text   \n",                            "wait",     "expected text FILE",                    1, false },
-        { "passes 1\r\nbogus\r\n",                "wait",     "unknown command bogus",                 2, false },
+        { "passes -1\n",                          "wait",     "passes: the count is a whole number 0..2147483647, not -1", 1, false },
         // A number is digits, after a minus for a value below zero, and only blanks and tabs part words.
-        { "passes +5\n",                          "wait",     "the count is a whole number 0 or more, not +5 (a number takes no plus sign)", 1, false },
-        { "passes -0\n",                          "wait",     "the count is a whole number 0 or more, not -0 (zero takes no minus sign)", 1, false },
-        { "ticks 0x10\n",                         "wait",     "the count is a whole number 0 or more, not 0x10", 1, false },
-        { "passes 2147483648\n",                  "wait",     "the count is a whole number 0 or more, not 2147483648", 1, false },
+        { "passes +5\n",                          "wait",     "passes: the count is a whole number 0..2147483647, not +5 (a number takes no plus sign)", 1, false },
+        { "passes -0\n",                          "wait",     "passes: the count is a whole number 0..2147483647, not -0 (zero takes no minus sign)", 1, false },
+        { "ticks 0x10\n",                         "wait",     "ticks: the count is a whole number 0..2147483647, not 0x10", 1, false },
         { "mouse +8 0\n",                         "wait",     "mouse: X and Y are whole numbers -32768..32767, not +8 0 (a number takes no plus sign)", 1, false },
         { "mouse 8 -0\n",                         "wait",     "mouse: X and Y are whole numbers -32768..32767, not 8 -0 (zero takes no minus sign)", 1, false },
         { "mouse - 8\n",                          "wait",     "mouse: X and Y are whole numbers -32768..32767, not - 8", 1, false },
@@ -88,6 +77,52 @@ TEST(Script, BadLinesStopWithTheirNumber)
         EXPECT_NE(std::string::npos, run.Err.find(expected)) << "expected \"" << expected << "\" in: " << run.Err;
         if (c.Running) EXPECT_NE(std::string::npos, run.Out.find("exit B\nexit A\n")) << "through the exit chain";
         else EXPECT_EQ("", run.Out) << "the program never started";
+    }
+}
+
+// A line the reader refuses is named with what was wrong in it and what
+// the line could have said: the commands, or the command's form.
+TEST(Script, RefusedLinesSayWhatIsExpected)
+{
+    struct RefusedLine {
+        const char* Script;
+        const char* Err;   // the whole of standard error
+    };
+    // clang-format off
+    const RefusedLine cases[] = {
+        {"passes 1\njump 3\n",
+         "script.txt, line 2: unknown command jump; a command is mouse, down, up, wheel, key, passes, ticks, snap or text\n"},
+        {"passes 1\r\nbogus\r\n",
+         "script.txt, line 2: unknown command bogus; a command is mouse, down, up, wheel, key, passes, ticks, snap or text\n"},
+        {"Mouse 1 2\n",
+         "script.txt, line 1: unknown command Mouse; a command is mouse, down, up, wheel, key, passes, ticks, snap or text\n"},
+        {"# comment\n\n  mouse 10\n", "script.txt, line 3: mouse: Y is missing; expected mouse X Y\n"},
+        {"mouse\n",                   "script.txt, line 1: mouse: X and Y are missing; expected mouse X Y\n"},
+        {"mouse 10 20 30\n",          "script.txt, line 1: mouse: one word too many (30); expected mouse X Y\n"},
+        {"up\n",                      "script.txt, line 1: up: B is missing; expected up B (left, right or middle)\n"},
+        {"down left right\n",         "script.txt, line 1: down: one word too many (right); expected down B (left, right or middle)\n"},
+        {"wheel\n",                   "script.txt, line 1: wheel: N is missing; expected wheel N (steps, positive towards the user)\n"},
+        {"key\n",
+         "script.txt, line 1: key: K is missing; expected key K (one character, a key name, Ctrl+A..Ctrl+Z, Alt+1..Alt+255 "
+         "or a BIOS word 0xSSCC)\n"},
+        {"key a b\n",
+         "script.txt, line 1: key: one word too many (b); expected key K (one character, a key name, Ctrl+A..Ctrl+Z, "
+         "Alt+1..Alt+255 or a BIOS word 0xSSCC)\n"},
+        {"passes\n",                  "script.txt, line 1: passes: N is missing; expected passes N\n"},
+        {"ticks 1 2 3\n",             "script.txt, line 1: ticks: 2 words too many (2 3); expected ticks N\n"},
+        {"snap\n",                    "script.txt, line 1: snap: FILE is missing; expected snap FILE\n"},
+        {"text   \n",                 "script.txt, line 1: text: FILE is missing; expected text FILE\n"},
+        // 2^31 is a whole number 0 or more, but past what a count takes.
+        {"passes 2147483648\n",       "script.txt, line 1: passes: the count is a whole number 0..2147483647, not 2147483648\n"},
+        {"ticks ten\n",               "script.txt, line 1: ticks: the count is a whole number 0..2147483647, not ten\n"},
+    };
+    // clang-format on
+    for (const RefusedLine& c : cases) {
+        SCOPED_TRACE(c.Script);
+        ProbeRun run = RunProbe({"PROBE_ACT=wait"}, c.Script);
+        EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
+        EXPECT_EQ(c.Err, run.Err) << "expected only \"" << c.Err << "\", got \"" << run.Err << "\"";
+        EXPECT_EQ("", run.Out) << "expected the program never started, got output: " << run.Out;
     }
 }
 
@@ -212,7 +247,7 @@ TEST(Script, MissingScriptStopsWithCode2)
 TEST(Script, AHugeBadWordIsCutInTheMessage)
 {
     const std::string word(100000, 'x');
-    for (const std::string& line : {"key " + word, word, "mouse 1 " + word, "passes 1" + word}) {
+    for (const std::string& line : {"key " + word, word, "mouse 1 " + word, "passes 1" + word, "ticks 1 " + word}) {
         ProbeRun run = RunProbe({"PROBE_ACT=wait"}, (line + "\n").c_str());
         EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
         EXPECT_EQ(0u, run.Err.find("script.txt, line 1: ")) << "expected the line named, got: " << run.Err.substr(0, 100);

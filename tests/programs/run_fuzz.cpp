@@ -140,7 +140,7 @@ bool OneRun(const std::string& bin, uint32_t run)
     std::string badVariable;
     if (kind == 3) {
         static const char* const bad[] = {"VPC_ADAPTER=vga2", "VPC_MOUSE=maybe", "VPC_BUTTONS=5", "VPC_TEXT=81x25",
-                                          "VPC_HEAP=lots", "VPC_DISPLAY=paper"};
+                                          "VPC_HEAP=lots", "VPC_DISPLAY=paper", "VPC_ADAPTR=ega"};   // the last a name it does not read
         badVariable = Pick(bad);
         env += " " + badVariable;
     }

@@ -39,6 +39,27 @@
 // [SECTION] Script commands
 enum ScriptOp { OpMouse, OpDown, OpUp, OpWheel, OpKey, OpPasses, OpTicks, OpSnap, OpText };
 
+// The commands of the language, one for each ScriptOp in its order (that of
+// docs/scripts.md): the reader looks a line's first word up here, and the
+// messages that refuse a line name the commands and their forms from here.
+struct ScriptWord {
+    const char* Name;
+    const char* Args[2];   // the names of the words after it, as docs/scripts.md writes them; null past the last
+    const char* Hint;      // what the form adds about them
+};
+static const ScriptWord ScriptWords[] = {
+    {"mouse",  {"X", "Y"},        ""},
+    {"down",   {"B", nullptr},    " (left, right or middle)"},
+    {"up",     {"B", nullptr},    " (left, right or middle)"},
+    {"wheel",  {"N", nullptr},    " (steps, positive towards the user)"},
+    {"key",    {"K", nullptr},    " (one character, a key name, Ctrl+A..Ctrl+Z, Alt+1..Alt+255 or a BIOS word 0xSSCC)"},
+    {"passes", {"N", nullptr},    ""},
+    {"ticks",  {"N", nullptr},    ""},
+    {"snap",   {"FILE", nullptr}, ""},
+    {"text",   {"FILE", nullptr}, ""},
+};
+static_assert(sizeof ScriptWords / sizeof ScriptWords[0] == OpText + 1, "a word for each command");
+
 // One command of the script.
 struct ScriptCommand {
     ScriptOp    Op;
@@ -155,6 +176,41 @@ static void CheckSettingLine(const std::vector<std::string>& words, uint64_t lin
                ("; a script's header names " + names).c_str());
 }
 
+// What the message of an unknown command lists: every command, in the
+// order of docs/scripts.md.
+static std::string CommandList()
+{
+    std::string list = "a command is ";
+    for (int i = 0; i <= OpText; i++)
+        list += std::string(i == 0 ? "" : i == OpText ? " or " : ", ") + ScriptWords[i].Name;
+    return list;
+}
+
+// A command's words after it: as many as it takes, or stop naming the ones
+// missing or those too many, and the form. The FILE of snap and text is
+// the rest of the line, blanks and all, so any number of words make it.
+static void CheckWordCount(const std::vector<std::string>& words, ScriptOp op, uint64_t line)
+{
+    const ScriptWord& word = ScriptWords[op];
+    size_t takes = word.Args[1] ? 2 : 1, given = words.size() - 1;
+    if (given == takes || (given > takes && (op == OpSnap || op == OpText))) return;
+    std::string form = std::string("; expected ") + word.Name;
+    for (size_t a = 0; a < takes; a++) form += std::string(" ") + word.Args[a];
+    form += word.Hint;
+    std::string what = std::string(word.Name) + ": ";
+    if (given < takes) {
+        std::string missing = word.Args[given];
+        if (takes - given == 2) missing += std::string(" and ") + word.Args[given + 1] + " are missing";
+        else missing += " is missing";
+        StopAtLine(line, (what + missing).c_str(), "", form.c_str());
+    }
+    std::string extra;
+    for (size_t w = takes + 1; w < words.size(); w++) extra += (extra.empty() ? "" : " ") + words[w];
+    what += given - takes == 1 ? std::string("one word too many (")
+                               : std::to_string(given - takes) + " words too many (";
+    StopAtLine(line, what.c_str(), extra.c_str(), (")" + form).c_str());
+}
+
 static void ParseLine(const std::string& raw, uint64_t line)
 {
     std::vector<std::string> words;
@@ -173,7 +229,8 @@ static void ParseLine(const std::string& raw, uint64_t line)
     }
     // Only blanks and tabs part words; the file name of snap and text is the
     // rest of the line, as it is.
-    bool fileNamed = words[0] == "snap" || words[0] == "text";
+    const std::string& op = words[0];
+    bool fileNamed = op == ScriptWords[OpSnap].Name || op == ScriptWords[OpText].Name;
     for (size_t w = 0; w < (fileNamed ? 1 : words.size()); w++)
         if (const char* space = OtherWhiteSpace(words[w]))
             StopAtLine(line, space, "", " inside a word; words are separated by blanks and tabs only");
@@ -181,52 +238,51 @@ static void ParseLine(const std::string& raw, uint64_t line)
     ScriptCommand c;
     c.Line = line;
     c.A = c.B = 0;
-    const std::string& op = words[0];
-    size_t args = words.size() - 1;
-    auto need = [&](size_t n, const char* form) {
-        if (args != n) StopAtLine(line, "expected ", form);
-    };
-    if (op == "mouse") {
-        need(2, "mouse X Y");
-        c.Op = OpMouse;
+    int found = -1;
+    for (int i = 0; i <= OpText; i++)
+        if (op == ScriptWords[i].Name) found = i;
+    if (found < 0) StopAtLine(line, "unknown command ", op.c_str(), ("; " + CommandList()).c_str());
+    c.Op = (ScriptOp)found;
+    CheckWordCount(words, c.Op, line);
+    switch (c.Op) {
+    case OpMouse:
         if (!ParseInt(words[1], -32768, 32767, &c.A) || !ParseInt(words[2], -32768, 32767, &c.B))
             StopAtLine(line, "mouse: X and Y are whole numbers -32768..32767, not ", (words[1] + " " + words[2]).c_str(),
                        *NumberFormHint(words[1]) ? NumberFormHint(words[1]) : NumberFormHint(words[2]));
-    } else if (op == "down" || op == "up") {
-        need(1, op == "down" ? "down left|right|middle" : "up left|right|middle");
-        c.Op = op == "down" ? OpDown : OpUp;
+        break;
+    case OpDown:
+    case OpUp: {
         const std::string& b = words[1];
         c.A = b == "left" ? 0 : b == "right" ? 1 : b == "middle" ? 2 : -1;
         if (c.A < 0) StopAtLine(line, "button is left, right or middle, not ", b.c_str());
         if (c.A == 2 && VpcCfg.Buttons < 3)
             StopAtLine(line, "the mouse has no middle button; VPC_BUTTONS=3 gives it one", "");
-    } else if (op == "wheel") {
-        need(1, "wheel N (steps, positive towards the user)");
-        c.Op = OpWheel;
+        break;
+    }
+    case OpWheel:
         if (!ParseInt(words[1], -32768, 32767, &c.A))
             StopAtLine(line, "wheel: the steps are a whole number -32768..32767, not ", words[1].c_str(),
                        NumberFormHint(words[1]));
         if (!VpcCfg.Wheel)
             StopAtLine(line, "the mouse has no wheel; VPC_WHEEL=present gives it one", "");
-    } else if (op == "key") {
-        need(1, "key K (one character, a key name, Ctrl+A..Ctrl+Z or Alt+1..Alt+255)");
-        c.Op = OpKey;
+        break;
+    case OpKey:
         CheckKeyUtf8(words[1], line);
         c.A = VpcScriptKeyWord(words[1].c_str());
         if (!c.A) StopAtLine(line, "unknown key ", words[1].c_str(), ("; " + VpcScriptKeyForms()).c_str());
-    } else if (op == "passes" || op == "ticks") {
-        need(1, op == "passes" ? "passes N" : "ticks N");
-        c.Op = op == "passes" ? OpPasses : OpTicks;
+        break;
+    case OpPasses:
+    case OpTicks:
         if (!ParseInt(words[1], 0, 0x7FFFFFFF, &c.A))
-            StopAtLine(line, "the count is a whole number 0 or more, not ", words[1].c_str(), NumberFormHint(words[1]));
-    } else if (op == "snap" || op == "text") {
-        c.Op = op == "snap" ? OpSnap : OpText;
-        size_t start = raw.find_first_not_of(" \t", raw.find(op) + op.size());
-        if (start == std::string::npos) StopAtLine(line, "expected ", op == "snap" ? "snap FILE" : "text FILE");
-        size_t end = raw.find_last_not_of(" \t");
-        c.File = raw.substr(start, end + 1 - start);
-    } else {
-        StopAtLine(line, "unknown command ", op.c_str());
+            StopAtLine(line, (op + ": the count is a whole number 0..2147483647, not ").c_str(), words[1].c_str(),
+                       NumberFormHint(words[1]));
+        break;
+    case OpSnap:
+    case OpText: {
+        size_t from = raw.find_first_not_of(" \t", raw.find(op) + op.size());
+        c.File = raw.substr(from, raw.find_last_not_of(" \t") + 1 - from);
+        break;
+    }
     }
     Script.Commands.push_back(c);
 }

@@ -6,7 +6,9 @@
 //
 // Every variable is optional; an empty value counts as not set. A value that
 // is not one of those a variable takes stops the process before anything
-// runs, with a message naming the variable and its values, and exit code 2.
+// runs, with a message naming the variable and its values, and exit code 2;
+// so does a VPC_ variable the machine does not read (a misspelt name, which
+// would otherwise leave its setting at the default without a word).
 #include "platform/host/machine/vpc.h"
 #include "platform/video.h"
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <unistd.h>   // environ
 
 
 // The heap of a program that supplies no VpcProgramHeap: what a .COM file
@@ -35,6 +38,25 @@ enum { VpcLargestHeap = 16L * 1024 * 1024 };   // a bound on VPC_HEAP, far above
 const VpcConfig VpcDefaultConfig = {DisplayHeadless, nullptr, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap, true};
 VpcConfig VpcCfg = VpcDefaultConfig;
 
+// Every variable the machine reads, in the order README.md lists them: the
+// reading takes each name from here, and the message that refuses an
+// unknown VPC_ variable lists them. VPC_ADAPTER to VPC_HEAP are the
+// machine's settings (VpcMachineSettings), in that order.
+enum ConfigVariable {
+    VarDisplay, VarScript, VarRecord, VarAdapter, VarText, VarMouse, VarButtons, VarWheel, VarHeap, VarCount
+};
+static const char* const VariableNames[VarCount] = {
+    "VPC_DISPLAY", "VPC_SCRIPT", "VPC_RECORD", "VPC_ADAPTER", "VPC_TEXT",
+    "VPC_MOUSE",   "VPC_BUTTONS", "VPC_WHEEL", "VPC_HEAP"};
+static_assert(VarHeap - VarAdapter + 1 == VpcSettingCount, "the settings are VPC_ADAPTER to VPC_HEAP");
+#ifdef __EMSCRIPTEN__
+// In a web page the page is the display, and there is no file system for a
+// script: VPC_DISPLAY and VPC_SCRIPT are not read.
+enum { FirstVariable = VarRecord };
+#else
+enum { FirstVariable = VarDisplay };
+#endif
+
 // One value a variable takes, and what it means.
 struct ConfigChoice {
     const char* Name;   // the value as written in the environment
@@ -53,22 +75,49 @@ int VpcQuotedLength(const char* text)
 
 const char* VpcQuotedTail(const char* text) { return std::strlen(text) > VpcQuotedBytes ? "..." : ""; }
 
-[[noreturn]] static void Refuse(const char* variable, const char* value, const char* allowed)
+[[noreturn]] static void Refuse(ConfigVariable variable, const char* value, const char* allowed)
 {
-    std::fprintf(stderr, "%s=%.*s%s: not a value of %s; it takes %s\n", variable, VpcQuotedLength(value), value,
-                 VpcQuotedTail(value), variable, allowed);
+    const char* name = VariableNames[variable];
+    std::fprintf(stderr, "%s=%.*s%s: not a value of %s; it takes %s\n", name, VpcQuotedLength(value), value,
+                 VpcQuotedTail(value), name, allowed);
     std::exit(2);
 }
 
-static const char* Setting(const char* variable)
+// A VPC_ variable in the environment that the machine does not read stops
+// the process, named (cut short as a value is) with those it reads. VPC
+// without the underscore begins names that are not the machine's.
+static void RefuseUnknownVariables()
 {
-    const char* value = std::getenv(variable);
+    for (char** entry = environ; entry && *entry; entry++) {   // clearenv leaves it null
+        const char* text = *entry;
+        if (std::strncmp(text, "VPC_", 4) != 0) continue;
+        size_t length = std::strcspn(text, "=");
+        bool known = false;
+        for (int v = FirstVariable; v < VarCount; v++)
+            known = known || (std::strlen(VariableNames[v]) == length && std::strncmp(text, VariableNames[v], length) == 0);
+        if (known) continue;
+        bool cut = length > VpcQuotedBytes;
+        std::fprintf(stderr, "%.*s%s: not a variable of the virtual PC; it reads ", cut ? VpcQuotedLength(text) : (int)length,
+                     text, cut ? "..." : "");
+        for (int v = FirstVariable; v < VarCount; v++)
+            std::fprintf(stderr, "%s%s", v == FirstVariable ? "" : v == VarCount - 1 ? " and " : ", ", VariableNames[v]);
+        std::fprintf(stderr, "\n");
+        std::exit(2);
+    }
+}
+
+// A variable of the environment; null when it is not set or empty.
+static const char* EnvValue(const char* name)
+{
+    const char* value = std::getenv(name);
     return (value && *value) ? value : nullptr;
 }
 
+static const char* Setting(ConfigVariable variable) { return EnvValue(VariableNames[variable]); }
+
 // The value of a variable among its choices; dflt when it is not set.
 template <size_t Count>
-static int Choose(const char* variable, const ConfigChoice (&choices)[Count], int dflt, const char* allowed)
+static int Choose(ConfigVariable variable, const ConfigChoice (&choices)[Count], int dflt, const char* allowed)
 {
     const char* value = Setting(variable);
     if (!value) return dflt;
@@ -139,23 +188,23 @@ void VpcReadConfig()
     static const ConfigChoice buttons[] = {{"2", 2}, {"3", 3}};
     static const ConfigChoice wheels[] = {{"present", 1}, {"none", 0}};
 
+    RefuseUnknownVariables();
     VpcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
 
 #ifdef __EMSCRIPTEN__
-    // In a web page the page is the display, and there is no file system
-    // for a script: VPC_DISPLAY and VPC_SCRIPT are not read. VPC_RECORD,
+    // In a web page the page is the display (FirstVariable). VPC_RECORD,
     // set by the page's Record, records for the page (its value is no file).
     cfg.Display = DisplayWeb;
-    cfg.RecordPath = Setting("VPC_RECORD");
+    cfg.RecordPath = Setting(VarRecord);
 #else
     // VPC_SCRIPT first: a script without a display named runs headless.
     static const ConfigChoice displays[] = {
         {"sdl", DisplaySdl}, {"term", DisplayTerm}, {"headless", DisplayHeadless}};
-    cfg.ScriptPath = Setting("VPC_SCRIPT");
-    bool haveDisplay = Setting("DISPLAY") || Setting("WAYLAND_DISPLAY");
+    cfg.ScriptPath = Setting(VarScript);
+    bool haveDisplay = EnvValue("DISPLAY") || EnvValue("WAYLAND_DISPLAY");
     int displayDefault = cfg.ScriptPath ? DisplayHeadless : haveDisplay ? DisplaySdl : DisplayTerm;
-    cfg.Display = (VpcDisplayKind)Choose("VPC_DISPLAY", displays, displayDefault, "sdl, term or headless");
+    cfg.Display = (VpcDisplayKind)Choose(VarDisplay, displays, displayDefault, "sdl, term or headless");
     if (cfg.Display == DisplayHeadless && !cfg.ScriptPath) {
         std::fprintf(stderr, "VPC_DISPLAY=headless needs VPC_SCRIPT, the path of an input script\n");
         std::exit(2);
@@ -168,7 +217,7 @@ void VpcReadConfig()
         std::exit(2);
     }
     // A headless run is the replay: no user is there to record.
-    cfg.RecordPath = Setting("VPC_RECORD");
+    cfg.RecordPath = Setting(VarRecord);
     if (cfg.RecordPath && cfg.Display == DisplayHeadless) {
         std::fprintf(stderr, "VPC_RECORD=%s: a headless run plays a script and has no user to record; "
                              "record in the window or the terminal (VPC_DISPLAY=sdl or term, without VPC_SCRIPT)\n",
@@ -177,11 +226,11 @@ void VpcReadConfig()
     }
 #endif
 
-    const AdapterText& adapter = AdapterTexts[Choose("VPC_ADAPTER", adapters, 0, "vga, ega, ega64, egamono, cga or herc")];
+    const AdapterText& adapter = AdapterTexts[Choose(VarAdapter, adapters, 0, "vga, ega, ega64, egamono, cga or herc")];
     cfg.Adapter = adapter.Adapter;
 
     bool monoAdapter = cfg.Adapter == AdapterHercMono || cfg.Adapter == AdapterEgaMono;
-    int text = Choose("VPC_TEXT", texts, monoAdapter ? TextModeMono : TextMode80x25,
+    int text = Choose(VarText, texts, monoAdapter ? TextModeMono : TextMode80x25,
                       "80x25, 40x25, 80x43, 80x50 or mono");
     if (!(adapter.TextModes & (1 << text))) {
         std::fprintf(stderr, "VPC_TEXT=%s: the %s adapter cannot show it; with VPC_ADAPTER=%s, VPC_TEXT takes %s\n",
@@ -194,25 +243,25 @@ void VpcReadConfig()
     cfg.TextRows = textRows[text];
 
     cfg.ResetStatus = 0xFFFF;
-    const char* mouse = Setting("VPC_MOUSE");
+    const char* mouse = Setting(VarMouse);
     static const char mouseValues[] = "present, none, iret or status=N (N a word, 0..65535)";
     if (mouse && std::strncmp(mouse, "status=", 7) == 0) {
         uint32_t status;
-        if (!ParseNumber(mouse + 7, 0xFFFF, &status)) Refuse("VPC_MOUSE", mouse, mouseValues);
+        if (!ParseNumber(mouse + 7, 0xFFFF, &status)) Refuse(VarMouse, mouse, mouseValues);
         cfg.Mouse = MouseKindStatus;
         cfg.ResetStatus = (uint16_t)status;
     } else {
-        cfg.Mouse = (VpcMouseKind)Choose("VPC_MOUSE", mice, MouseKindPresent, mouseValues);
+        cfg.Mouse = (VpcMouseKind)Choose(VarMouse, mice, MouseKindPresent, mouseValues);
     }
 
-    cfg.Buttons = (uint8_t)Choose("VPC_BUTTONS", buttons, 2, "2 or 3");
-    cfg.Wheel = Choose("VPC_WHEEL", wheels, 1, "present or none") != 0;
+    cfg.Buttons = (uint8_t)Choose(VarButtons, buttons, 2, "2 or 3");
+    cfg.Wheel = Choose(VarWheel, wheels, 1, "present or none") != 0;
 
     cfg.HeapSize = &VpcProgramHeap != nullptr ? VpcProgramHeap : (uint32_t)VpcDefaultHeap;
-    if (const char* heap = Setting("VPC_HEAP")) {
+    if (const char* heap = Setting(VarHeap)) {
         uint32_t bytes;
         if (!ParseNumber(heap, VpcLargestHeap, &bytes))
-            Refuse("VPC_HEAP", heap, "a number of bytes, 0..16777216");
+            Refuse(VarHeap, heap, "a number of bytes, 0..16777216");
         cfg.HeapSize = bytes;
     }
 
@@ -223,9 +272,7 @@ void VpcReadConfig()
 // same machine.
 void VpcMachineSettings(VpcSetting out[VpcSettingCount])
 {
-    static const char* const Names[VpcSettingCount] = {"VPC_ADAPTER", "VPC_TEXT", "VPC_MOUSE",
-                                                       "VPC_BUTTONS", "VPC_WHEEL", "VPC_HEAP"};
-    for (int i = 0; i < VpcSettingCount; i++) out[i].Name = Names[i];
+    for (int i = 0; i < VpcSettingCount; i++) out[i].Name = VariableNames[VarAdapter + i];
     const char* adapter = "vga";
     for (const AdapterText& a : AdapterTexts)
         if (a.Adapter == VpcCfg.Adapter) adapter = a.Name;

@@ -52,7 +52,8 @@ extern const VpcConfig VpcDefaultConfig; // headless under virtual time, VGA in 
 extern const uint32_t VpcProgramHeap __attribute__((weak));
 
 // Reads every VPC_ variable; an unknown value writes a message naming the
-// variable and its values to standard error and ends the process with code 2.
+// variable and its values to standard error and ends the process with code 2,
+// as a VPC_ variable it does not read does, named with those it reads.
 void VpcReadConfig();
 
 // The machine's settings as the variables that give them, each with the
