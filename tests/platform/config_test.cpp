@@ -6,13 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* const Variables[] = {"VPC_DISPLAY", "VPC_SCRIPT", "VPC_ADAPTER", "VPC_TEXT", "VPC_MOUSE",
-                                 "VPC_BUTTONS", "VPC_WHEEL", "VPC_HEAP", "DISPLAY", "WAYLAND_DISPLAY"};
+extern "C" char** environ;
+
+// The variables set aside while a case runs: every VPC_ one of the caller
+// (the machine refuses one it does not read) and the displays.
+std::vector<std::string> VariablesToSetAside()
+{
+    std::vector<std::string> names = {"DISPLAY", "WAYLAND_DISPLAY"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "VPC_", 4) == 0) names.push_back(std::string(*e, std::strcspn(*e, "=")));
+    return names;
+}
 
 // Reads the configuration from an environment of exactly the given settings.
 class Config : public ::testing::Test {
@@ -20,14 +30,14 @@ protected:
     void SetUp() override
     {
         Saved = VpcCfg;
-        for (const char* v : Variables) {
-            if (const char* old = std::getenv(v)) Restore.push_back({v, old});
-            unsetenv(v);
+        for (const std::string& v : VariablesToSetAside()) {
+            if (const char* old = std::getenv(v.c_str())) Restore.push_back({v, old});
+            unsetenv(v.c_str());
         }
     }
     void TearDown() override
     {
-        for (const char* v : Variables) unsetenv(v);
+        for (const std::string& v : VariablesToSetAside()) unsetenv(v.c_str());
         for (auto& r : Restore) setenv(r.first.c_str(), r.second.c_str(), 1);
         VpcCfg = Saved;
     }
@@ -85,7 +95,7 @@ TEST_F(Config, SettingsGiveTheirMachine)
         std::string where;
         for (auto& e : c.Env) where += std::string(e.first) + "=" + e.second + " ";
         SCOPED_TRACE(where);
-        for (const char* v : Variables) unsetenv(v);
+        for (const std::string& v : VariablesToSetAside()) unsetenv(v.c_str());
         Set(c.Env);
         VpcReadConfig();
         EXPECT_EQ(c.Display, VpcCfg.Display) << "display: expected " << c.Display << ", got " << VpcCfg.Display;
@@ -151,7 +161,7 @@ TEST_F(Config, UnknownValueStopsAndIsNamed)
         std::string where;
         for (auto& e : c.Env) where += std::string(e.first) + "=" + e.second + " ";
         SCOPED_TRACE(where);
-        for (const char* v : Variables) unsetenv(v);
+        for (const std::string& v : VariablesToSetAside()) unsetenv(v.c_str());
         Set(c.Env);
         EXPECT_EXIT(VpcReadConfig(), ::testing::ExitedWithCode(2), c.Message);
     }

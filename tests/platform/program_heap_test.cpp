@@ -8,14 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern "C" char** environ;
 
 const uint32_t VpcProgramHeap = 14144;
 
 TEST(ProgramHeap, VpcHeapOverridesTheLink)
 {
-    const char* const variables[] = {"VPC_DISPLAY", "VPC_SCRIPT", "VPC_ADAPTER", "VPC_TEXT",
-                                     "VPC_MOUSE", "VPC_BUTTONS", "VPC_HEAP"};
-    for (const char* v : variables) unsetenv(v);
+    // Every VPC_ variable of the caller goes: the machine refuses one it does not read.
+    for (char** e = environ; *e;) {
+        if (std::strncmp(*e, "VPC_", 4) != 0) { ++e; continue; }
+        std::string name(*e, std::strcspn(*e, "="));
+        unsetenv(name.c_str());   // the list moves up: the same place holds the next one
+    }
 
     VpcReadConfig();
     EXPECT_EQ(14144u, VpcCfg.HeapSize) << "expected the program's own default heap 14144, got " << VpcCfg.HeapSize;
