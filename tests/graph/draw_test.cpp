@@ -12,7 +12,7 @@
 
 namespace {
 
-using DrawTest = GraphTest;
+using Draw = GraphTest;
 
 void ClearScreen()
 {
@@ -21,7 +21,7 @@ void ClearScreen()
 }
 
 // [SECTION] Rectangles, bars, lines
-TEST_F(DrawTest, RectangleOutlinesWithItsCornersInAnyOrder)
+TEST_F(Draw, RectangleTakesCornersInAnyOrder)
 {
     const Picture expected = {
         ".......",
@@ -42,7 +42,7 @@ TEST_F(DrawTest, RectangleOutlinesWithItsCornersInAnyOrder)
     EXPECT_PICTURE(Picture({ "...", ".4.", "..." }), Snap(10, 10, 3, 3));
 }
 
-TEST_F(DrawTest, BarFillsWithoutOutlineInTheFillStyle)
+TEST_F(Draw, BarFillsInStyleWithoutOutline)
 {
     SetColor(15);
     SetFillStyle(SolidFill, 3);
@@ -50,7 +50,7 @@ TEST_F(DrawTest, BarFillsWithoutOutlineInTheFillStyle)
     EXPECT_PICTURE(Picture({ ".....", ".333.", ".333.", "....." }), Snap(10, 10, 5, 4));
 }
 
-TEST_F(DrawTest, LinesIncludeBothEnds)
+TEST_F(Draw, LinesIncludeBothEnds)
 {
     SetColor(2);
     Line(1, 1, 6, 3);
@@ -67,7 +67,7 @@ TEST_F(DrawTest, LinesIncludeBothEnds)
     EXPECT_PICTURE(expected, Snap(0, 0, 8, 7));
 }
 
-TEST_F(DrawTest, DrawingClipsToTheScreen)
+TEST_F(Draw, DrawingClipsToTheScreen)
 {
     SetColor(5);
     Rectangle(-3, -3, 2, 2);      // only the right and bottom sides are on the screen
@@ -90,30 +90,31 @@ TEST_F(DrawTest, DrawingClipsToTheScreen)
 
 // [SECTION] Fill patterns
 struct PatternCase {
-    uint16_t Pattern;
-    Picture  Tile;   // 8 x 8, the pattern in colour 5 at a corner aligned to 8 pixels
+    const char* Name;      // the test's name: the pattern's without "Fill"
+    uint16_t    Pattern;
+    Picture     Tile;      // 8 x 8, the pattern in colour 5 at a corner aligned to 8 pixels
 };
 
 // clang-format off
 const PatternCase PatternCases[] = {
-    { EmptyFill,      { "........", "........", "........", "........", "........", "........", "........", "........" } },
-    { SolidFill,      { "55555555", "55555555", "55555555", "55555555", "55555555", "55555555", "55555555", "55555555" } },
-    { LineFill,       { "55555555", "55555555", "........", "........", "55555555", "55555555", "........", "........" } },
-    { LtSlashFill,    { ".......5", "......5.", ".....5..", "....5...", "...5....", "..5.....", ".5......", "5......." } },
-    { SlashFill,      { "555.....", "55.....5", "5.....55", ".....555", "....555.", "...555..", "..555...", ".555...." } },
-    { BkSlashFill,    { "5555....", ".5555...", "..5555..", "...5555.", "....5555", "5....555", "55....55", "555....5" } },
-    { LtBkSlashFill,  { "5.5..5.5", "55.5..5.", ".55.5..5", "5.55.5..", ".5.55.5.", "..5.55.5", "5..5.55.", ".5..5.55" } },
-    { HatchFill,      { "55555555", "5...5...", "5...5...", "5...5...", "55555555", "5...5...", "5...5...", "5...5..." } },
-    { XHatchFill,     { "5......5", ".5....5.", "..5..5..", "...55...", "...55...", "..5..5..", ".5....5.", "5......5" } },
-    { InterleaveFill, { "55..55..", "..55..55", "55..55..", "..55..55", "55..55..", "..55..55", "55..55..", "..55..55" } },
-    { WideDotFill,    { "5.......", "........", "....5...", "........", "5.......", "........", "....5...", "........" } },
-    { CloseDotFill,   { "5...5...", "........", "..5...5.", "........", "5...5...", "........", "..5...5.", "........" } },
+    { "Empty",      EmptyFill,      { "........", "........", "........", "........", "........", "........", "........", "........" } },
+    { "Solid",      SolidFill,      { "55555555", "55555555", "55555555", "55555555", "55555555", "55555555", "55555555", "55555555" } },
+    { "Line",       LineFill,       { "55555555", "55555555", "........", "........", "55555555", "55555555", "........", "........" } },
+    { "LtSlash",    LtSlashFill,    { ".......5", "......5.", ".....5..", "....5...", "...5....", "..5.....", ".5......", "5......." } },
+    { "Slash",      SlashFill,      { "555.....", "55.....5", "5.....55", ".....555", "....555.", "...555..", "..555...", ".555...." } },
+    { "BkSlash",    BkSlashFill,    { "5555....", ".5555...", "..5555..", "...5555.", "....5555", "5....555", "55....55", "555....5" } },
+    { "LtBkSlash",  LtBkSlashFill,  { "5.5..5.5", "55.5..5.", ".55.5..5", "5.55.5..", ".5.55.5.", "..5.55.5", "5..5.55.", ".5..5.55" } },
+    { "Hatch",      HatchFill,      { "55555555", "5...5...", "5...5...", "5...5...", "55555555", "5...5...", "5...5...", "5...5..." } },
+    { "XHatch",     XHatchFill,     { "5......5", ".5....5.", "..5..5..", "...55...", "...55...", "..5..5..", ".5....5.", "5......5" } },
+    { "Interleave", InterleaveFill, { "55..55..", "..55..55", "55..55..", "..55..55", "55..55..", "..55..55", "55..55..", "..55..55" } },
+    { "WideDot",    WideDotFill,    { "5.......", "........", "....5...", "........", "5.......", "........", "....5...", "........" } },
+    { "CloseDot",   CloseDotFill,   { "5...5...", "........", "..5...5.", "........", "5...5...", "........", "..5...5.", "........" } },
 };
 // clang-format on
 
-class PatternTest : public GraphTest, public ::testing::WithParamInterface<PatternCase> {};
+class Pattern : public GraphTest, public ::testing::WithParamInterface<PatternCase> {};
 
-TEST_P(PatternTest, BarShowsThePatternTiedToTheScreen)
+TEST_P(Pattern, TiedToTheScreen)
 {
     const PatternCase& c = GetParam();
     SetFillStyle(SolidFill, 9);
@@ -134,7 +135,8 @@ TEST_P(PatternTest, BarShowsThePatternTiedToTheScreen)
     EXPECT_EQ(9, GetPixel(2, 5)) << "nothing outside the bar";
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, PatternTest, ::testing::ValuesIn(PatternCases));
+INSTANTIATE_TEST_SUITE_P(, Pattern, ::testing::ValuesIn(PatternCases),
+                         [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.Name); });
 
 // [SECTION] Circles and ellipses
 struct CircleCase {
@@ -182,9 +184,9 @@ const CircleCase CircleCases[] = {
            "............." } },
 };
 
-class CircleTest : public GraphTest, public ::testing::WithParamInterface<CircleCase> {};
+class Circles : public GraphTest, public ::testing::WithParamInterface<CircleCase> {};
 
-TEST_P(CircleTest, OutlineIsRoundOnASquarePixelScreen)
+TEST_P(Circles, RoundOnSquarePixels)
 {
     const CircleCase& c = GetParam();
     int16_t r = (int16_t)c.Radius;
@@ -192,9 +194,12 @@ TEST_P(CircleTest, OutlineIsRoundOnASquarePixelScreen)
     EXPECT_PICTURE(c.Expected, Snap(100 - r - 1, 100 - r - 1, 2 * r + 3, 2 * r + 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Radii, CircleTest, ::testing::ValuesIn(CircleCases));
+INSTANTIATE_TEST_SUITE_P(, Circles, ::testing::ValuesIn(CircleCases),
+                         [](const ::testing::TestParamInfo<CircleCase>& info) {
+                             return "Radius" + std::to_string(info.param.Radius);
+                         });
 
-TEST_F(DrawTest, EllipseIsTheOutlineOfFillEllipse)
+TEST_F(Draw, EllipseIsFillEllipsesOutline)
 {
     SetColor(15);
     Ellipse(50, 50, 5, 3);
@@ -212,7 +217,7 @@ TEST_F(DrawTest, EllipseIsTheOutlineOfFillEllipse)
     EXPECT_PICTURE(outline, Snap(44, 46, 13, 9));
 }
 
-TEST_F(DrawTest, FillEllipseFillsInTheStyleAndOutlinesInTheColour)
+TEST_F(Draw, FillEllipseUsesStyleAndColour)
 {
     SetColor(15);
     SetFillStyle(SolidFill, 2);
@@ -241,7 +246,7 @@ TEST_F(DrawTest, FillEllipseFillsInTheStyleAndOutlinesInTheColour)
     EXPECT_PICTURE(Picture({ ".......", ".FFFFF.", "......." }), Snap(7, 39, 7, 3));
 }
 
-TEST_F(DrawTest, FilledEllipseCoversEveryPixelInsideItsOutline)
+TEST_F(Draw, FillEllipseLeavesNoGapInside)
 {
     // Row by row: the pixels between the outermost outline pixels are filled.
     for (uint16_t rx : { 4, 9, 30, 90 })
@@ -276,9 +281,9 @@ const CutCase CutCases[] = {
     { "top-left", -2, -1 }, { "top-right", 641, 1 }, { "bottom-left", 0, 479 }, { "bottom-right", 642, 481 },
 };
 
-class CutTest : public GraphTest, public ::testing::WithParamInterface<CutCase> {};
+class Cut : public GraphTest, public ::testing::WithParamInterface<CutCase> {};
 
-TEST_P(CutTest, ShapesCutByTheEdgeShowTheirOnScreenPart)
+TEST_P(Cut, ShowsOnScreenPart)
 {
     const CutCase& c = GetParam();
     const int16_t cx = 320, cy = 240, half = 9;   // where the whole shape is drawn
@@ -315,14 +320,14 @@ TEST_P(CutTest, ShapesCutByTheEdgeShowTheirOnScreenPart)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, CutTest, ::testing::ValuesIn(CutCases),
+INSTANTIATE_TEST_SUITE_P(, Cut, ::testing::ValuesIn(CutCases),
                          [](const ::testing::TestParamInfo<CutCase>& info) {
                              std::string name = info.param.Where;
                              for (char& ch : name) if (ch == '-') ch = '_';
                              return name;
                          });
 
-TEST_F(DrawTest, HugeRadiiDrawTheirOnScreenArcs)
+TEST_F(Draw, HugeRadiiDrawTheirOnScreenArcs)
 {
     SetColor(15);
     Circle(-32000, 240, 32300);   // the arc passes through column 300 at the centre's row

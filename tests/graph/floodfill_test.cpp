@@ -11,7 +11,7 @@
 
 namespace {
 
-using FloodFillTest = GraphTest;
+using Fill = GraphTest;
 
 extern const uint8_t Patterns[12][8];
 
@@ -102,7 +102,7 @@ void DrawBoxWithHoles()
     PutPixel(51, 21, 7);         // inside the small hole, must stay
 }
 
-TEST_F(FloodFillTest, RegionWithHolesLeavesTheHolesAndTheOutside)
+TEST_F(Fill, LeavesHolesAndOutsideAlone)
 {
     DrawBoxWithHoles();
     ExpectFillLikeReference(30, 60, 15, SolidFill, 2, "solid fill");
@@ -112,7 +112,7 @@ TEST_F(FloodFillTest, RegionWithHolesLeavesTheHolesAndTheOutside)
     EXPECT_EQ(2, GetPixel(60, 40)) << "the colour-4 line is no border";
 }
 
-TEST_F(FloodFillTest, EveryPatternFillsTheRegion)
+TEST_F(Fill, EveryPatternFillsTheRegion)
 {
     // In colour 3, and in the border colour: then the set bits turn into
     // border pixels as the fill goes.
@@ -126,7 +126,7 @@ TEST_F(FloodFillTest, EveryPatternFillsTheRegion)
         }
 }
 
-TEST_F(FloodFillTest, PatternsWhoseClearBitsAreTheBorderColour)
+TEST_F(Fill, PatternOnBorderZeroKeepsRegion)
 {
     // Border 0: the pattern's clear bits paint border pixels into the region
     // as the fill goes; the region is still the one the picture had before.
@@ -144,7 +144,7 @@ TEST_F(FloodFillTest, PatternsWhoseClearBitsAreTheBorderColour)
     }
 }
 
-TEST_F(FloodFillTest, TheFillColourAlreadyInsideDoesNotStopTheFill)
+TEST_F(Fill, OwnColourInsideDoesNotStopIt)
 {
     // Lines of the fill colour cut the box into parts; they are not border.
     SetColor(15);
@@ -159,7 +159,7 @@ TEST_F(FloodFillTest, TheFillColourAlreadyInsideDoesNotStopTheFill)
     EXPECT_EQ(2, GetPixel(120, 180));
 }
 
-TEST_F(FloodFillTest, RegionsTouchingTheScreenEdges)
+TEST_F(Fill, RegionsTouchingTheScreenEdges)
 {
     SetColor(15);
     Line(0, 100, 100, 0);        // cuts off the top-left corner
@@ -175,14 +175,14 @@ TEST_F(FloodFillTest, RegionsTouchingTheScreenEdges)
     ExpectFillLikeReference(320, 0, 15, SolidFill, 12, "inside the hanging box");
 }
 
-TEST_F(FloodFillTest, TheWholeScreen)
+TEST_F(Fill, TheWholeScreen)
 {
     ExpectFillLikeReference(0, 0, 15, SolidFill, 5, "empty screen");
     for (int16_t y = 0; y < 480; y += 479)
         for (int16_t x = 0; x < 640; x += 639) EXPECT_EQ(5, GetPixel(x, y));
 }
 
-TEST_F(FloodFillTest, StartedOnTheBorderOrOffTheScreenFillsNothing)
+TEST_F(Fill, OnBorderOrOffScreenFillsNothing)
 {
     DrawBoxWithHoles();
     std::vector<uint8_t> before = Screen();
@@ -196,7 +196,7 @@ TEST_F(FloodFillTest, StartedOnTheBorderOrOffTheScreenFillsNothing)
 
 // gmouse's picture: a frame and fifty circles, filled in the border colour
 // and in other colours, at many points.
-TEST_F(FloodFillTest, ManyCirclesInTheBorderColourAndInOthers)
+TEST_F(Fill, CirclesInBorderAndOtherColours)
 {
     std::mt19937 random(7);
     SetColor(4);
@@ -233,7 +233,7 @@ ColourCount CountColour(uint8_t colour, int y1, int y2)
     return count;
 }
 
-TEST_F(FloodFillTest, RunningOutOfSeedsSaysNoFloodMem)
+TEST_F(Fill, RunningOutOfSeedsSaysNoFloodMem)
 {
     // A comb: a column of border pixels at every other column below row 0;
     // row 1 alone holds 320 runs, each waiting to go down its own tooth.
@@ -255,7 +255,7 @@ TEST_F(FloodFillTest, RunningOutOfSeedsSaysNoFloodMem)
     }
 }
 
-TEST_F(FloodFillTest, RunningOutOfRunsSaysNoFloodMemButTheBorderColourNeedsNone)
+TEST_F(Fill, RunsRunOutUnlessInBorderColour)
 {
     // A serpentine: walls at every other column, open at the bottom and the
     // top in turn, so the region is one long path of about 150000 runs.
@@ -278,7 +278,7 @@ TEST_F(FloodFillTest, RunningOutOfRunsSaysNoFloodMemButTheBorderColourNeedsNone)
     EXPECT_EQ(15, GetPixel(639, 100));
 }
 
-TEST_F(FloodFillTest, BorderColourKeepsOnlyTheAdapterBits)
+TEST_F(Fill, BorderKeepsOnlyTheAdapterBits)
 {
     SetColor(15);
     Rectangle(10, 10, 20, 20);
@@ -292,7 +292,7 @@ TEST_F(FloodFillTest, BorderColourKeepsOnlyTheAdapterBits)
 // The cases FILLS.COM runs in DOSBox (tests/dos/fills), each written out
 // pixel by pixel, on a screen of 16 colours and on two of two colours (one
 // 720 pixels wide, whose right edge is elsewhere).
-TEST_F(FloodFillTest, TheWrittenOutCasesOnEachAdapter)
+TEST_F(Fill, TheWrittenOutCasesOnEachAdapter)
 {
     const struct {
         uint8_t Adapter, TextMode;

@@ -7,7 +7,7 @@
 
 namespace {
 
-using ImageTest = GraphTest;
+using Image = GraphTest;
 
 // A 16 x 16 block where pixel (x, y) has colour (x + 3 * y) & 15.
 void DrawBlock(int16_t left, int16_t top)
@@ -16,7 +16,7 @@ void DrawBlock(int16_t left, int16_t top)
         for (int16_t x = 0; x < 16; x++) PutPixel((int16_t)(left + x), (int16_t)(top + y), (uint16_t)((x + 3 * y) & 15));
 }
 
-TEST_F(ImageTest, ImageSizeCoversEveryRectangleUpToTheOneAsked)
+TEST_F(Image, SizeCoversSmallerRectangles)
 {
     EXPECT_EQ(4 + 16 * 16, ImageSize(0, 0, 15, 15));
     EXPECT_EQ(4 + 16 * 16, ImageSize(115, 215, 100, 200)) << "corners in any order";
@@ -33,7 +33,7 @@ TEST_F(ImageTest, ImageSizeCoversEveryRectangleUpToTheOneAsked)
     EXPECT_EQ(grError, GraphResult());
 }
 
-TEST_F(ImageTest, GetImageStoresWidthAndHeightLessOneThenTheRows)
+TEST_F(Image, GetStoresSizeLessOneThenRows)
 {
     DrawBlock(100, 50);
     std::vector<uint8_t> image(ImageSize(100, 50, 104, 52));
@@ -45,7 +45,7 @@ TEST_F(ImageTest, GetImageStoresWidthAndHeightLessOneThenTheRows)
         for (int x = 0; x < 5; x++) EXPECT_EQ((x + 3 * y) & 15, image[4 + y * 5 + x]) << x << "," << y;
 }
 
-TEST_F(ImageTest, RoundTripPutsTheBlockBackAnywhere)
+TEST_F(Image, RoundTripPutsTheBlockAnywhere)
 {
     DrawBlock(100, 50);
     Picture block = Snap(100, 50, 16, 16);
@@ -59,7 +59,7 @@ TEST_F(ImageTest, RoundTripPutsTheBlockBackAnywhere)
 }
 
 // Screen colour s in column s, image colour i in row i: all 256 pairs.
-TEST_F(ImageTest, EveryOperationOnEveryPairOfColours)
+TEST_F(Image, EachOperationOnAllColourPairs)
 {
     struct { uint16_t Op; const char* Name; uint8_t (*Result)(uint8_t s, uint8_t i); } ops[] = {
         { CopyPut, "CopyPut", [](uint8_t, uint8_t i) { return i; } },
@@ -83,7 +83,7 @@ TEST_F(ImageTest, EveryOperationOnEveryPairOfColours)
     }
 }
 
-TEST_F(ImageTest, PartlyOffTheScreenOnlyTheOnScreenPartIsDrawn)
+TEST_F(Image, PutDrawsOnlyTheOnScreenPart)
 {
     DrawBlock(100, 50);
     std::vector<uint8_t> image(ImageSize(0, 0, 15, 15));
@@ -110,7 +110,7 @@ TEST_F(ImageTest, PartlyOffTheScreenOnlyTheOnScreenPartIsDrawn)
     EXPECT_EQ(grOk, GraphResult());
 }
 
-TEST_F(ImageTest, GetImagePartlyOffTheScreenPutsTheSamePartBack)
+TEST_F(Image, GetPartlyOffScreenPutsItBack)
 {
     DrawBlock(0, 0);
     DrawBlock(624, 464);
@@ -130,7 +130,7 @@ TEST_F(ImageTest, GetImagePartlyOffTheScreenPutsTheSamePartBack)
     EXPECT_EQ(0, GetPixel(110, 100)) << "the part that was off the screen is 0";
 }
 
-TEST_F(ImageTest, TooLargeOrUnknownOperationIsAnError)
+TEST_F(Image, TooBigOrUnknownOperationFails)
 {
     uint8_t guard[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
     GetImage(0, 0, 639, 479, guard);
@@ -145,7 +145,7 @@ TEST_F(ImageTest, TooLargeOrUnknownOperationIsAnError)
 // A 4 x 3 image: row 0 colours 1 2 3 4, row 1 5 6 7 8, row 2 9 A B C.
 const uint8_t Small[4 + 12] = { 3, 0, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
 
-TEST_F(ImageTest, PutImagePartPutsTheColumnsAndRowsAskedCutToTheImageAndTheScreen)
+TEST_F(Image, PartCutsToTheImageAndScreen)
 {
     struct Case {
         const char* Name;
@@ -174,7 +174,7 @@ TEST_F(ImageTest, PutImagePartPutsTheColumnsAndRowsAskedCutToTheImageAndTheScree
     }
 }
 
-TEST_F(ImageTest, PutImagePartCombinesWithTheScreenAndRefusesAnUnknownOperation)
+TEST_F(Image, PartCombinesButRefusesBadOp)
 {
     SetFillStyle(SolidFill, 15);
     Bar(0, 0, 639, 479);
@@ -187,7 +187,7 @@ TEST_F(ImageTest, PutImagePartCombinesWithTheScreenAndRefusesAnUnknownOperation)
     EXPECT_PICTURE(Picture({ "FFFFFF", "F....F", "FFFFFF" }), Snap(19, 19, 6, 3)) << "expected nothing drawn";
 }
 
-TEST(ImageColourTest, ImagePixelsKeepOnlyTheAdapterBits)
+TEST(ImageColour, KeepsOnlyTheAdapterBits)
 {
     BootMachine(AdapterCga, 3);
     ASSERT_EQ(CGA, StartGraphics());

@@ -110,12 +110,12 @@ const AdapterCase AdapterCases[] = {
 };
 // clang-format on
 
-class AdapterTest : public ::testing::TestWithParam<AdapterCase> {
+class Adapter : public ::testing::TestWithParam<AdapterCase> {
 protected:
     void TearDown() override { CloseGraph(); ExitProc = nullptr; }
 };
 
-TEST_P(AdapterTest, DetectTakesTheHighestModeAndCloseGraphGoesBack)
+TEST_P(Adapter, HighestModeThenBack)
 {
     const AdapterCase& c = GetParam();
     BootMachine(c.Adapter, c.TextMode);
@@ -157,11 +157,11 @@ TEST_P(AdapterTest, DetectTakesTheHighestModeAndCloseGraphGoesBack)
     EXPECT_FALSE(VpcScreen.Hercules);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, AdapterTest, ::testing::ValuesIn(AdapterCases),
+INSTANTIATE_TEST_SUITE_P(, Adapter, ::testing::ValuesIn(AdapterCases),
                          [](const ::testing::TestParamInfo<AdapterCase>& info) { return std::string(info.param.Name); });
 
 // A circle's height on a 4:3 screen is its width: its rows follow the aspect ratio.
-TEST(AspectTest, CirclesAreFlatterWhereRowsAreFewer)
+TEST(Aspect, FewerRowsMakeFlatterCircles)
 {
     BootMachine(AdapterCga, 3);
     ASSERT_EQ(CGA, StartGraphics());
@@ -174,7 +174,7 @@ TEST(AspectTest, CirclesAreFlatterWhereRowsAreFewer)
     CloseGraph();
 }
 
-TEST(CloseGraphTest, BringsBackTheRowsOfTheTextMode)
+TEST(CloseGraph, BringsBackTheTextRows)
 {
     for (uint8_t rows : { 25, 43, 50 }) {
         BootMachine(AdapterVga, 3, rows);
@@ -186,7 +186,7 @@ TEST(CloseGraphTest, BringsBackTheRowsOfTheTextMode)
     }
 }
 
-TEST(CloseGraphTest, ASecondInitGraphKeepsTheTextModeOfTheFirst)
+TEST(CloseGraph, ReturnsToTheFirstTextMode)
 {
     BootMachine(AdapterVga, 1);
     ASSERT_EQ(VGA, StartGraphics());
@@ -198,7 +198,7 @@ TEST(CloseGraphTest, ASecondInitGraphKeepsTheTextModeOfTheFirst)
 }
 
 // [SECTION] Explicit drivers
-TEST(InitGraphTest, TakesTheInstalledDriverAndItsHighestModeOnly)
+TEST(InitGraph, OnlyInstalledDriverAndMode)
 {
     struct { int16_t Driver, Mode, Result; } cases[] = {
         { VGA, VGAHi, grOk },
@@ -218,7 +218,7 @@ TEST(InitGraphTest, TakesTheInstalledDriverAndItsHighestModeOnly)
 }
 
 // [SECTION] Driver files
-TEST(DriverFileTest, MissingFileLeavesTextModeAndSaysFileNotFound)
+TEST(DriverFile, MissingSaysFileNotFound)
 {
     BootMachine();
     DriverFolder empty;
@@ -233,7 +233,7 @@ TEST(DriverFileTest, MissingFileLeavesTextModeAndSaysFileNotFound)
     EXPECT_EQ(3, BiosMode());
 }
 
-TEST(DriverFileTest, FolderWithOrWithoutTrailingSeparator)
+TEST(DriverFile, FolderMayEndInASeparator)
 {
     for (const char* tail : { "", "/", "\\" }) {
         BootMachine();
@@ -243,7 +243,7 @@ TEST(DriverFileTest, FolderWithOrWithoutTrailingSeparator)
     }
 }
 
-TEST(DriverFileTest, EmptyPathIsTheCurrentDirectory)
+TEST(DriverFile, EmptyPathIsTheCurrentDir)
 {
     BootMachine();
     char here[1024];
@@ -254,7 +254,7 @@ TEST(DriverFileTest, EmptyPathIsTheCurrentDirectory)
     EXPECT_EQ(VGA, driver);
 }
 
-TEST(DriverFileTest, DamagedFilesAreInvalidDrivers)
+TEST(DriverFile, DamagedFilesAreInvalid)
 {
     const std::vector<uint8_t> good = ReadDriver("VGA.BGD");
     ASSERT_EQ(2120u, good.size());
@@ -312,7 +312,7 @@ TEST(DriverFileTest, DamagedFilesAreInvalidDrivers)
 // A FIFO (or anything but a regular file) in the driver file's place would
 // block InitGraph for ever: it is no driver file. Run in a child that an
 // alarm ends if it hangs.
-TEST(DriverFileTest, AFifoInPlaceOfTheFileIsNoFile)
+TEST(DriverFile, AFifoInItsPlaceIsNoFile)
 {
     DriverFolder folder;
     ASSERT_EQ(0, mkfifo((folder.Path + "/VGA.BGD").c_str(), 0600));
@@ -329,7 +329,7 @@ TEST(DriverFileTest, AFifoInPlaceOfTheFileIsNoFile)
 }
 
 // [SECTION] Errors and the stop
-TEST(GraphResultTest, ReturnsTheLastErrorOnceAndTextsNameThem)
+TEST(GraphResult, LastErrorOnceAndItsText)
 {
     BootMachine();
     ASSERT_EQ(VGA, StartGraphics());
@@ -352,7 +352,7 @@ void UnitDone()
     std::printf("unit done\n");
 }
 
-TEST(StopTest, DrawingBeforeInitGraphWritesTheLineAndEndsWithCode1)
+TEST(Stop, DrawingBeforeInitGraphExits1)
 {
     ChildResult r = RunChild([] {
         BootMachine();
@@ -365,7 +365,7 @@ TEST(StopTest, DrawingBeforeInitGraphWritesTheLineAndEndsWithCode1)
     EXPECT_EQ("BGI Error: Graphics not initialized (use InitGraph)\nunit done\n", r.Output);
 }
 
-TEST(StopTest, EveryDrawingCallStopsAfterAFailedStart)
+TEST(Stop, EveryCallStopsAfterAFailedStart)
 {
     const std::function<void()> calls[] = {
         [] { GetMaxX(); }, [] { GetMaxY(); }, [] { GetMaxColor(); },
@@ -399,7 +399,7 @@ void ReportScreen()
     std::printf("mode %u graphics %d\n", (unsigned)BiosMode(), VpcScreen.Graphics ? 1 : 0);
 }
 
-TEST(StopTest, TheExitProcedureClosesGraphicsStillOpen)
+TEST(Stop, ExitProcedureClosesGraphics)
 {
     ChildResult r = RunChild([] {
         BootMachine();

@@ -6,7 +6,7 @@
 
 namespace {
 
-using TextTest = GraphTest;
+using Text = GraphTest;
 
 // The glyph of c in colour color over background bg, as a picture.
 Picture Glyph(uint8_t c, char color, char bg)
@@ -20,7 +20,7 @@ Picture Glyph(uint8_t c, char color, char bg)
     return p;
 }
 
-TEST_F(TextTest, CharactersAreTheFontsGlyphsDrawnOverTheScreen)
+TEST_F(Text, CharactersAreTheFontsGlyphs)
 {
     SetFillStyle(SolidFill, 1);
     Bar(0, 0, 100, 20);
@@ -33,7 +33,7 @@ TEST_F(TextTest, CharactersAreTheFontsGlyphsDrawnOverTheScreen)
     EXPECT_EQ(1, GetPixel(16, 16)) << "nothing below it";
 }
 
-TEST_F(TextTest, OutTextAdvancesTheCurrentPositionAndOutTextXYDoesNot)
+TEST_F(Text, OutTextAdvancesOutTextXYDoesNot)
 {
     EXPECT_EQ(0, GetX());
     EXPECT_EQ(0, GetY());
@@ -54,7 +54,7 @@ TEST_F(TextTest, OutTextAdvancesTheCurrentPositionAndOutTextXYDoesNot)
     EXPECT_PICTURE(Glyph('b', 'F', '.'), Snap(18, 200, 8, 8));
 }
 
-TEST_F(TextTest, SizesAreEightPixelsACharacter)
+TEST_F(Text, SizesAreEightPixelsACharacter)
 {
     EXPECT_EQ(0, TextWidth(""));
     EXPECT_EQ(8, TextWidth("X"));
@@ -63,7 +63,7 @@ TEST_F(TextTest, SizesAreEightPixelsACharacter)
     EXPECT_EQ(8, TextHeight(""));
 }
 
-TEST_F(TextTest, TextAtTheEdgesShowsItsOnScreenPart)
+TEST_F(Text, AtTheEdgesShowsItsOnScreenPart)
 {
     SetColor(15);
     OutTextXY(636, 476, "\xDB\xDB");   // a full block: every pixel of the cell is set

@@ -108,7 +108,7 @@ protected:
     }
 };
 
-TEST_F(EyesRun, PupilsFollowThePointerInEachMode)
+TEST_F(EyesRun, PupilsFollowInEachMode)
 {
     const std::vector<std::pair<int, int>> targets = {{639, 479}, {600, 40}, {40, 440}, {300, 100}};
     RunResult run = RunTargets(Vga, targets);
@@ -139,7 +139,7 @@ TEST_F(EyesRun, ColourSchemeOnVga)
         << "expected the close-dot background in blue";
 }
 
-TEST_F(EyesRun, TwoColourSchemeOnOtherAdapters)
+TEST_F(EyesRun, TwoColoursOnOtherAdapters)
 {
     const Screen screens[] = {{"cga", 639, 199, true}, {"herc", 719, 347, true}, {"ega64", 639, 349, true}};
     for (const Screen& screen : screens) {
@@ -160,7 +160,7 @@ TEST_F(EyesRun, TwoColourSchemeOnOtherAdapters)
     }
 }
 
-TEST_F(EyesRun, WithoutAMouseThePupilsLookAtTheLibrarysFixedPosition)
+TEST_F(EyesRun, NoMouseLooksAtFixedPosition)
 {
     ASSERT_EQ(0, RunTargets(Vga, {}).exitCode);
     Snapshot origin = Snap("o.png");
@@ -175,7 +175,7 @@ TEST_F(EyesRun, WithoutAMouseThePupilsLookAtTheLibrarysFixedPosition)
     }
 }
 
-TEST_F(EyesRun, MissingDriverFilePrintsTheGraphError)
+TEST_F(EyesRun, NoDriverFileSaysGraphError)
 {
     RunResult run = Run("eyes", "# eyes stops before its first key test\n", {}, dir_);
     EXPECT_EQ(1, run.exitCode) << "expected exit code 1, got " << run.exitCode << ": " << run.err;

@@ -38,7 +38,7 @@ void ExpectTextDrawn(const Snapshot& before, const Snapshot& after, int x, int y
 
 class GmouseRun : public ProgramRun {};
 
-TEST_F(GmouseRun, StatusBoxShowsThePositionAndNeverShrinks)
+TEST_F(GmouseRun, StatusBoxNeverShrinks)
 {
     RunResult run = Run("gmouse", "passes 3\nsnap a.png\nmouse 99 239\nticks 1\nsnap b.png\nkey Esc\n");
     ASSERT_EQ(0, run.exitCode) << "expected exit code 0, got " << run.exitCode << ": " << run.err;
@@ -59,7 +59,7 @@ TEST_F(GmouseRun, StatusBoxShowsThePositionAndNeverShrinks)
         for (int y = StatusBoxTop + 1; y < MaxY; ++y) ASSERT_EQ(0u, b.At(x, y)) << "inside at (" << x << ", " << y << ")";
 }
 
-TEST_F(GmouseRun, FailedRestoresLineUpAlongTheTopEdge)
+TEST_F(GmouseRun, FailedRestoresLineUpAtTop)
 {
     // D before any S fails; S and D then succeed and write nothing; the next D
     // fails again and its message follows the first one.
@@ -74,7 +74,7 @@ TEST_F(GmouseRun, FailedRestoresLineUpAlongTheTopEdge)
     ExpectTextDrawn(c, d, 8 * (int)message.size(), 0, message, White);
 }
 
-TEST_F(GmouseRun, RightClicksStepCursorNumberAndColour)
+TEST_F(GmouseRun, ClicksStepCursorAndColour)
 {
     std::string script = "passes 3\n";
     const int clicks = 21;
@@ -92,7 +92,7 @@ TEST_F(GmouseRun, RightClicksStepCursorNumberAndColour)
     }
 }
 
-TEST_F(GmouseRun, AnimatedCursorNumberShowsAtTheNextMovement)
+TEST_F(GmouseRun, AnimatedNumberShowsOnMove)
 {
     RunResult run = Run("gmouse", "passes 3\nkey c\nticks 2\nsnap still.png\nmouse 330 239\nticks 1\nsnap moved.png\nkey Esc\n");
     ASSERT_EQ(0, run.exitCode) << run.err;
@@ -102,7 +102,7 @@ TEST_F(GmouseRun, AnimatedCursorNumberShowsAtTheNextMovement)
     EXPECT_EQ(moved, ReadGraphText(Snap("moved.png"), 4, StatusTextY, (int)moved.size(), White));
 }
 
-TEST_F(GmouseRun, EveryRunDrawsTheSameCircles)
+TEST_F(GmouseRun, EveryRunDrawsSameCircles)
 {
     ASSERT_EQ(0, Run("gmouse", "passes 3\nsnap first.png\nkey Esc\n").exitCode);
     ASSERT_EQ(0, Run("gmouse", "passes 3\nsnap second.png\nkey Esc\n").exitCode);
@@ -116,7 +116,7 @@ TEST_F(GmouseRun, EveryRunDrawsTheSameCircles)
 // The area around the pointer at the centre, wide enough for any cursor shape.
 const int PointerX = 319 - 16, PointerY = 239 - 16, PointerArea = 48;
 
-TEST_F(GmouseRun, OneHideIsUndoneByARightClickTwoAreNot)
+TEST_F(GmouseRun, ClickUndoesOneHideNotTwo)
 {
     const struct { const char* hides; bool visible; } cases[] = {
         {"key H\npasses 2\n", true},
@@ -131,7 +131,7 @@ TEST_F(GmouseRun, OneHideIsUndoneByARightClickTwoAreNot)
     }
 }
 
-TEST_F(GmouseRun, ExclusionAreaHidesTheCursorUntilShowOrHide)
+TEST_F(GmouseRun, AreaHidesUntilShowOrHide)
 {
     // Area (159, 119)-(319, 239), outlined one pixel outside.
     RunResult run = Run("gmouse",
@@ -153,7 +153,7 @@ TEST_F(GmouseRun, ExclusionAreaHidesTheCursorUntilShowOrHide)
 
 // H after the cursor vanished in the area ends the area and hides one level
 // more: one G leaves it hidden, a second shows it.
-TEST_F(GmouseRun, HAfterTheAreaHidOneLevelMore)
+TEST_F(GmouseRun, HAfterTheAreaHidesOneMore)
 {
     RunResult run = Run("gmouse",
                         "passes 2\nmouse 400 300\npasses 2\nkey A\npasses 2\n"
@@ -192,7 +192,7 @@ bool Ignored(int x, int y)
     return y >= StatusBoxTop - 1 || (x >= PointerX && x < PointerX + PointerArea && y >= PointerY && y < PointerY + PointerArea);
 }
 
-TEST_F(GmouseRun, LeftClickFloodFillsAreaBoundedByTheCircles)
+TEST_F(GmouseRun, LeftClickFillsUpToCircles)
 {
     ASSERT_EQ(0, Run("gmouse", "passes 3\nsnap base.png\nkey Esc\n").exitCode);
     Snapshot base = Snap("base.png");
@@ -260,7 +260,7 @@ TEST_F(GmouseRun, RunsWithoutAMouse)
     }
 }
 
-TEST_F(GmouseRun, MissingDriverFileEndsWithTheGraphicsError)
+TEST_F(GmouseRun, NoDriverFileSaysGraphError)
 {
     // The graphics driver files are in the bin folder, not in the test's own.
     RunResult run = Run("gmouse", "# gmouse stops before its first key test\n", {}, dir_);

@@ -19,7 +19,7 @@ void ExpectAll(const BoxCase* cases, size_t count)
             << cases[i].what << ": expected " << cases[i].expected << ", got " << cases[i].got;
 }
 
-TEST(LayOutEyePair, FirstPairOnASquarePixelScreen)
+TEST(LayOutEyePair, FirstPairSquarePixels)
 {
     EyePair pair = {};
     LayOutEyePair(pair, 213, 159, 10, 10000, 10000);
@@ -45,7 +45,7 @@ TEST(LayOutEyePair, FirstPairOnASquarePixelScreen)
     ExpectAll(cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(LayOutEyePair, OddRadiusReachesFurtherOnTheHighSide)
+TEST(LayOutEyePair, OddRadiusGrowsHighSide)
 {
     EyePair pair = {};
     LayOutEyePair(pair, 100, 50, 15, 1, 1);
@@ -62,7 +62,7 @@ TEST(LayOutEyePair, OddRadiusReachesFurtherOnTheHighSide)
     ExpectAll(cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(LayOutEyePair, AspectRatioMakesTheEyesTallerOrFlatter)
+TEST(LayOutEyePair, AspectStretchesTheEyes)
 {
     // RadiusY = AspectX * Size * 2 / AspectY, truncated, in 32 bits.
     const struct { uint16_t aspectX, aspectY; int16_t size, radiusY; } cases[] = {
@@ -80,7 +80,7 @@ TEST(LayOutEyePair, AspectRatioMakesTheEyesTallerOrFlatter)
     }
 }
 
-TEST(LayOutEyePair, PupilsStartAtTheCentresWhateverWasThere)
+TEST(LayOutEyePair, PupilsStartAtCentres)
 {
     EyePair pair = {};
     pair.Pupil[0] = {1, 2};
@@ -94,7 +94,7 @@ TEST(LayOutEyePair, PupilsStartAtTheCentresWhateverWasThere)
     EXPECT_EQ(5, pair.NewPupil[0].X) << "NewPupil is working store and is left as it was";
 }
 
-TEST(MapEyePair, BothEyesLookAtOneTargetFromTheirOwnCentres)
+TEST(MapEyePair, EyesLookFromTheirCentres)
 {
     EyePair pair = {};
     pair.Mode = Clipped;

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(IntToStr, DecimalWithoutPaddingAndASignForNegatives)
+TEST(IntToStr, UnpaddedDecimalMinusSign)
 {
     const struct { int16_t value; const char* text; } cases[] = {
         {0, "0"}, {7, "7"}, {10, "10"}, {320, "320"}, {32767, "32767"},
@@ -19,7 +19,7 @@ TEST(IntToStr, DecimalWithoutPaddingAndASignForNegatives)
     }
 }
 
-TEST(AppendText, BuildsAStatusTextAndStopsAtItsLimit)
+TEST(AppendText, BuildsTextUpToItsLimit)
 {
     char text[StatusTextMax + 1] = "";
     AppendText(text, "X:");

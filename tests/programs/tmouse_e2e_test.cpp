@@ -44,7 +44,7 @@ std::string MouseAt(int column, int row)
 
 class TmouseRun : public ProgramRun {};
 
-TEST_F(TmouseRun, FirstStatusLineShowsTheCentreCell)
+TEST_F(TmouseRun, FirstStatusShowsCentreCell)
 {
     RunResult run = Run("tmouse", "passes 3\ntext start.txt\nkey Esc\n");
     EXPECT_EQ(0, run.exitCode) << "expected exit code 0, got " << run.exitCode << ": " << run.err;
@@ -58,7 +58,7 @@ TEST_F(TmouseRun, FirstStatusLineShowsTheCentreCell)
     EXPECT_TRUE(asterisks > 40 && asterisks <= 50) << "expected about fifty asterisks, got " << asterisks;
 }
 
-TEST_F(TmouseRun, EveryRunPlacesTheSameAsterisks)
+TEST_F(TmouseRun, EveryRunPutsSameAsterisks)
 {
     Run("tmouse", "passes 3\ntext first.txt\nkey Esc\n");
     std::vector<std::string> first = Text("first.txt");
@@ -66,7 +66,7 @@ TEST_F(TmouseRun, EveryRunPlacesTheSameAsterisks)
     EXPECT_EQ(first, Text("second.txt"));
 }
 
-TEST_F(TmouseRun, RightClicksCycleColourAndTextCursor)
+TEST_F(TmouseRun, ClicksCycleColourAndCursor)
 {
     std::string script = "passes 3\ntext start.txt\n";
     const int clicks = 17;
@@ -108,7 +108,7 @@ void FindBlankCell(const std::vector<std::string>& rows, int* column, int* row)
             if (CellText(rows, *column, *row) == " ") return;
 }
 
-TEST_F(TmouseRun, LeftClickWritesAnAsteriskAtThePointer)
+TEST_F(TmouseRun, LeftClickWritesAnAsterisk)
 {
     Run("tmouse", "passes 3\ntext start.txt\nkey Esc\n");
     int column, row;
@@ -124,7 +124,7 @@ TEST_F(TmouseRun, LeftClickWritesAnAsteriskAtThePointer)
     EXPECT_EQ(StandardColors[15], colors[0]) << "expected the asterisk in white, colour 15";
 }
 
-TEST_F(TmouseRun, LeftClickInTheBottomRightCellScrollsTheScreen)
+TEST_F(TmouseRun, LeftClickInLastCellScrolls)
 {
     RunResult run = Run("tmouse", "passes 2\n" + MouseAt(Columns, Rows) + "passes 2\ntext before.txt\nkey L\npasses 3\ntext after.txt\nkey Esc\n");
     ASSERT_EQ(0, run.exitCode) << run.err;
@@ -139,7 +139,7 @@ TEST_F(TmouseRun, LeftClickInTheBottomRightCellScrollsTheScreen)
     EXPECT_EQ(0u, after[Rows - 1].find("X:80 Y:25 CrtMode:3 MouseType:2")) << after[Rows - 1];
 }
 
-TEST_F(TmouseRun, KeysMoveThePointerAndQuitKeysEnd)
+TEST_F(TmouseRun, KeysMoveThePointerAndEnd)
 {
     // Right, Down, Home, PgUp, Up at the top edge, End, PgDn: each followed by
     // a tick so that the status line follows.
@@ -165,7 +165,7 @@ TEST_F(TmouseRun, KeysMoveThePointerAndQuitKeysEnd)
     }
 }
 
-TEST_F(TmouseRun, QuitKeysEndWithExitCodeZero)
+TEST_F(TmouseRun, QuitKeysEndWithExitCode0)
 {
     for (const char* key : {"Esc", "Tab", "Backspace", "Ctrl+C", "Space"}) {
         RunResult run = Run("tmouse", std::string("passes 2\nkey ") + key + "\n");
@@ -225,7 +225,7 @@ protected:
     }
 };
 
-TEST_F(TmouseFullDisk, AFailedSnapOrTextLeavesTheOldFileWhole)
+TEST_F(TmouseFullDisk, KeepsTheOldFileWhole)
 {
     ASSERT_EQ(0, Run("tmouse", "passes 3\ntext old.txt\nsnap old.png\nkey Esc\n").exitCode);
     const std::string oldText = ReadWholeFile(Path("old.txt")), oldPng = ReadWholeFile(Path("old.png"));

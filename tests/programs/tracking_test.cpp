@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Log2Table, EveryEntryIsTheRoundedLogarithm)
+TEST(Log2Table, EveryEntryIsTheRoundedLog)
 {
     for (int k = 0; k < Log2TableSize; ++k) {
         long expected = std::lround(1000.0 * std::log2(1.0 + k / 128.0));
@@ -34,7 +34,7 @@ TEST(Log2Milli, KnownValues)
                                                   << ", got " << Log2Milli(c.value);
 }
 
-TEST(Log2Milli, StaysWithinAFewUnitsOfTheLogarithm)
+TEST(Log2Milli, StaysNearTheLogarithm)
 {
     // A geometric spread of values from 2 up to 2^31 - 1.
     for (int64_t step = 2; step <= 2147483647; step = step + 1 + step / 7) {
@@ -49,7 +49,7 @@ TEST(Log2Milli, StaysWithinAFewUnitsOfTheLogarithm)
     }
 }
 
-TEST(RoundDiv, RoundsToNearestWithAnExactHalfDown)
+TEST(RoundDiv, RoundsToNearestHalfDown)
 {
     struct Case { uint32_t n; uint16_t d; uint16_t expected; };
     const Case cases[] = {
@@ -143,7 +143,7 @@ TEST(MapPupil, Log2CarriesPastAWideRange)
     ExpectMapped(cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(MapPupil, ScaledAndClippedStayInRangeOverTheWholeScreen)
+TEST(MapPupil, ScaledAndClippedStayInRange)
 {
     // Every target on a 640-pixel axis, for each pair's widths of range.
     const struct { int16_t low, centre, high; } ranges[] = {{208, 213, 218}, {416, 426, 436}, {304, 319, 334}, {1, 2, 638}};
@@ -158,7 +158,7 @@ TEST(MapPupil, ScaledAndClippedStayInRangeOverTheWholeScreen)
     }
 }
 
-TEST(MapPupil, InputsWithoutADivisorGoToTheRangeEnd)
+TEST(MapPupil, NoDivisorGoesToTheRangeEnd)
 {
     // Outside the documented inputs (rest on the screen edge, empty half-range)
     // no division by zero happens and the pupil stays at an end of its range.
@@ -172,7 +172,7 @@ TEST(MapPupil, InputsWithoutADivisorGoToTheRangeEnd)
     ExpectMapped(cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(MapPupil, TargetsFarOffTheScreenWrapAroundIn32Bits)
+TEST(MapPupil, FarTargetsWrapIn32Bits)
 {
     // D = Pos - Centre and -D are 32-bit values that wrap around: no overflow
     // is left undefined, whatever the target.

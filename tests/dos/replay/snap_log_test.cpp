@@ -49,7 +49,7 @@ TEST(SnapLog, ReplaysEachRecordAtItsPass)
     }
 }
 
-TEST(SnapLog, SnapshotsKeepTheTickAndThePointer)
+TEST(SnapLog, SnapshotsKeepTickAndPointer)
 {
     SnapReplay replay;
     std::string error;
@@ -68,7 +68,7 @@ struct BadLog {
     const char* Message;   // a part of the message
 };
 
-TEST(SnapLog, RefusesLogsThatCannotBeReplayed)
+TEST(SnapLog, RefusesUnreplayableLogs)
 {
     // clang-format off
     const BadLog cases[] = {
