@@ -1,4 +1,4 @@
-# mouselib_add_program(NAME SOURCES file... [HEAP bytes] [NO_COM | COM_ONLY]
+# mouselib_add_program(NAME SOURCES file... [HEAP bytes] [NO_COM] [COM_ONLY]
 #                      [COM_LIMIT bytes])
 #
 # Builds one program from SOURCES twice:
@@ -108,7 +108,7 @@ endif()
 include_guard(GLOBAL)
 
 # One list of the dos-flags file (a bash array such as DOS_CXXFLAGS=(...)),
-# the flags that the dos build, the compile check and this function share.
+# the flags that the dos libraries, the compile check and this function share.
 function(mouselib_read_dos_flags out file array)
   file(READ ${file} text)
   if(NOT text MATCHES "${array}=\\(([^)]*)\\)")
