@@ -1,13 +1,19 @@
-# mouselib_add_program(NAME SOURCES file... [HEAP bytes] [NO_COM])
+# mouselib_add_program(NAME SOURCES file... [HEAP bytes] [NO_COM] [COM_ONLY]
+#                      [COM_LIMIT bytes])
 #
 # Builds one program from SOURCES twice:
 #   - NAME, for the host: linked with the mouse library, the graphics library
 #     and the virtual PC, with the graphics driver files (*.BGD) copied beside
-#     it;
+#     it; left out with COM_ONLY (code that only DOS runs);
 #   - NAME.COM (the name in upper case, at most 8 characters), the same
 #     sources compiled for real-mode DOS, in the folder dos/ beside the host
-#     program, with the driver files beside it. Left out with NO_COM, or when
-#     the package was built without the dos libraries (MOUSELIB_DOS off).
+#     program, with the driver files beside it, its linker map NAME.COM.map
+#     and NAME.COM.heap, the bytes of heap it starts with in a full segment.
+#     A .COM that cannot run (its code, data and BSS past E000h), or one
+#     larger than COM_LIMIT bytes, is refused with a message naming its size.
+#     Left out with NO_COM, or when the package was built without the dos
+#     libraries (MOUSELIB_DOS off). The target NAME_com builds it, and
+#     mouselib_dos_programs every .COM of the build.
 # HEAP sets the virtual PC's default heap (VPC_HEAP) for the host program;
 # without it the program gets the generic default.
 #
@@ -16,7 +22,7 @@
 # NAME.html that shows it (from web/page.html.in), in one folder with the
 # page's script and style, the front page's style and programs.js, the list
 # of the programs built there, which the pages offer to choose from, and
-# index.html, the front page; no .COM.
+# index.html, the front page; no .COM (and nothing with COM_ONLY).
 #
 # The same file serves the build tree (add_subdirectory) and the installed
 # package (find_package): where things are comes from global properties that
@@ -31,16 +37,44 @@
 #   MOUSELIB_DOS_TARGET      target that builds them (build tree only)
 #   MOUSELIB_WEB_DIR         the page's files (web/); the web build only
 
-# Run as a script (cmake -DMOUSELIB_CHECK_COM=FILE -P this file), after the
-# link: a .COM shares one 64 KB segment with the PSP (256 bytes) and the
-# start-up code's 8 KB stack, so a larger file could never run; it is
-# removed, with a message naming its size.
+# Run as a script after the link (cmake -DMOUSELIB_CHECK_COM=FILE.COM
+# -DMOUSELIB_COM_START=crt0.S [-DMOUSELIB_COM_LIMIT=bytes] -P this file,
+# with FILE.COM.map beside the .COM). A .COM shares one 64 KB segment with
+# the PSP (256 bytes), its BSS and heap, and the stack: its code, data and
+# BSS end at E000h at most, leaving 8 KB for the stack. A .COM past that, or
+# over its program's COM_LIMIT, is removed, with a message naming its size.
+# Otherwise FILE.COM.heap gets the heap it starts with: the start-up code
+# gives the heap the 8-byte units from the end of BSS up to STACK_BYTES
+# below the stack pointer, which DOS sets to FFFEh in a full segment.
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED MOUSELIB_CHECK_COM)
-  file(SIZE ${MOUSELIB_CHECK_COM} size)
-  if(size GREATER 57088)
-    file(REMOVE ${MOUSELIB_CHECK_COM})
-    message(FATAL_ERROR "${MOUSELIB_CHECK_COM}: ${size} bytes, more than a .COM can hold (57088: its 64 KB segment also holds the PSP and the 8 KB stack)")
+  set(com ${MOUSELIB_CHECK_COM})
+  file(SIZE ${com} size)
+  file(STRINGS ${com}.map heap_line REGEX "^ +0x[0-9a-f]+ +__heap_start = ")
+  file(STRINGS ${MOUSELIB_COM_START} stack_line REGEX "^#define STACK_BYTES [0-9]+")
+  if(NOT heap_line MATCHES "0x([0-9a-f]+)")
+    message(FATAL_ERROR "${com}.map: no __heap_start")
   endif()
+  math(EXPR heap_start "0x${CMAKE_MATCH_1}")
+  if(NOT stack_line MATCHES "STACK_BYTES ([0-9]+)")
+    message(FATAL_ERROR "${MOUSELIB_COM_START}: no '#define STACK_BYTES N' line")
+  endif()
+  set(stack ${CMAKE_MATCH_1})
+  set(refused)
+  if(heap_start GREATER 57344)
+    math(EXPR end "${heap_start}" OUTPUT_FORMAT HEXADECIMAL)
+    set(refused "${size} bytes, its code, data and BSS ending at ${end}: more than a .COM can hold (E000h: its 64 KB segment also holds the PSP and the 8 KB stack)")
+  elseif(DEFINED MOUSELIB_COM_LIMIT AND size GREATER MOUSELIB_COM_LIMIT)
+    set(refused "${size} bytes, more than its COM_LIMIT of ${MOUSELIB_COM_LIMIT}")
+  endif()
+  if(refused)
+    file(REMOVE ${com} ${com}.heap)
+    message(FATAL_ERROR "${com}: ${refused}")
+  endif()
+  math(EXPR heap "((0xFFFE - ${stack}) & ~7) - ((${heap_start} + 7) & ~7)")
+  if(heap LESS 0)   # no room between BSS and the stack: no heap
+    set(heap 0)
+  endif()
+  file(WRITE ${com}.heap "${heap}\n")
   return()
 endif()
 
@@ -72,7 +106,7 @@ endif()
 include_guard(GLOBAL)
 
 # One list of the dos-flags file (a bash array such as DOS_CXXFLAGS=(...)),
-# the flags that the dos build, the compile check and this function share.
+# the flags that the dos libraries, the compile check and this function share.
 function(mouselib_read_dos_flags out file array)
   file(READ ${file} text)
   if(NOT text MATCHES "${array}=\\(([^)]*)\\)")
@@ -84,21 +118,36 @@ function(mouselib_read_dos_flags out file array)
 endfunction()
 
 function(mouselib_add_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_COM" "HEAP" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_COM;COM_ONLY" "HEAP;COM_LIMIT" "SOURCES")
   if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "mouselib_add_program(${name}): unknown arguments '${arg_UNPARSED_ARGUMENTS}' (SOURCES file..., HEAP bytes, NO_COM)")
+    message(FATAL_ERROR "mouselib_add_program(${name}): unknown arguments '${arg_UNPARSED_ARGUMENTS}' (SOURCES file..., HEAP bytes, NO_COM, COM_ONLY, COM_LIMIT bytes)")
   endif()
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "mouselib_add_program(${name}): no SOURCES given")
+  endif()
+  if(arg_NO_COM AND (arg_COM_ONLY OR DEFINED arg_COM_LIMIT))
+    message(FATAL_ERROR "mouselib_add_program(${name}): NO_COM builds no .COM, so COM_ONLY and COM_LIMIT do not go with it")
+  endif()
+  if(arg_COM_ONLY AND DEFINED arg_HEAP)
+    message(FATAL_ERROR "mouselib_add_program(${name}): HEAP is the host program's, and COM_ONLY builds none")
+  endif()
+  foreach(bytes HEAP COM_LIMIT)
+    if(DEFINED arg_${bytes} AND NOT arg_${bytes} MATCHES "^[1-9][0-9]*$")
+      message(FATAL_ERROR "mouselib_add_program(${name}): ${bytes} takes a number of bytes, not '${arg_${bytes}}'")
+    endif()
+  endforeach()
+  get_property(dos_start GLOBAL PROPERTY MOUSELIB_DOS_START)
+  if(NOT arg_NO_COM AND dos_start AND NOT EMSCRIPTEN)
+    mouselib_add_com(${name} "${arg_COM_LIMIT}" ${arg_SOURCES})
+  endif()
+  if(arg_COM_ONLY)
+    return()
   endif()
   get_property(drivers GLOBAL PROPERTY MOUSELIB_DRIVER_FILES)
   get_property(driver_target GLOBAL PROPERTY MOUSELIB_DRIVER_TARGET)
 
   set(heap_source)
   if(DEFINED arg_HEAP)
-    if(NOT arg_HEAP MATCHES "^[1-9][0-9]*$")
-      message(FATAL_ERROR "mouselib_add_program(${name}): HEAP takes a number of bytes, not '${arg_HEAP}'")
-    endif()
     set(heap_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_heap_host.cpp)
     file(CONFIGURE OUTPUT ${heap_source} CONTENT
 "// Generated by mouselib_add_program(): the heap ${name} has as a .COM.
@@ -118,11 +167,6 @@ const uint32_t VpcProgramHeap = ${arg_HEAP};
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${drivers} $<TARGET_FILE_DIR:${name}>
     VERBATIM)
-
-  get_property(dos_start GLOBAL PROPERTY MOUSELIB_DOS_START)
-  if(NOT arg_NO_COM AND dos_start)
-    mouselib_add_com(${name} ${arg_SOURCES})
-  endif()
 endfunction()
 
 # The web build's NAME: NAME.js and NAME.wasm with the driver files built
@@ -191,8 +235,10 @@ endfunction()
 
 # NAME.COM from the sources: each compiled with the dos flags, linked with
 # the start-up code and the dos libraries through com.ld into an ELF image,
-# whose bytes are the .COM (the linker drops unused sections only in ELF).
-function(mouselib_add_com name)
+# whose bytes are the .COM (the linker drops unused sections only in ELF);
+# then checked against the segment and LIMIT (empty: none), as the script
+# mode above does.
+function(mouselib_add_com name limit)
   string(TOUPPER ${name} file)
   if(NOT file MATCHES "^[A-Z0-9_-]+$" OR file MATCHES "^.........")
     message(FATAL_ERROR "mouselib_add_program(${name}): a .COM name is 1 to 8 letters, digits, _ or -; use NO_COM or a shorter name")
@@ -247,17 +293,27 @@ function(mouselib_add_com name)
       VERBATIM)
     list(APPEND objects ${obj})
   endforeach()
-  add_custom_command(OUTPUT ${out}/${file}.COM
+  set(com ${out}/${file}.COM)
+  set(check -DMOUSELIB_CHECK_COM=${com} -DMOUSELIB_COM_START=${start})
+  if(limit)
+    list(APPEND check -DMOUSELIB_COM_LIMIT=${limit})
+  endif()
+  add_custom_command(OUTPUT ${com}
+    BYPRODUCTS ${com}.map ${com}.heap
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-    COMMAND ${MOUSELIB_DOS_LD} ${ld_flags} -T ${linker_script} ${objects} --start-group ${libraries} --end-group -o ${objdir}/${file}.elf
-    COMMAND ${MOUSELIB_DOS_OBJCOPY} -O binary ${objdir}/${file}.elf ${out}/${file}.COM
-    COMMAND ${CMAKE_COMMAND} -DMOUSELIB_CHECK_COM=${out}/${file}.COM -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+    COMMAND ${MOUSELIB_DOS_LD} ${ld_flags} -T ${linker_script} -Map=${com}.map ${objects} --start-group ${libraries} --end-group -o ${objdir}/${file}.elf
+    COMMAND ${MOUSELIB_DOS_OBJCOPY} -O binary ${objdir}/${file}.elf ${com}
+    COMMAND ${CMAKE_COMMAND} ${check} -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${drivers} ${out}
-    DEPENDS ${objects} ${libraries} ${linker_script}
+    DEPENDS ${objects} ${libraries} ${linker_script} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMENT "Linking ${file}.COM"
     VERBATIM)
-  add_custom_target(${name}_com ALL DEPENDS ${out}/${file}.COM)
+  add_custom_target(${name}_com ALL DEPENDS ${com})
   foreach(dependency ${dos_target} ${driver_target})
     add_dependencies(${name}_com ${dependency})
   endforeach()
+  if(NOT TARGET mouselib_dos_programs)
+    add_custom_target(mouselib_dos_programs)
+  endif()
+  add_dependencies(mouselib_dos_programs ${name}_com)
 endfunction()

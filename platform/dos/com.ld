@@ -35,9 +35,10 @@ SECTIONS
         . = ALIGN(4);
         __bss_end = .;
     }
+    /* The image, its BSS and the stack share one 64 KB segment:
+     * mouselib_add_program (cmake/) refuses a program whose heap would
+     * start past E000h, reading __heap_start from the map. */
     __heap_start = .;
-    /* The image, its BSS and the stack share one 64 KB segment. */
-    ASSERT(__heap_start <= 0xE000, "program too large for a .COM")
 
     /DISCARD/ : {
         *(.eh_frame .eh_frame.* .eh_frame_hdr)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The virtual PC's default heap of each program against the heap its .COM
-# really has. scripts/dos-build works the .COM figures out from the maps
-# (heap-sizes.txt); PROBE.COM, asked in DOSBox, shows that the working-out
+# really has. mouselib_add_program works the .COM figures out from the maps
+# (scripts/dos-build gathers them in heap-sizes.txt); PROBE.COM, asked in DOSBox, shows that the working-out
 # holds on the machine; then each program's host figure must be its .COM's
 # within Slack bytes, so that the saved-state stack runs out at about the same
 # depth on both targets without every change of code touching the table.

@@ -13,7 +13,7 @@ machine=$1 sizes=$2
 out=$RESULTS/low-memory-$machine
 rm -rf "$out"; mkdir -p "$out/c"
 cp "$DOS_BIN"/* "$out/c/"
-rm -f "$out/c"/*.map "$out/c"/*.elf
+rm -f "$out/c"/*.map
 Stack=$(sed -n 's/^#define STACK_BYTES \([0-9]*\).*/\1/p' "$(dirname "$0")/../../platform/dos/crt0.S")
 Line="Not enough memory for this program"
 

@@ -99,6 +99,10 @@ bad_calls=(
     "mouselib_add_program(paint main.cpp)|unknown arguments 'main.cpp'"
     "mouselib_add_program(paint SOURCES)|no SOURCES given"
     "mouselib_add_program(paint SOURCES main.cpp HEAP lots)|HEAP takes a number of bytes, not 'lots'"
+    "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT 32K)|COM_LIMIT takes a number of bytes, not '32K'"
+    "mouselib_add_program(paint SOURCES main.cpp NO_COM COM_ONLY)|NO_COM builds no .COM, so COM_ONLY and COM_LIMIT"
+    "mouselib_add_program(paint SOURCES main.cpp NO_COM COM_LIMIT 30000)|NO_COM builds no .COM, so COM_ONLY and COM_LIMIT"
+    "mouselib_add_program(paint SOURCES main.cpp COM_ONLY HEAP 20000)|HEAP is the host program's, and COM_ONLY builds none"
 )
 for case in "${bad_calls[@]}"; do
     call=${case%|*} message=${case#*|}
@@ -110,6 +114,47 @@ for case in "${bad_calls[@]}"; do
     [ $code != 0 ] && [[ $(echo "$out" | tr -s ' \n' ' ') == *"$message"* ]] ||
         fail "$call: expected the configure to fail with \"$message\", got $code: $(echo "$out" | grep -m 3 -i error)"
 done
+
+# The .COM's size checks, at its build: a .COM over its COM_LIMIT, and one
+# whose code, data and BSS end past E000h (no room left for the stack), are
+# refused with a message naming the size, and no .COM is left behind (the
+# next build would take it as built); one that passes has its map and its
+# heap figure beside it.
+# com_case NAME SOURCE CALL MESSAGE: an installed-package project of SOURCE
+# as main.cpp and CALL, its PAINT.COM built; MESSAGE is the refusal expected,
+# empty when it must build.
+com_case() {
+    local name=$1 dir=$work/com-$1 message=$4 out code=0
+    local com=$dir/build/dos/PAINT.COM
+    rm -rf "$dir"; mkdir -p "$dir"
+    cp "$2" "$dir/main.cpp"
+    printf 'cmake_minimum_required(VERSION 3.20)\nproject(sized CXX)\nfind_package(mouselib REQUIRED)\n%s\n' "$3" >"$dir/CMakeLists.txt"
+    out=$(cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$work/prefix" 2>&1 &&
+          cmake --build "$dir/build" --target paint_com 2>&1) || code=$?
+    if [ -z "$message" ]; then
+        [ $code = 0 ] && [ -f "$com" ] ||
+            { fail "$name: expected PAINT.COM to build, got $code: $(echo "$out" | grep -m 3 -i error)"; return; }
+        [[ $(cat "$com.heap" 2>/dev/null) =~ ^[1-9][0-9]*$ ]] ||
+            fail "$name: expected PAINT.COM.heap to hold its bytes of heap, got '$(cat "$com.heap" 2>/dev/null)'"
+        grep -q '__heap_start = ' "$com.map" 2>/dev/null ||
+            fail "$name: expected PAINT.COM.map with __heap_start beside it, got none"
+    else
+        [ $code != 0 ] && [[ $(echo "$out" | tr -s ' \n' ' ') == *"$message"* ]] ||
+            fail "$name: expected the build to fail with \"$message\", got $code: $(echo "$out" | grep -m 3 -i -A 1 error)"
+        [ ! -e "$com" ] || fail "$name: expected no PAINT.COM left after the refusal, got one"
+    fi
+}
+if [ -f "$work/find_package/build/dos/PAINT.COM" ]; then
+    size=$(stat -c %s "$work/find_package/build/dos/PAINT.COM")
+    printf '%s\n' '#include "platform/runtime.h"' 'const UnitInitProc ProgramUnits[] = {nullptr};' \
+        'char Big[56000];' 'void ProgramBody() { Big[0] = 1; }' >"$work/big_bss.cpp"
+    paint=$work/find_package/main.cpp
+    com_case at-limit "$paint" "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT $size)" ""
+    com_case over-limit "$paint" "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT $((size - 1)))" \
+        "PAINT.COM: $size bytes, more than its COM_LIMIT of $((size - 1))"
+    com_case big-bss "$work/big_bss.cpp" "mouselib_add_program(paint SOURCES main.cpp COM_ONLY)" \
+        "bytes, its code, data and BSS ending at 0x"
+fi
 
 project add_subdirectory && { run_host add_subdirectory; run_com add_subdirectory; }
 # Used from outside, the library builds none of its own tests or programs.

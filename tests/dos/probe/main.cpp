@@ -109,7 +109,7 @@ static void TakeWayOut()
     }
     if (TailIs(tail, "HEAPSIZE")) {
         // The heap as the start-up code left it, before any allocation: the
-        // figure scripts/dos-build works out from each program's map.
+        // figure mouselib_add_program works out from each program's map.
         Report("heap.at_start", (int32_t)HeapMemAvail());
         // What DOS gave the program: from the PSP to the end of its block
         // (the PSP's word 2), at most the 64 KB of the segment.
