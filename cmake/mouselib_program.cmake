@@ -305,7 +305,7 @@ function(mouselib_add_com name limit)
     COMMAND ${MOUSELIB_DOS_OBJCOPY} -O binary ${objdir}/${file}.elf ${com}
     COMMAND ${CMAKE_COMMAND} ${check} -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${drivers} ${out}
-    DEPENDS ${objects} ${libraries} ${linker_script} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+    DEPENDS ${objects} ${libraries} ${linker_script} ${drivers} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMENT "Linking ${file}.COM"
     VERBATIM)
   add_custom_target(${name}_com ALL DEPENDS ${com})
