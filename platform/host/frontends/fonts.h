@@ -6,6 +6,8 @@
 #ifndef PLATFORM_HOST_FRONTENDS_FONTS_H
 #define PLATFORM_HOST_FRONTENDS_FONTS_H
 
+// Also read by the build-time tools, so it refuses only the machine, not
+// another target.
 #ifdef VPC_MACHINE
 #error "platform/host/machine/ includes no frontend: the frontends use the machine, not the other way"
 #endif

@@ -11,13 +11,7 @@
 #ifndef PLATFORM_HOST_FRONTENDS_FRAMES_H
 #define PLATFORM_HOST_FRONTENDS_FRAMES_H
 
-#ifdef VPC_MACHINE
-#error "platform/host/machine/ includes no frontend: the frontends use the machine, not the other way"
-#endif
-
-#ifndef PLATFORM_HOST
-#error "platform/host/ is the virtual PC of the host target only"
-#endif
+#include "platform/host/frontends/room.h"
 
 #include "platform/host/machine/mouse_driver.h"
 #include "platform/host/frontends/render.h"

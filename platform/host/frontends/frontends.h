@@ -8,9 +8,7 @@
 #ifndef PLATFORM_HOST_FRONTENDS_FRONTENDS_H
 #define PLATFORM_HOST_FRONTENDS_FRONTENDS_H
 
-#ifdef VPC_MACHINE
-#error "platform/host/machine/ includes no frontend: the frontends use the machine, not the other way"
-#endif
+#include "platform/host/frontends/room.h"
 
 #include "platform/host/machine/vpc.h"
 

@@ -15,13 +15,7 @@
 #ifndef PLATFORM_HOST_FRONTENDS_SCREEN_H
 #define PLATFORM_HOST_FRONTENDS_SCREEN_H
 
-#ifdef VPC_MACHINE
-#error "platform/host/machine/ includes no frontend: the frontends use the machine, not the other way"
-#endif
-
-#ifndef PLATFORM_HOST
-#error "platform/host/ is the virtual PC of the host target only"
-#endif
+#include "platform/host/frontends/room.h"
 
 struct VpcPlacement {
     int X, Y;            // the image's top left corner in the area
