@@ -183,7 +183,7 @@ struct MouseStateRecord {
     int16_t  ExclLeft, ExclTop, ExclRight, ExclBottom; // -1 each: exclusion rectangle
     int16_t  WinLeft, WinTop, WinRight, WinBottom;     // 0, 0, 639, 199: movement window
     int16_t  GraphicsCursorNo;  // 0: installed graphics cursor: 0-18, -1 custom, AnimatedCursor
-    int16_t  TextCursorNo;      // 1: installed text cursor: 0 hardware, 1-15, -1 custom, AnimatedCursor
+    int16_t  TextCursorNo;      // 1, and 0 from MouseInit's reset on (the driver's own cursor shows): installed text cursor: 0 hardware, 1-15, -1 custom, AnimatedCursor
     Flag     TextMode;          // 0: screen coordinates are 1-based text cells
     Flag     Animating;         // 0: the animated cursor runs (PollMouse steps it)
     void*    ImgBack;           // null: heap image of the screen under the software cursor, its on-screen part
@@ -272,7 +272,7 @@ static_assert(CursorQuestionMark + 1 == sizeof GraphicsCursors / sizeof Graphics
 // 0 is the hardware cursor, AnimatedCursor the turning bar.
 enum TextCursorNumber {
     TextCursorHardware      = 0,
-    TextCursorInverse       = 1,   // the start-up default: inverse video
+    TextCursorInverse       = 1,   // inverse video, as the driver's own cursor after a reset (which reads 0)
     TextCursorBright        = 2,   // bright foreground on background 7, blinking
     TextCursorUpArrow       = 3,   // characters in place of the cell's own
     TextCursorDownArrow     = 4,
