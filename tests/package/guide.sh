@@ -11,3 +11,15 @@ guide_file() {
         found == 2 && /^```/ { exit }
         found == 2 { print }' "$top/mouse/README.md"
 }
+
+# guide_command AFTER PATTERN: the first command (indented four spaces, its
+# lines that end in a backslash joined) matching PATTERN after the line
+# AFTER, without its indent.
+guide_command() {
+    awk -v after="$1" -v pattern="$2" '
+        $0 == after { found = 1; next }
+        cmd != "" { line = $0; sub(/^ +/, "", line); cmd = cmd " " line }
+        cmd == "" && found && /^    / && $0 ~ pattern { cmd = $0; sub(/^    /, "", cmd) }
+        cmd != "" && cmd !~ /\\$/ { print cmd; exit }
+        cmd != "" { sub(/ *\\$/, "", cmd) }' "$top/mouse/README.md"
+}

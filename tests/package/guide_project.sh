@@ -11,6 +11,8 @@
 set -uo pipefail
 top=$(cd "$1" && pwd); build=$(cd "$2" && pwd); dos_bin=${3:-}
 work=$(mktemp -d)
+# The installed package where the guide installs it, under a HOME of the test's.
+home=$work/home prefix=$work/home/.local
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 finish() {
@@ -29,26 +31,43 @@ done
 lines=$(guide_file "CMakeLists.txt (find_package)" | wc -l)
 [ "$lines" -lt 10 ] || fail "the guide's CMakeLists.txt: expected under 10 lines, got $lines"
 
-# project WAY: an outside project of the guide's files, built; "WAY" is
-# find_package or add_subdirectory.
+# optimized WAY FLAGS_MAKE LEVEL: the compile flags of FLAGS_MAKE (a
+# target's flags.make under WAY's build) hold LEVEL, the build type's.
+optimized() {
+    local flags
+    flags=$(grep -h '^CXX_FLAGS' "$work/$1/$2" 2>/dev/null)
+    [[ " $flags " == *" $3 "* ]] || fail "$1: expected $2 compiled with $3, got '$flags'"
+}
+
+# project WAY: an outside project of the guide's files, configured with the
+# guide's own command and built; "WAY" is find_package or add_subdirectory.
 project() {
-    local way=$1 dir=$work/$1
+    local way=$1 dir=$work/$1 command
     mkdir -p "$dir"
     guide_file main.cpp >"$dir/main.cpp"
     guide_file "CMakeLists.txt ($way)" >"$dir/CMakeLists.txt"
     guide_file paint.script >"$dir/paint.script"
-    local extra=()
-    if [ "$way" = find_package ]; then
-        extra=(-DCMAKE_PREFIX_PATH="$work/prefix")
-    else
-        ln -s "$top" "$dir/mouselib"
-    fi
-    if ! cmake -S "$dir" -B "$dir/build" "${extra[@]}" >"$dir/configure.log" 2>&1; then
-        fail "$way: expected the guide's project to configure, it did not: $(tail -n 5 "$dir/configure.log")"; return 1
+    [ "$way" = find_package ] || ln -s "$top" "$dir/mouselib"
+    command=$(guide_command "<!-- guide file: CMakeLists.txt ($way) -->" '^    cmake -S [.] -B build')
+    [ -n "$command" ] || { fail "$way: expected the guide's 'cmake -S . -B build' command after its CMakeLists.txt, got none"; return 1; }
+    if ! (cd "$dir" && export HOME=$home && eval "$command") >"$dir/configure.log" 2>&1; then
+        fail "$way: expected the guide's project to configure with '$command', it did not: $(tail -n 5 "$dir/configure.log")"; return 1
     fi
     if ! cmake --build "$dir/build" -j "$jobs" >"$dir/build.log" 2>&1; then
         fail "$way: expected the guide's project to build, it did not: $(grep -m 5 -E 'error|Error' "$dir/build.log")"; return 1
     fi
+    # Optimized as a user's build type asks (CMake adds no -O without one).
+    optimized "$way" build/CMakeFiles/paint.dir/flags.make -O2
+    [ "$way" = find_package ] || optimized "$way" build/mouselib/mouse/CMakeFiles/mouse.dir/flags.make -O2
+}
+
+# host_heap PROGRAM: the VPC_HEAP that PROGRAM runs with, as a script's
+# header that asks for another one is told.
+host_heap() {
+    local out
+    printf '# VPC_HEAP=1\nkey Esc\n' >"$work/heap.script"
+    out=$(env -i PATH="$PATH" VPC_SCRIPT="$work/heap.script" "$1" 2>&1)
+    [[ $out =~ "this machine has VPC_HEAP="([0-9]+) ]] && echo "${BASH_REMATCH[1]}"
 }
 
 # run WAY: the host program headless under the guide's script, from its folder.
@@ -66,6 +85,12 @@ run_host() {
     for bgd in VGA EGA CGA HERC; do
         [ -f "$dir/$bgd.BGD" ] || fail "$1: expected $bgd.BGD beside the host program, it is missing"
     done
+    # Without HEAP its default heap is its .COM's, which is not the generic 28416.
+    local com_heap host
+    com_heap=$(cat "$dir/dos/PAINT.COM.heap" 2>/dev/null)
+    host=$(host_heap "$dir/paint")
+    [ -n "$com_heap" ] && [ "$com_heap" != 28416 ] && [ "$host" = "$com_heap" ] ||
+        fail "$1: expected the host paint's default VPC_HEAP to be PAINT.COM.heap's '$com_heap' (not 28416), got '$host'"
 }
 
 # run_com WAY: PAINT.COM in DOSBox with Esc typed at once.
@@ -83,36 +108,69 @@ run_com() {
 
 # The installed package: this tree's libraries, headers, driver files and
 # configuration under a fresh prefix.
-if cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1; then
+if cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
     for f in include/mouselib/mouse/mouse.h include/mouselib/graph/graph.h include/mouselib/platform/console.h \
              lib/cmake/mouselib/mouselibConfig.cmake share/mouselib/drivers/VGA.BGD; do
-        [ -f "$work/prefix/$f" ] || fail "cmake --install: expected $f under the prefix, it is missing"
+        [ -f "$prefix/$f" ] || fail "cmake --install: expected $f under the prefix, it is missing"
     done
     project find_package && { run_host find_package; run_com find_package; }
 else
     fail "cmake --install of $build: expected it to succeed: $(tail -n 5 "$work/install.log")"
 fi
 
-# Calls the function refuses, each with a message naming what was wrong.
+# Calls the function refuses at configure time, each with its whole
+# message, and calls it takes, in a folder with main.cpp, a C file, a header
+# and NOTES, an upper-case file without an extension (a \n in a call starts
+# another line).
+p="mouselib_add_program(paint):"
 bad_calls=(
-    "mouselib_add_program(paintbrush SOURCES main.cpp)|a .COM name is 1 to 8"
-    "mouselib_add_program(paint main.cpp)|unknown arguments 'main.cpp'"
-    "mouselib_add_program(paint SOURCES)|no SOURCES given"
-    "mouselib_add_program(paint SOURCES main.cpp HEAP lots)|HEAP takes a number of bytes, not 'lots'"
-    "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT 32K)|COM_LIMIT takes a number of bytes, not '32K'"
-    "mouselib_add_program(paint SOURCES main.cpp NO_COM COM_ONLY)|NO_COM builds no .COM, so COM_ONLY and COM_LIMIT"
-    "mouselib_add_program(paint SOURCES main.cpp NO_COM COM_LIMIT 30000)|NO_COM builds no .COM, so COM_ONLY and COM_LIMIT"
-    "mouselib_add_program(paint SOURCES main.cpp COM_ONLY HEAP 20000)|HEAP is the host program's, and COM_ONLY builds none"
+    "mouselib_add_program(paintbrush SOURCES main.cpp)|mouselib_add_program(paintbrush): a .COM name is 1 to 8 letters, digits, _ or -; use NO_COM or a shorter name"
+    "mouselib_add_program(paint main.cpp)|$p unknown arguments 'main.cpp' (SOURCES file..., HEAP bytes, NO_COM, COM_ONLY, COM_LIMIT bytes)"
+    "mouselib_add_program(paint SOURCES)|$p no SOURCES given"
+    "mouselib_add_program(paint SOURCES main.cpp HEAP lots)|$p HEAP takes a number of bytes, not 'lots'"
+    "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT 32K)|$p COM_LIMIT takes a number of bytes, not '32K'"
+    "mouselib_add_program(paint SOURCES main.cpp HEAP)|$p HEAP takes a number of bytes, and none was given"
+    "mouselib_add_program(paint SOURCES main.cpp HEAP NO_COM)|$p HEAP takes a number of bytes, and none was given"
+    "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT)|$p COM_LIMIT takes a number of bytes, and none was given"
+    "mouselib_add_program(paint SOURCES main.cpp HAEP 30000)|$p 'HAEP' among SOURCES is an unknown option or a missing file (SOURCES file..., HEAP bytes, NO_COM, COM_ONLY, COM_LIMIT bytes)"
+    "mouselib_add_program(paint SOURCES main.cpp COM_LIMT 30000 NO_COM)|$p 'COM_LIMT' among SOURCES is an unknown option or a missing file (SOURCES file..., HEAP bytes, NO_COM, COM_ONLY, COM_LIMIT bytes)"
+    "mouselib_add_program(paint SOURCES main.cpp cfun.c)|$p cfun.c is neither C++ nor a header; SOURCES takes C++ files (.cpp .cc .cxx), compiled for the host and the .COM, and headers (.h .hpp .hh .hxx .inc); NO_COM builds the host program alone"
+    "mouselib_add_program(paint SOURCES main.cpp NOTES)|$p NOTES is neither C++ nor a header; SOURCES takes C++ files (.cpp .cc .cxx), compiled for the host and the .COM, and headers (.h .hpp .hh .hxx .inc); NO_COM builds the host program alone"
+    "mouselib_add_program(nul SOURCES main.cpp)|mouselib_add_program(nul): NUL is a DOS device, which DOS opens instead of running NUL.COM; use NO_COM or another name"
+    "mouselib_add_program(Com1 SOURCES main.cpp)|mouselib_add_program(Com1): COM1 is a DOS device, which DOS opens instead of running COM1.COM; use NO_COM or another name"
+    "mouselib_add_program(lpt9 SOURCES main.cpp)|mouselib_add_program(lpt9): LPT9 is a DOS device, which DOS opens instead of running LPT9.COM; use NO_COM or another name"
+    "mouselib_add_program(clock\$ SOURCES main.cpp)|mouselib_add_program(clock\$): CLOCK\$ is a DOS device, which DOS opens instead of running CLOCK\$.COM; use NO_COM or another name"
+    "mouselib_add_program(probe SOURCES main.cpp)\\nmouselib_add_program(PROBE SOURCES main.cpp)|mouselib_add_program(PROBE): PROBE.COM is the .COM of probe already (a .COM is named in upper case); give PROBE or probe another name, or one of them NO_COM"
+    "mouselib_add_program(paint SOURCES main.cpp NO_COM COM_ONLY)|$p NO_COM builds no .COM, so COM_ONLY and COM_LIMIT do not go with it"
+    "mouselib_add_program(paint SOURCES main.cpp NO_COM COM_LIMIT 30000)|$p NO_COM builds no .COM, so COM_ONLY and COM_LIMIT do not go with it"
+    "mouselib_add_program(paint SOURCES main.cpp COM_ONLY HEAP 20000)|$p HEAP is the host program's, and COM_ONLY builds none"
 )
-for case in "${bad_calls[@]}"; do
-    call=${case%|*} message=${case#*|}
-    dir=$work/bad; rm -rf "$dir"; mkdir -p "$dir"
+good_calls=(
+    "mouselib_add_program(paint SOURCES main.cpp paint.h)"
+    "mouselib_add_program(paint SOURCES main.cpp NOTES NO_COM)"                       # a real file, not an option
+    "mouselib_add_program(paint SOURCES main.cpp cfun.c NO_COM)"                      # C on the host alone
+    "mouselib_add_program(nul SOURCES main.cpp NO_COM)"                               # no .COM, no device
+    "mouselib_add_program(probe SOURCES main.cpp)\\nmouselib_add_program(PROBE SOURCES main.cpp NO_COM)"
+)
+# configure_call CALL: the configure of a project of CALL; its output in $out, its code in $code.
+configure_call() {
+    dir=$work/calls; rm -rf "$dir"; mkdir -p "$dir"
     guide_file main.cpp >"$dir/main.cpp"
-    printf 'cmake_minimum_required(VERSION 3.20)\nproject(bad CXX)\nfind_package(mouselib REQUIRED)\n%s\n' "$call" >"$dir/CMakeLists.txt"
+    echo 'int CFunction(void) { return 1; }' >"$dir/cfun.c"
+    : >"$dir/paint.h"; : >"$dir/NOTES"
+    printf 'cmake_minimum_required(VERSION 3.20)\nproject(t C CXX)\nfind_package(mouselib REQUIRED)\n%b\n' "$1" >"$dir/CMakeLists.txt"
     code=0
-    out=$(cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$work/prefix" 2>&1) || code=$?
+    out=$(cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$prefix" 2>&1) || code=$?
+}
+for case in "${bad_calls[@]}"; do
+    call=${case%%|*} message=${case#*|}
+    configure_call "$call"
     [ $code != 0 ] && [[ $(echo "$out" | tr -s ' \n' ' ') == *"$message"* ]] ||
-        fail "$call: expected the configure to fail with \"$message\", got $code: $(echo "$out" | grep -m 3 -i error)"
+        fail "$call: expected the configure to fail with \"$message\", got $code: $(echo "$out" | grep -m 1 -i -A 3 error | tr -s ' \n' ' ')"
+done
+for call in "${good_calls[@]}"; do
+    configure_call "$call"
+    [ $code = 0 ] || fail "$call: expected the configure to succeed, got $code: $(echo "$out" | grep -m 1 -i -A 3 error | tr -s ' \n' ' ')"
 done
 
 # The .COM's size checks, at its build: a .COM over its COM_LIMIT, and one
@@ -129,7 +187,7 @@ com_case() {
     rm -rf "$dir"; mkdir -p "$dir"
     cp "$2" "$dir/main.cpp"
     printf 'cmake_minimum_required(VERSION 3.20)\nproject(sized CXX)\nfind_package(mouselib REQUIRED)\n%s\n' "$3" >"$dir/CMakeLists.txt"
-    out=$(cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$work/prefix" 2>&1 &&
+    out=$(cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$prefix" 2>&1 &&
           cmake --build "$dir/build" --target paint_com 2>&1) || code=$?
     if [ -z "$message" ]; then
         [ $code = 0 ] && [ -f "$com" ] ||
@@ -153,7 +211,60 @@ if [ -f "$work/find_package/build/dos/PAINT.COM" ]; then
     com_case over-limit "$paint" "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT $((size - 1)))" \
         "PAINT.COM: $size bytes, more than its COM_LIMIT of $((size - 1))"
     com_case big-bss "$work/big_bss.cpp" "mouselib_add_program(paint SOURCES main.cpp COM_ONLY)" \
-        "bytes, its code, data and BSS ending at 0x"
+        "PAINT.COM: its code, data and BSS end at "
+fi
+
+# The check the link runs, on a fixture: a 2252-byte BIG.COM, a map that
+# puts __heap_start at END, a start-up file with a 6 KB stack. Each case
+# END|COM_LIMIT|OUTCOME: the heap figure written (to BIG.COM.heap and the
+# host program's source) or the whole refusal, after which neither is left.
+check_cases=(
+    "e000||2040"    # ends at E000h: it fits, with ((FFFEh - 6 KB) & ~7) - E000h of heap
+    "e001||BIG.COM: its code, data and BSS end at E001h, past E000h: a .COM keeps the 8 KB above E000h of its 64 KB segment for the stack (the file is 2252 bytes)"
+    "e4b4||BIG.COM: its code, data and BSS end at E4B4h, past E000h: a .COM keeps the 8 KB above E000h of its 64 KB segment for the stack (the file is 2252 bytes)"
+    "8000|2252|26616"
+    "8000|2251|BIG.COM: 2252 bytes, more than its COM_LIMIT of 2251"
+)
+for case in "${check_cases[@]}"; do
+    IFS='|' read -r end limit outcome <<<"$case"
+    dir=$work/check; rm -rf "$dir"; mkdir -p "$dir"
+    head -c 2252 /dev/zero >"$dir/BIG.COM"
+    printf '                0x0000%s                        __heap_start = .\n' "$end" >"$dir/BIG.COM.map"
+    printf '#define STACK_BYTES 6144\n' >"$dir/crt0.S"
+    echo stale >"$dir/BIG.COM.heap"; echo stale >"$dir/heap.cpp"
+    code=0
+    out=$(cd "$dir" && cmake -DMOUSELIB_CHECK_COM=BIG.COM -DMOUSELIB_COM_START=crt0.S ${limit:+-DMOUSELIB_COM_LIMIT=$limit} \
+          -DMOUSELIB_HEAP_SOURCE=heap.cpp -P "$top/cmake/mouselib_program.cmake" 2>&1) || code=$?
+    if [[ $outcome =~ ^[0-9]+$ ]]; then
+        [ $code = 0 ] && [ "$(cat "$dir/BIG.COM.heap")" = "$outcome" ] ||
+            fail "check of BIG.COM ending at ${end}h: expected exit code 0 and $outcome in BIG.COM.heap, got $code and '$(cat "$dir/BIG.COM.heap")': $out"
+        grep -qx "const uint32_t VpcProgramHeap = $outcome;" "$dir/heap.cpp" ||
+            fail "check of BIG.COM ending at ${end}h: expected heap.cpp to give VpcProgramHeap = $outcome, got: $(cat "$dir/heap.cpp")"
+    else
+        [ $code != 0 ] && [[ $(echo "$out" | tr -s ' \n' ' ') == *"$outcome"* ]] ||
+            fail "check of BIG.COM ending at ${end}h, limit '$limit': expected \"$outcome\", got $code: $(echo "$out" | tr -s ' \n' ' ')"
+        left=$(cd "$dir" && ls BIG.COM BIG.COM.heap heap.cpp 2>/dev/null | tr '\n' ' ')
+        [ -z "$left" ] || fail "check of BIG.COM ending at ${end}h: expected no BIG.COM, BIG.COM.heap or heap.cpp left after the refusal, got $left"
+    fi
+done
+
+# A program's default heap on the host (its VPC_HEAP): HEAP's figure when
+# given; without HEAP and a .COM, the generic 28416 (the guide's own program,
+# with its .COM, gets the .COM's: run_host). heap_case CALL BYTES.
+heap_case() {
+    local dir=$work/heap out got
+    rm -rf "$dir"; mkdir -p "$dir"
+    guide_file main.cpp >"$dir/main.cpp"
+    printf 'cmake_minimum_required(VERSION 3.20)\nproject(heap CXX)\nfind_package(mouselib REQUIRED)\n%s\n' "$1" >"$dir/CMakeLists.txt"
+    if ! out=$(cmake -S "$dir" -B "$dir/build" -DCMAKE_PREFIX_PATH="$prefix" 2>&1 && cmake --build "$dir/build" --target paint 2>&1); then
+        fail "$1: expected paint to build, it did not: $(echo "$out" | grep -m 3 -i error)"; return
+    fi
+    got=$(host_heap "$dir/build/paint")
+    [ "$got" = "$2" ] || fail "$1: expected the host paint's default VPC_HEAP $2, got '$got'"
+}
+if [ -d "$prefix" ]; then
+    heap_case "mouselib_add_program(paint SOURCES main.cpp HEAP 20000)" 20000
+    heap_case "mouselib_add_program(paint SOURCES main.cpp NO_COM)" 28416
 fi
 
 project add_subdirectory && { run_host add_subdirectory; run_com add_subdirectory; }
@@ -168,14 +279,16 @@ fi
 # page's files in the build folder, the driver files built in; the page
 # run in chromium (tests/web/pages_test.js) where it can run.
 web_project() {
-    local dir=$work/add_subdirectory web=$work/add_subdirectory/build-web
-    if ! NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} emcmake cmake -S "$dir" -B "$web" \
-            -DMOUSELIB_HOST_TREE="$dir/build/mouselib" >"$dir/web-configure.log" 2>&1; then
-        fail "web: expected the guide's project to configure with emcmake, it did not: $(tail -n 5 "$dir/web-configure.log")"; return
+    local dir=$work/add_subdirectory web=$work/add_subdirectory/build-web command
+    command=$(guide_command "### 6. In a web page" '^    emcmake cmake -S [.] -B build-web')
+    [ -n "$command" ] || { fail "web: expected the guide's 'emcmake cmake -S . -B build-web' command, got none"; return; }
+    if ! (cd "$dir" && export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} && eval "$command") >"$dir/web-configure.log" 2>&1; then
+        fail "web: expected the guide's project to configure with '$command', it did not: $(tail -n 5 "$dir/web-configure.log")"; return
     fi
     if ! NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build "$web" -j "$jobs" >"$dir/web-build.log" 2>&1; then
         fail "web: expected the guide's project to build with emcmake, it did not: $(grep -m 5 -E 'error|Error' "$dir/web-build.log")"; return
     fi
+    optimized add_subdirectory build-web/CMakeFiles/paint.dir/flags.make -Oz
     for f in paint.html paint.js paint.wasm page.js page.css programs.js index.html; do
         [ -f "$web/$f" ] || fail "web: expected $f in the build folder, it is missing"
     done
