@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# dosbox-run refuses bad input with a message naming what was wrong and exit
-# code 2, before DOSBox starts.
+# dosbox-run refuses bad input, and a window without a display, with a
+# message naming what was wrong and exit code 2, before DOSBox starts.
 # Environment (set by CTest): DOSBOX_RUN, DOS_BIN.
 set -uo pipefail
 bad=0
@@ -20,5 +20,12 @@ check "--timeout takes a number"    --timeout soon "$DOS_BIN" PROBE.COM
 check "no program 'NOPE.COM'"       "$DOS_BIN" NOPE.COM
 check "no folder"                   /nonexistent PROBE.COM
 check "unknown option '--fast'"     --fast "$DOS_BIN" PROBE.COM
+# A window without a display: refused at once, not DOSBox waiting for ever
+# on its text-art output (the timeout only stops a run that would hang).
+want="dosbox-run: --window needs a display, and DISPLAY and WAYLAND_DISPLAY are not set; without --window the program runs headless"
+text=$(unset DISPLAY WAYLAND_DISPLAY; timeout -k 2 60 "$DOSBOX_RUN" --window "$DOS_BIN" TMOUSE.COM 2>&1 >/dev/null); code=$?
+if [ $code != 2 ] || [ "$text" != "$want" ]; then
+  echo "dosbox-run --window without a display: expected exit code 2 and \"$want\", got $code and \"$text\""; bad=$((bad + 1))
+fi
 echo "runner input: $bad wrong"
 [ $bad = 0 ]

@@ -207,4 +207,27 @@ TEST_F(Config, UnknownVariableIsRefused)
     }
 }
 
+// The terminal needs a tty on standard input and output (the probe's output
+// goes to a file). Chosen by default for want of a display, it says so and
+// names the other ways; asked for, it names the setting.
+TEST_F(Config, TerminalWithoutATtyIsRefused)
+{
+    const char* const chosen =
+        "platform_probe: no display was found (DISPLAY and WAYLAND_DISPLAY are not set), so the terminal was chosen "
+        "(VPC_DISPLAY=term), and it needs a terminal on standard input and output; run it on a display, in a "
+        "terminal, or headless under a script (VPC_SCRIPT=FILE)\n";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{},                   chosen},
+        {{"VPC_DISPLAY="},     chosen},   // empty: not set
+        {{"VPC_DISPLAY=term"}, "platform_probe: VPC_DISPLAY=term needs a terminal on standard input and output\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.empty() ? "no VPC_DISPLAY" : c.first[0]);
+        ProbeRun run = RunProbe(c.first);
+        EXPECT_EQ(2, run.ExitCode) << "expected exit code 2, got " << run.ExitCode;
+        EXPECT_EQ(c.second, run.Err) << "expected only \"" << c.second << "\", got \"" << run.Err << "\"";
+        EXPECT_EQ("", run.Out) << "expected the program never started, got output: " << run.Out;
+    }
+}
+
 }  // namespace

@@ -92,6 +92,36 @@ TEST_F(GmouseRun, ClicksStepCursorAndColour)
     }
 }
 
+// gmouse reads the buttons' state once a pass: a script's click is seen only
+// with a pass between its down and its up, and the next click only after a
+// pass that saw the release. A right click shows in the status at once, in
+// the next colour with the next cursor number.
+TEST_F(GmouseRun, ScriptClickNeedsTwoPasses)
+{
+    struct ClickCase {
+        const char* clicks;
+        const char* status;   // the whole status after them
+        uint32_t    color;
+    };
+    const ClickCase cases[] = {
+        {"down right\nup right\npasses 1\n",              "X:319 Y:239 CrtMode:18 MouseType:2 Cur:0", White},
+        {"down right\npasses 1\nup right\npasses 1\n",    "X:319 Y:239 CrtMode:18 MouseType:2 Cur:1", StandardColors[1]},
+        {"down right\nticks 1\nup right\npasses 1\n",     "X:319 Y:239 CrtMode:18 MouseType:2 Cur:1", StandardColors[1]},
+        // The release not seen before the second press: one click.
+        {"down right\npasses 1\nup right\ndown right\npasses 1\nup right\npasses 1\n",
+         "X:319 Y:239 CrtMode:18 MouseType:2 Cur:1", StandardColors[1]},
+        {"down right\npasses 1\nup right\npasses 1\ndown right\npasses 1\nup right\npasses 1\n",
+         "X:319 Y:239 CrtMode:18 MouseType:2 Cur:2", StandardColors[2]},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        RunResult run = Run("gmouse", std::string("passes 1\n") + c.clicks + "snap s.png\nkey Esc\n");
+        ASSERT_EQ(0, run.exitCode) << "expected exit code 0, got " << run.exitCode << ": " << run.err;
+        std::string shown = ReadGraphText(Snap("s.png"), 4, StatusTextY, (int)std::string(c.status).size(), c.color);
+        EXPECT_EQ(c.status, shown) << "expected the status \"" << c.status << "\", got \"" << shown << "\"";
+    }
+}
+
 TEST_F(GmouseRun, AnimatedNumberShowsOnMove)
 {
     RunResult run = Run("gmouse", "passes 3\nkey c\nticks 2\nsnap still.png\nmouse 330 239\nticks 1\nsnap moved.png\nkey Esc\n");

@@ -124,6 +124,35 @@ TEST_F(TmouseRun, LeftClickWritesAnAsterisk)
     EXPECT_EQ(StandardColors[15], colors[0]) << "expected the asterisk in white, colour 15";
 }
 
+// tmouse reads the buttons' state once a pass: a script's click is seen only
+// with a pass between its down and its up, and the next click only after a
+// pass that saw the release. Clicks in the cells X:2 and X:4 of the top row,
+// which start blank.
+TEST_F(TmouseRun, ScriptClickNeedsTwoPasses)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"mouse 8 0\ndown left\nup left\npasses 1\n",
+         "*                          *            *      *                  *"},
+        {"mouse 8 0\ndown left\npasses 1\nup left\npasses 1\n",
+         "**                         *            *      *                  *"},
+        {"mouse 8 0\ndown left\nticks 1\nup left\npasses 1\n",
+         "**                         *            *      *                  *"},
+        // The release not seen before the second press: one asterisk.
+        {"mouse 8 0\ndown left\npasses 1\nup left\nmouse 24 0\ndown left\npasses 1\nup left\npasses 1\n",
+         "**                         *            *      *                  *"},
+        {"mouse 8 0\ndown left\npasses 1\nup left\npasses 1\nmouse 24 0\ndown left\npasses 1\nup left\npasses 1\n",
+         "** *                       *            *      *                  *"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        RunResult run = Run("tmouse", std::string("passes 1\n") + c.first + "text t.txt\nkey Esc\n");
+        ASSERT_EQ(0, run.exitCode) << "expected exit code 0, got " << run.exitCode << ": " << run.err;
+        std::vector<std::string> rows = Text("t.txt");
+        ASSERT_EQ((size_t)Rows, rows.size()) << "expected " << Rows << " rows, got " << rows.size();
+        EXPECT_EQ(c.second, rows[0]) << "expected the top row \"" << c.second << "\", got \"" << rows[0] << "\"";
+    }
+}
+
 TEST_F(TmouseRun, LeftClickInLastCellScrolls)
 {
     RunResult run = Run("tmouse", "passes 2\n" + MouseAt(Columns, Rows) + "passes 2\ntext before.txt\nkey L\npasses 3\ntext after.txt\nkey Esc\n");

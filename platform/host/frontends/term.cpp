@@ -675,7 +675,15 @@ static void TermWaitForKey() { Round(true); }
 static void TermStart()
 {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        fprintf(stderr, "%s: VPC_DISPLAY=term needs a terminal on standard input and output\n", ProgramName());
+        // Without VPC_DISPLAY the terminal is where the default ends when
+        // no display is found: the user asked for no terminal, so the
+        // message says why it was chosen and names the other ways.
+        if (VpcCfg.DisplayNamed)
+            fprintf(stderr, "%s: VPC_DISPLAY=term needs a terminal on standard input and output\n", ProgramName());
+        else
+            fprintf(stderr, "%s: no display was found (DISPLAY and WAYLAND_DISPLAY are not set), so the terminal "
+                            "was chosen (VPC_DISPLAY=term), and it needs a terminal on standard input and output; "
+                            "run it on a display, in a terminal, or headless under a script (VPC_SCRIPT=FILE)\n", ProgramName());
         exit(2);
     }
     Term.Fd = dup(STDOUT_FILENO);

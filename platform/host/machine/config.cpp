@@ -35,7 +35,7 @@ enum { VpcLargestHeap = 16L * 1024 * 1024 };   // a bound on VPC_HEAP, far above
 // default one under virtual time: a VGA in 80x25 text with a 2-button mouse
 // that has a wheel.
 // Test fixtures start from the same record and change what they test.
-const VpcConfig VpcDefaultConfig = {DisplayHeadless, nullptr, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap, true};
+const VpcConfig VpcDefaultConfig = {DisplayHeadless, false, nullptr, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap, true};
 VpcConfig VpcCfg = VpcDefaultConfig;
 
 // Every variable the machine reads, in the order README.md lists them: the
@@ -205,6 +205,7 @@ void VpcReadConfig()
     bool haveDisplay = EnvValue("DISPLAY") || EnvValue("WAYLAND_DISPLAY");
     int displayDefault = cfg.ScriptPath ? DisplayHeadless : haveDisplay ? DisplaySdl : DisplayTerm;
     cfg.Display = (VpcDisplayKind)Choose(VarDisplay, displays, displayDefault, "sdl, term or headless");
+    cfg.DisplayNamed = Setting(VarDisplay) != nullptr;
     if (cfg.Display == DisplayHeadless && !cfg.ScriptPath) {
         std::fprintf(stderr, "VPC_DISPLAY=headless needs VPC_SCRIPT, the path of an input script\n");
         std::exit(2);

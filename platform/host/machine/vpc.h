@@ -32,6 +32,7 @@ enum VpcMouseKind   { MouseKindPresent, MouseKindNone, MouseKindIret, MouseKindS
 
 struct VpcConfig {
     VpcDisplayKind Display;      // VPC_DISPLAY; always DisplayWeb in the web build
+    bool           DisplayNamed; // VPC_DISPLAY was set; false when Display is the default
     const char*    ScriptPath;   // VPC_SCRIPT; null when not set
     const char*    RecordPath;   // VPC_RECORD (sdl, term; in the web build the page's Record); null when not set
     uint8_t        Adapter;      // VPC_ADAPTER as a BGI driver number (AdapterVga ...)
