@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; bad=$((bad + 1)); }
 
 tree=$work/tree
 mkdir -p "$tree/scripts" "$tree/tests/web" "$tree/build/plain/bin" "$tree/build/sanitize" "$work/bin"
-cp "$top/scripts/setup" "$top/scripts/run" "$top/scripts/test" "$tree/scripts/"
+cp "$top/scripts/setup" "$top/scripts/run" "$top/scripts/test" "$top/scripts/build-jobs" "$tree/scripts/"
 cp "$top/tests/web/package-lock.json" "$tree/tests/web/"
 printf '#!/bin/sh\necho "gmouse ran"\n' > "$tree/build/plain/bin/gmouse"
 chmod +x "$tree/build/plain/bin/gmouse"
