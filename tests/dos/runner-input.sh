@@ -21,11 +21,14 @@ check "no program 'NOPE.COM'"       "$DOS_BIN" NOPE.COM
 check "no folder"                   /nonexistent PROBE.COM
 check "unknown option '--fast'"     --fast "$DOS_BIN" PROBE.COM
 # A window without a display: refused at once, not DOSBox waiting for ever
-# on its text-art output (the timeout only stops a run that would hang).
-want="dosbox-run: --window needs a display, and DISPLAY and WAYLAND_DISPLAY are not set; without --window the program runs headless"
-text=$(unset DISPLAY WAYLAND_DISPLAY; timeout -k 2 60 "$DOSBOX_RUN" --window "$DOS_BIN" TMOUSE.COM 2>&1 >/dev/null); code=$?
-if [ $code != 2 ] || [ "$text" != "$want" ]; then
-  echo "dosbox-run --window without a display: expected exit code 2 and \"$want\", got $code and \"$text\""; bad=$((bad + 1))
-fi
+# (--window) or until its timeout (--pointer) on its text-art output (the
+# outer timeout only stops a run that would hang).
+for shown in window pointer; do
+  want="dosbox-run: --$shown needs a display, and DISPLAY and WAYLAND_DISPLAY are not set; without --$shown the program runs headless"
+  text=$(unset DISPLAY WAYLAND_DISPLAY; timeout -k 2 60 "$DOSBOX_RUN" --$shown "$DOS_BIN" TMOUSE.COM 2>&1 >/dev/null); code=$?
+  if [ $code != 2 ] || [ "$text" != "$want" ]; then
+    echo "dosbox-run --$shown without a display: expected exit code 2 and \"$want\", got $code and \"$text\""; bad=$((bad + 1))
+  fi
+done
 echo "runner input: $bad wrong"
 [ $bad = 0 ]

@@ -2,9 +2,11 @@
 # The README's two commands install what each needs: scripts/run the Debian
 # packages of the build and the window only, scripts/test everything and the
 # browser tests' node modules; scripts/setup refuses an argument it does not
-# take. The scripts run from a copy of them in a scratch tree, as root on a
-# machine with nothing installed: apt-get, npm, dpkg-query, id, cmake and
-# ctest are stand-ins that write down how they were called.
+# take; scripts/test builds and tests with the job counts a shared machine
+# sets (CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL). The scripts run
+# from a copy of them in a scratch tree, as root on a machine with nothing
+# installed: apt-get, npm, dpkg-query, id, cmake and ctest are stand-ins that
+# write down how they were called.
 # Usage: setup.sh TOP
 set -uo pipefail
 top=$1
@@ -24,8 +26,8 @@ stub dpkg-query 'exit 1'
 stub id 'echo 0'
 stub apt-get '[ "$1" = install ] && echo "$*" >> "'"$work"'/apt.log"; exit 0'
 stub npm 'echo "$*" >> "'"$work"'/npm.log"'
-stub cmake 'exit 0'
-stub ctest 'exit 0'
+stub cmake 'echo "cmake $*" >> "'"$work"'/jobs.log"'
+stub ctest 'echo "ctest $*" >> "'"$work"'/jobs.log"'
 
 # case COMMAND WANTED UNWANTED NPM: COMMAND (run in the tree) ends with code
 # 0 having installed each of WANTED and none of UNWANTED, and npm ci ran
@@ -59,6 +61,15 @@ out=$(cd "$tree" && PATH="$work/bin:$PATH" scripts/setup tests 2>&1) || code=$?
 [ $code = 2 ] && [[ $out == *"unknown argument 'tests'"* ]] ||
   fail "scripts/setup tests: expected exit code 2 and \"unknown argument 'tests'\", got $code and \"$out\""
 [ ! -f "$work/apt.log" ] || fail "scripts/setup tests: expected nothing installed, got apt-get $(cat "$work/apt.log")"
+
+# The job counts: each build of the two trees, and each test run.
+rm -f "$work/jobs.log"
+code=0
+out=$(cd "$tree" && PATH="$work/bin:$PATH" CMAKE_BUILD_PARALLEL_LEVEL=3 CTEST_PARALLEL_LEVEL=2 scripts/test 2>&1) || code=$?
+jobs=$(grep -E '^(cmake --build|ctest)' "$work/jobs.log" 2>/dev/null | sed -E 's/^(cmake --build|ctest).* -j ([0-9]+).*/\1 -j \2/' | tr '\n' ';')
+want="cmake --build -j 3;ctest -j 2;cmake --build -j 3;ctest -j 2;"
+[ $code = 0 ] && [ "$jobs" = "$want" ] ||
+  fail "scripts/test with CMAKE_BUILD_PARALLEL_LEVEL=3 CTEST_PARALLEL_LEVEL=2: expected exit code 0 and \"$want\", got $code and \"$jobs\""
 
 echo "setup: $bad wrong"
 [ $bad = 0 ]
