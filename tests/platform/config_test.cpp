@@ -2,25 +2,23 @@
 #include "platform/host/machine/vpc.h"
 #include "platform/video.h"
 #include "run_probe.h"
+#include "vpc_variables.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-extern "C" char** environ;
-
 // The variables set aside while a case runs: every VPC_ one of the caller
-// (the machine refuses one it does not read) and the displays.
+// and the displays.
 std::vector<std::string> VariablesToSetAside()
 {
-    std::vector<std::string> names = {"DISPLAY", "WAYLAND_DISPLAY"};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "VPC_", 4) == 0) names.push_back(std::string(*e, std::strcspn(*e, "=")));
+    std::vector<std::string> names = VpcVariablesSet();
+    names.push_back("DISPLAY");
+    names.push_back("WAYLAND_DISPLAY");
     return names;
 }
 

@@ -7,22 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include "vpc_variables.h"
 
-extern "C" char** environ;
+#include <cstdlib>
 
 const uint32_t VpcProgramHeap = 14144;
 
 TEST(ProgramHeap, VpcHeapOverridesTheLink)
 {
-    // Every VPC_ variable of the caller goes: the machine refuses one it does not read.
-    for (char** e = environ; *e;) {
-        if (std::strncmp(*e, "VPC_", 4) != 0) { ++e; continue; }
-        std::string name(*e, std::strcspn(*e, "="));
-        unsetenv(name.c_str());   // the list moves up: the same place holds the next one
-    }
+    for (const std::string& v : VpcVariablesSet()) unsetenv(v.c_str());
 
     VpcReadConfig();
     EXPECT_EQ(14144u, VpcCfg.HeapSize) << "expected the program's own default heap 14144, got " << VpcCfg.HeapSize;
