@@ -129,6 +129,26 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED MOUSELIB_EMBED_OUT)
   return()
 endif()
 
+# Run as a script (cmake -DMOUSELIB_COPY_DRIVERS=a;b -DMOUSELIB_COPY_TO=DIR
+# -DMOUSELIB_COPY_LOCK=FILE -P this file): the driver files into DIR, those
+# that differ. Every program of a folder copies them there after its link,
+# and a parallel build links several at once: two copies of one file into
+# one folder at the same moment fail ("Error copying file"), so the copies
+# take turns on one lock of the build tree.
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED MOUSELIB_COPY_TO)
+  file(LOCK ${MOUSELIB_COPY_LOCK} GUARD PROCESS)
+  foreach(file ${MOUSELIB_COPY_DRIVERS})
+    get_filename_component(name ${file} NAME)
+    get_filename_component(from ${file} DIRECTORY)
+    get_filename_component(from ${from} REALPATH)
+    get_filename_component(to ${MOUSELIB_COPY_TO} REALPATH)
+    if(NOT from STREQUAL to)
+      file(COPY_FILE ${file} ${MOUSELIB_COPY_TO}/${name} ONLY_IF_DIFFERENT)
+    endif()
+  endforeach()
+  return()
+endif()
+
 include_guard(GLOBAL)
 
 # One list of the dos-flags file (a bash array such as DOS_CXXFLAGS=(...)),
@@ -212,7 +232,9 @@ function(mouselib_add_program name)
     add_dependencies(${name} ${name}_com)   # its heap source comes from the .COM's link
   endif()
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${drivers} $<TARGET_FILE_DIR:${name}>
+    COMMAND ${CMAKE_COMMAND} "-DMOUSELIB_COPY_DRIVERS=${drivers}" -DMOUSELIB_COPY_TO=$<TARGET_FILE_DIR:${name}>
+            -DMOUSELIB_COPY_LOCK=${CMAKE_BINARY_DIR}/CMakeFiles/mouselib_driver_files.lock
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     VERBATIM)
 endfunction()
 
@@ -372,7 +394,9 @@ function(mouselib_add_com name limit heap_source)
     COMMAND ${MOUSELIB_DOS_LD} ${ld_flags} -T ${linker_script} -Map=${com}.map ${objects} --start-group ${libraries} --end-group -o ${objdir}/${file}.elf
     COMMAND ${MOUSELIB_DOS_OBJCOPY} -O binary ${objdir}/${file}.elf ${com}
     COMMAND ${CMAKE_COMMAND} ${check} -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${drivers} ${out}
+    COMMAND ${CMAKE_COMMAND} "-DMOUSELIB_COPY_DRIVERS=${drivers}" -DMOUSELIB_COPY_TO=${out}
+            -DMOUSELIB_COPY_LOCK=${CMAKE_BINARY_DIR}/CMakeFiles/mouselib_driver_files.lock
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     DEPENDS ${objects} ${libraries} ${linker_script} ${drivers} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMENT "Linking ${file}.COM"
     VERBATIM)

@@ -248,6 +248,28 @@ for case in "${check_cases[@]}"; do
     fi
 done
 
+# The driver files' copy after each link, as a parallel build runs it: eight
+# programs of one folder at once, twenty times. Two plain copies of a file
+# into one folder at the same moment fail ("Error copying file"; about one
+# round in three did).
+dir=$work/copies; rm -rf "$dir"; mkdir -p "$dir/from" "$dir/to"
+for f in CGA EGA VGA; do head -c 65536 /dev/urandom >"$dir/from/$f.BGD"; done
+copy_failures=0
+for round in $(seq 20); do
+    rm -f "$dir"/to/*
+    pids=()
+    for program in $(seq 8); do
+        cmake "-DMOUSELIB_COPY_DRIVERS=$dir/from/CGA.BGD;$dir/from/EGA.BGD;$dir/from/VGA.BGD" -DMOUSELIB_COPY_TO="$dir/to" \
+              -DMOUSELIB_COPY_LOCK="$dir/copy.lock" -P "$top/cmake/mouselib_program.cmake" >>"$dir/log" 2>&1 &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || copy_failures=$((copy_failures + 1)); done
+    for f in CGA EGA VGA; do
+        cmp -s "$dir/from/$f.BGD" "$dir/to/$f.BGD" || fail "driver copies, round $round: expected to/$f.BGD to equal from/$f.BGD, it does not"
+    done
+done
+[ $copy_failures = 0 ] || fail "driver copies: expected 160 copies at eight at a time to succeed, $copy_failures failed: $(sort -u "$dir/log" | head -n 3)"
+
 # A program's default heap on the host (its VPC_HEAP): HEAP's figure when
 # given; without HEAP and a .COM, the generic 28416 (the guide's own program,
 # with its .COM, gets the .COM's: run_host). heap_case CALL BYTES.
