@@ -1,10 +1,12 @@
 // cursors.cpp - installing graphics and text cursors, and the animation.
 //
 // Every install keeps the cursor's visibility and exclusion area across the
-// change (the hide frame): hide a shown cursor, install, show it again, then
-// set the exclusion area again if it was on. HideLevel ends where it began.
+// change (a HideFrame around it): a shown cursor hidden, the shape
+// installed, shown again, then the exclusion area set again if it was on.
+// HideLevel ends where it began.
 #include "mouse/mouse.h"
 #include "mouse/driver_call.h"
+#include "mouse/steps.h"
 
 enum {
     GraphicsCursorLast = 18,   // highest built-in graphics cursor number
@@ -15,53 +17,41 @@ enum {
     TickGroupMask      = 0xFFFC  // the animation steps once per four BIOS ticks
 };
 
-struct HideFrame {
-    Flag WasShown;
-    Flag WasExcluding;
-};
-
-static HideFrame BeginHideFrame() {
-    HideFrame f;
-    f.WasShown = MouseState.CursorShown;
-    f.WasExcluding = MouseState.ExclusionOn;
-    if (f.WasShown) HideMouse();
-    return f;
-}
-
-static void EndHideFrame(HideFrame f) {
+// A graphics shape into the record and the driver (driver function 09h with
+// the hot spot and the 32 mask words); the next draw builds it afresh.
+static void InstallGraphicsShape(const CursorShape* shape) {
     MouseStateRecord& m = MouseState;
-    if (f.WasShown) ShowMouse();
-    if (f.WasExcluding) HideMouseIn(m.ExclLeft, m.ExclTop, m.ExclRight, m.ExclBottom);
+    m.Shape = *shape;
+    if (m.MousePresent)
+        MouseDriverCall(DriverGraphicsShape, IntToWord(m.Shape.HotX), IntToWord(m.Shape.HotY), 0, 0, 0,
+                        m.Shape.ScreenMask);
+    m.SoftRebuild = 1;
+    m.RedrawPending = 1;
 }
 
-// Driver function 09h with a shape's hot spot and its 32 mask words.
-static void SendGraphicsCursor(const CursorShape* shape) {
-    MouseDriverCall(DriverGraphicsShape, IntToWord(shape->HotX), IntToWord(shape->HotY), 0, 0, 0,
-                    shape->ScreenMask);
-}
-
-static void SendTextCursor(const TextCursor* cursor) {
-    MouseDriverCall(DriverTextShape, cursor->Kind, cursor->ScreenMask, cursor->CursorMask);
+// A text shape into the record and the driver (function 0Ah); callers have
+// tested MousePresent.
+static void InstallTextShape(const TextCursor& cursor) {
+    MouseStateRecord& m = MouseState;
+    m.TextShape = cursor;
+    MouseDriverCall(DriverTextShape, cursor.Kind, cursor.ScreenMask, cursor.CursorMask);
+    m.RedrawPending = 1;
+    m.SoftRebuild = 1;
 }
 
 void SetGraphicsCursor(const CursorShape* NewShape) {
     MouseStateRecord& m = MouseState;
-    m.Busy = 1;
-    HideFrame f = BeginHideFrame();
-    m.Shape = *NewShape;
+    MouseBusy busy;
+    HideFrame frame;
     m.GraphicsCursorNo = -1;
-    if (m.MousePresent) SendGraphicsCursor(&m.Shape);
     m.Animating = 0;
-    m.SoftRebuild = 1;
-    m.RedrawPending = 1;
-    EndHideFrame(f);
-    m.Busy = 0;
+    InstallGraphicsShape(NewShape);
 }
 
 void SelectGraphicsCursor(int16_t Number) {
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
-    m.Busy = 1;
+    MouseBusy busy;
     m.GraphicsCursorNo = Number;
     const CursorShape* entry;
     if (Number == AnimatedCursor) {
@@ -72,38 +62,27 @@ void SelectGraphicsCursor(int16_t Number) {
         m.GraphicsCursorNo = Number > GraphicsCursorLast ? (int16_t)GraphicsCursorLast : Number < 0 ? (int16_t)0 : Number;
         entry = &GraphicsCursors[m.GraphicsCursorNo];
     }
-    m.Shape = *entry;
-    HideFrame f = BeginHideFrame();
-    SendGraphicsCursor(entry);  // the table entry itself
-    m.RedrawPending = 1;
-    m.SoftRebuild = 1;
-    EndHideFrame(f);
-    m.Busy = 0;
+    HideFrame frame;
+    InstallGraphicsShape(entry);
 }
 
 void SetTextCursor(uint16_t Kind, uint16_t ScreenMask, uint16_t CursorMask) {
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
-    m.Busy = 1;
-    HideFrame f = BeginHideFrame();
+    MouseBusy busy;
+    HideFrame frame;
     m.TextCursorNo = -1;
-    m.TextShape.Kind = Kind;
-    m.TextShape.ScreenMask = ScreenMask;
-    m.TextShape.CursorMask = CursorMask;
-    SendTextCursor(&m.TextShape);
     m.Animating = 0;
-    m.RedrawPending = 1;
-    m.SoftRebuild = 1;
-    EndHideFrame(f);
-    m.Busy = 0;
+    TextCursor cursor = {Kind, ScreenMask, CursorMask};
+    InstallTextShape(cursor);
 }
 
 void SelectTextCursor(int16_t Number) {
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
-    m.Busy = 1;
+    MouseBusy busy;
     m.TextCursorNo = Number;
-    HideFrame f = BeginHideFrame();
+    HideFrame frame;
     TextCursor cursor;
     if (Number == AnimatedCursor) {
         m.Animating = 1;
@@ -121,12 +100,7 @@ void SelectTextCursor(int16_t Number) {
             cursor.CursorMask = FarReadByte(m.CursorTypePtr);
         }
     }
-    m.TextShape = cursor;
-    SendTextCursor(&cursor);
-    m.RedrawPending = 1;
-    m.SoftRebuild = 1;
-    EndHideFrame(f);
-    m.Busy = 0;
+    InstallTextShape(cursor);
 }
 
 void StepAnimation() {
@@ -134,20 +108,20 @@ void StepAnimation() {
     uint16_t tick = (uint16_t)(FarReadWord(m.TickPtr) & TickGroupMask);
     if (tick == m.AnimTick) return;
     m.AnimTick = tick;  // taken even when nothing is installed below
-    if (m.TextMode) {
-        if (m.TextCursorNo != AnimatedCursor) return;
-        m.AnimFrame = (uint16_t)(m.AnimFrame + 1);
-        if (m.AnimFrame > TextAnimLastFrame) m.AnimFrame = 0;
-        const TextCursor& frame = TextCursors[TextAnimFirst + m.AnimFrame];
-        SetTextCursor(frame.Kind, frame.ScreenMask, frame.CursorMask);
-        m.Animating = 1;  // the install cleared both
-        m.TextCursorNo = AnimatedCursor;
-    } else {
-        if (m.GraphicsCursorNo != AnimatedCursor) return;
-        m.AnimFrame = (uint16_t)(m.AnimFrame + 1);
-        if (m.AnimFrame > GraphicsAnimLastFrame) m.AnimFrame = 0;
-        SetGraphicsCursor(&AnimFrames[m.AnimFrame]);
-        m.Animating = 1;
-        m.GraphicsCursorNo = AnimatedCursor;
+    bool text = m.TextMode;
+    if ((text ? m.TextCursorNo : m.GraphicsCursorNo) != AnimatedCursor) return;
+    uint16_t last = text ? TextAnimLastFrame : GraphicsAnimLastFrame;
+    m.AnimFrame = m.AnimFrame >= last ? 0 : (uint16_t)(m.AnimFrame + 1);
+    MouseBusy busy;
+    // The frame goes in as a shape alone: the number stays the animation's,
+    // and so does the flag but for the install, where the poll that sets an
+    // exclusion area again at the frame's end would step once more if the
+    // tick moved on meanwhile.
+    m.Animating = 0;
+    if (!text || m.MousePresent) {  // a text install needs the driver, as in SetTextCursor
+        HideFrame frame;
+        if (text) InstallTextShape(TextCursors[TextAnimFirst + m.AnimFrame]);
+        else InstallGraphicsShape(&AnimFrames[m.AnimFrame]);
     }
+    m.Animating = 1;
 }

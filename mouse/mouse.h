@@ -79,7 +79,7 @@
 // makes the driver calls it always made.
 //
 // Everything runs on one thread, but for the routine that the driver calls
-// with HandlerOn, which only appends to a queue. Busy is 1 while an
+// with HandlerOn, which only appends to a queue. Busy is not 0 while an
 // operation runs; nothing reads it.
 #ifndef MOUSE_MOUSE_H
 #define MOUSE_MOUSE_H
@@ -205,7 +205,7 @@ struct MouseStateRecord {
     uint16_t EventButtons;      // mask of the latched event: bit 0 left, 1 right, 2 middle
     int16_t  MouseX, MouseY;    // current position
     int16_t  EventX, EventY;    // position of the latched event
-    Flag     Busy;              // a library operation is running
+    uint8_t  Busy;              // library operations running, one within another (0: none)
     int16_t  LastX, LastY;      // MouseX, MouseY when the software cursor was last drawn
     FarPtr   SavedTimerVector;  // the INT 1Ch vector at start-up
     CursorShape      Shape;     // the installed graphics cursor, a copy

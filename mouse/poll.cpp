@@ -3,6 +3,7 @@
 // of every press and release is events.cpp's.
 #include "mouse/mouse.h"
 #include "mouse/driver_call.h"
+#include "mouse/steps.h"
 
 MouseRegs ReadDriverState() {
     MouseRegs r = MouseDriverCall(DriverRead);
@@ -17,7 +18,7 @@ static bool InsideArea(int16_t x, int16_t y) {
 
 void PollMouse() {
     MouseStateRecord& m = MouseState;
-    m.Busy = 1;
+    MouseBusy busy;
     if (m.MousePresent) {
         if (m.Animating) StepAnimation();
         MouseRegs r = ReadDriverState();
@@ -34,29 +35,17 @@ void PollMouse() {
         m.LastButtons = buttons;
         if (m.ButtonEventsOn && QueueButtonEvents) QueueButtonEvents(buttons);
     }
-    if (m.SoftCursorOn && m.CursorShown) {
-        if (m.MouseX != m.LastX || m.MouseY != m.LastY || m.RedrawPending) {
-            if (m.ExclusionOn) {
-                // The driver's conditional off, for the software cursor: hidden
-                // inside the area, and it stays hidden until the next show.
-                if (InsideArea(m.MouseX, m.MouseY)) {
-                    HideMouse();
-                } else {
-                    // The show reads the position again and draws there; the
-                    // pointer may have moved into the area since the read
-                    // above (on DOS the driver moves it from its interrupt),
-                    // so the place drawn at is tested too.
-                    ShowMouse();
-                    if (InsideArea(m.MouseX, m.MouseY)) HideMouse();
-                }
-                m.ExclusionOn = 1;  // both of those ended it
-            } else {
-                ShowMouse();  // reads the position once more and redraws there
-            }
-            m.RedrawPending = 0;
-        }
+    if (m.SoftCursorOn && m.CursorShown && (m.MouseX != m.LastX || m.MouseY != m.LastY || m.RedrawPending)) {
+        // The driver's conditional off, for the software cursor: hidden
+        // inside the area, and it stays hidden until the next show. Outside
+        // it the cursor is drawn at the position read once more; the pointer
+        // may have moved into the area since the read above (on DOS the
+        // driver moves it from its interrupt), so the place drawn at is
+        // tested too.
+        if (!m.ExclusionOn || !InsideArea(m.MouseX, m.MouseY)) DrawCursorAtPointer();
+        if (m.ExclusionOn && InsideArea(m.MouseX, m.MouseY)) HideCursor();
+        m.RedrawPending = 0;
     }
-    m.Busy = 0;
 }
 
 bool TakeMouseEvent() {

@@ -2,6 +2,7 @@
 // library's cursor settings, newest record first, on the heap.
 #include "mouse/mouse.h"
 #include "mouse/driver_call.h"
+#include "mouse/steps.h"
 #include "graph/graph.h"
 #include "platform/heap.h"
 
@@ -62,13 +63,10 @@ static void FreeRecord(SavedMouseState* rec) {
 bool PushMouseState() {
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return false;
-    m.Busy = 1;
+    MouseBusy busy;
     uint16_t size = MouseDriverCall(DriverStateSize).BX;
     // Test once, before anything is allocated; then both blocks are sure to fit.
-    if (HeapMaxAvail() < (uint32_t)size + sizeof(SavedMouseState) + PushReserve()) {
-        m.Busy = 0;
-        return false;
-    }
+    if (HeapMaxAvail() < (uint32_t)size + sizeof(SavedMouseState) + PushReserve()) return false;
     SavedMouseState* rec = (SavedMouseState*)HeapAlloc((uint16_t)sizeof(SavedMouseState));
     rec->Next = m.StackTop;
     m.StackTop = rec;
@@ -83,7 +81,6 @@ bool PushMouseState() {
     MouseDriverCall(DriverSaveState, rec->DriverStateSize, 0, 0, 0, 0, rec->DriverState);
     if (rec->ExclusionOn) HideMouseIn(m.ExclLeft, m.ExclTop, m.ExclRight, m.ExclBottom);
     else if (rec->HideLevel == 0) ShowMouse();
-    m.Busy = 0;
     return true;
 }
 
@@ -91,12 +88,13 @@ bool PopMouseState() {
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return false;
     if (!m.StackTop) return false;  // neither case touches the cursor
-    HideMouse();
-    m.Busy = 1;
+    MouseBusy busy;
+    TakeCursorOff();     // the count and the area come from the record
+    m.ExclusionOn = 0;   // set again below when the record has it
     SavedMouseState* rec = m.StackTop;
     MouseDriverCall(DriverRestoreState, rec->DriverStateSize, 0, 0, 0, 0, rec->DriverState);
     RestoreGroup(rec);
-    m.HideLevel = rec->HideLevel;  // replaces the decrement of the hide above
+    m.HideLevel = rec->HideLevel;
     m.Shape = rec->Shape;
     m.TextShape = rec->TextShape;
     m.SoftRebuild = 1;  // the next draw builds from the restored shape
@@ -108,18 +106,16 @@ bool PopMouseState() {
     if (rec->ExclusionOn) HideMouseIn(m.ExclLeft, m.ExclTop, m.ExclRight, m.ExclBottom);
     m.StackTop = rec->Next;
     FreeRecord(rec);
-    m.Busy = 0;
     PollMouse();
     return true;
 }
 
 void ClearMouseStack() {
     MouseStateRecord& m = MouseState;
-    m.Busy = 1;
+    MouseBusy busy;
     while (m.StackTop) {
         SavedMouseState* next = m.StackTop->Next;
         FreeRecord(m.StackTop);
         m.StackTop = next;
     }
-    m.Busy = 0;
 }

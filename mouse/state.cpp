@@ -1,6 +1,7 @@
 // state.cpp - the state record, start-up, driver reset and shut-down.
 #include "mouse/mouse.h"
 #include "mouse/driver_call.h"
+#include "mouse/steps.h"
 #include "platform/bios.h"
 #include "platform/vectors.h"
 
@@ -106,8 +107,8 @@ void MouseInit() {
 
 void ResetMouse() {
     MouseStateRecord& m = MouseState;
-    m.Busy = 1;
-    HideMouse();
+    MouseBusy busy;
+    TakeCursorOff();  // the count and the area start afresh below
     // Off before the reset: a driver that keeps its handler through 00h
     // would call a routine whose queue is not ready.
     if (RemoveEventHandler) RemoveEventHandler();
@@ -119,10 +120,7 @@ void ResetMouse() {
     ResetGeometry();
     m.ResetStatus = 1;
     // A vector of 0000:0000, or one that points at an IRET, is no driver.
-    if (!VectorHasHandler(GetIntVec(MouseInterrupt))) {
-        m.Busy = 0;
-        return;
-    }
+    if (!VectorHasHandler(GetIntVec(MouseInterrupt))) return;
     m.ResetStatus = 0;
     m.DriverInstalled = 1;
     MouseRegs r = MouseDriverCall(DriverReset, 0);
@@ -132,7 +130,6 @@ void ResetMouse() {
     if (m.MousePresent && m.WheelOn && DetectWheel) DetectWheel();
     if (m.MousePresent && m.HandlerOn && InstallEventHandler) InstallEventHandler();
     ReadPosition();
-    m.Busy = 0;
 }
 
 void MouseDone() {

@@ -171,9 +171,10 @@ TEST_F(Mouse, ResetKeepsShapesClearsNumbers)
 }
 
 // [SECTION] Busy while operations run
-// Busy as each driver call sees it: 1 throughout every operation, also
-// after the ShowMouse and HideMouse it calls (they put back what they
-// found), and 0 again when it returns.
+// Busy as each driver call sees it: set throughout every operation, also
+// after the ShowMouse and HideMouse it calls and after the animation's
+// install within a poll (an operation inside another leaves the mark as it
+// found it), and 0 again when it returns.
 TEST(MouseBusy, IsSetDuringDriverCalls)
 {
     struct Case { const char* Name; void (*Prepare)(); void (*Op)(); const char* Calls; };
@@ -186,6 +187,8 @@ TEST(MouseBusy, IsSetDuringDriverCalls)
          [] { SetMouseWindow(0, 0, 600, 180); }, "02:1 07:1 08:1 01:1 10:1"},
         {"HideMouseIn", [] {}, [] { HideMouseIn(1, 2, 3, 4); }, "10:1"},
         {"PollMouse", [] {}, [] { PollMouse(); }, "03:1"},
+        {"PollMouse animating", [] { SelectTextCursor(AnimatedCursor); ShowMouse(); for (int i = 0; i < 4; i++) VpcAdvanceTick(); },
+         [] { PollMouse(); }, "02:1 0A:1 01:1 03:1"},
         {"SetGraphicsCursor", [] { ShowMouse(); }, [] { SetGraphicsCursor(&GraphicsCursors[3]); }, "02:1 09:1 01:1"},
         {"SelectGraphicsCursor", [] { ShowMouse(); }, [] { SelectGraphicsCursor(3); }, "02:1 09:1 01:1"},
         {"SetTextCursor", [] { ShowMouse(); }, [] { SetTextCursor(0, 0x7000, 0x0741); }, "02:1 0A:1 01:1"},
