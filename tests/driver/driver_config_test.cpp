@@ -1,5 +1,5 @@
 // driver_config_test.cpp - the INT 33h vector per VPC_MOUSE, the buttons,
-// and the call log.
+// and the call log and watch.
 //
 // Index of this file
 //   [SECTION] The vector and what a call finds there
@@ -9,6 +9,8 @@
 
 #include "platform/runtime.h"
 #include "platform/vectors.h"
+
+#include <vector>
 
 // [SECTION] The vector and what a call finds there
 struct VectorCase {
@@ -227,4 +229,49 @@ TEST_F(Driver, LogStopsAndBootClearsIt)
     EXPECT_EQ(0, VpcDriverLogCount()) << "expected boot to clear the log";
     Call(0x01);
     EXPECT_EQ(0, VpcDriverLogCount()) << "expected boot to leave the log off";
+}
+
+// What the watch saw: each call's registers as it came, and where the
+// pointer was then (the driver has not answered yet).
+static std::vector<MouseRegs> Watched;
+static std::vector<int16_t>   WatchedX;
+
+static void Watch(const MouseRegs* in)
+{
+    Watched.push_back(*in);
+    VpcDriverCursor c;
+    VpcDriverCursorState(&c);
+    WatchedX.push_back(c.X);
+}
+
+// A move made from the watch at a read is what that read answers: the way
+// a test moves the pointer between two reads of one operation.
+static void MoveAtRead(const MouseRegs* in)
+{
+    if (in->AX == 0x03) VpcPointerMoveTo(200, 100);
+}
+
+TEST_F(Driver, WatchSeesCallsBeforeTheAnswer)
+{
+    Watched.clear();
+    WatchedX.clear();
+    VpcDriverWatchCalls(Watch);
+    VpcDriverLogStart(4);
+    Call(0x04, 0, 100, 50);
+    VpcDriverLogStop();  // watched, logged or not
+    Call(0x03, 0, 0xAAAA);
+    ASSERT_EQ(2u, Watched.size());
+    EXPECT_EQ(4, Watched[0].AX);
+    EXPECT_EQ(100, Watched[0].CX);
+    EXPECT_EQ(320, WatchedX[0]) << "expected the call seen before the move";
+    EXPECT_EQ(3, Watched[1].AX);
+    EXPECT_EQ(0xAAAA, Watched[1].CX) << "expected the registers as passed, not the answer";
+    EXPECT_EQ(96, WatchedX[1]);
+
+    VpcDriverWatchCalls(MoveAtRead);
+    EXPECT_EQ(200, WordToInt(Call(0x03).CX)) << "expected the read to answer the watch's move";
+    VpcDriverWatchCalls(Watch);
+    VpcBoot();
+    Call(0x03);
+    EXPECT_EQ(2u, Watched.size()) << "expected boot to drop the watch";
 }

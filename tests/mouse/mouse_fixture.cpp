@@ -7,23 +7,40 @@
 //   [SECTION] Fixture
 #include "mouse_fixture.h"
 
+#include "graph/state.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
-
-#include <map>
 
 // MouseState is constant data at load, so this copy is taken before main.
 const MouseStateRecord LoadTimeState = MouseState;
 
 // Each driver call's function and Busy as it stood then, since
-// StartBusyLog (filled by the wrapped CallMouseDriver; off after boot, so
-// long runs do not collect it).
+// StartBusyLog (filled by the driver's call watch; off after boot, so long
+// runs do not collect it).
 static bool        BusyLogOn;
 static std::string BusyAtCalls;
 
 // A pending move of MovePointerAtRead: reads to go (0: none), and where to.
 static int     ReadsBeforeMove;
 static int16_t MoveAtReadX, MoveAtReadY;
+
+// Each driver call as it comes: a pending move of MovePointerAtRead, and
+// the function and Busy for the busy log.
+static void WatchDriverCall(const MouseRegs* in)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    if (in->AX == 0x03 && ReadsBeforeMove > 0 && --ReadsBeforeMove == 0) VpcPointerMoveTo(MoveAtReadX, MoveAtReadY);
+    if (!BusyLogOn) return;
+    if (!BusyAtCalls.empty()) BusyAtCalls += ' ';
+    BusyAtCalls += hex[(in->AX >> 4) & 15];
+    BusyAtCalls += hex[in->AX & 15];
+    BusyAtCalls += MouseState.Busy ? ":1" : ":0";
+}
+
+// The spy's surface (below): put over the real one, and the place of the
+// cursor's saved background forgotten with the machine of before.
+static void InstallCountingSurface();
+static void ForgetSavedPlace();
 
 void StartMachine(const MachineSetup& setup)
 {
@@ -38,8 +55,10 @@ void StartMachine(const MachineSetup& setup)
     VpcCfg.HeapSize    = setup.HeapSize;
     VpcBoot();
     StartDriverLog();  // from boot on, so a test sees what start-up sent
+    VpcDriverWatchCalls(WatchDriverCall);
     BusyLogOn = false;
     ReadsBeforeMove = 0;
+    ForgetSavedPlace();
     MouseState = LoadTimeState;
     GraphSpy = GraphSpyRecord();
     ExitProc = nullptr;
@@ -61,7 +80,9 @@ bool StartGraphics()
 {
     int16_t driver = Detect, mode = 0;
     InitGraph(&driver, &mode, MOUSE_TEST_DRIVER_PATH);
-    return GraphResult() == grOk;
+    if (GraphResult() != grOk) return false;
+    InstallCountingSurface();
+    return true;
 }
 
 // [SECTION] Driver call log
@@ -147,97 +168,106 @@ int32_t DiffOutside(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 }
 
 // [SECTION] Graphics call spy
-// The test link wraps these symbols (-Wl,--wrap): the library's calls come
-// here first, are checked against the screen and go on to the real ones.
+// The spy is a surface over the real one (graph/surface.h): what the
+// library's image and pixel calls come to, checked and counted, then
+// drawn by the real surface. The graphics library has cut each call to the
+// screen by then, so a call that went past an edge shows as one that does
+// not cover its image whole (a read) or does not land on the background
+// saved last (a put, a pixel).
 GraphSpyRecord GraphSpy;
+
+// The screen rectangle of the last read into ImgBack: where the cursor's
+// background was saved, which every put and pixel of the cursor lands on.
+// Kept with the spy off too, for the puts that follow.
+struct SavedPlace { bool Known; int32_t X, Y, Width, Height; };
+static SavedPlace Saved;
+static const Surface* RealSurface;
+static Surface CountingSurface;
+
+static void ForgetSavedPlace() { Saved = SavedPlace(); }
 
 void ResetGraphSpy()
 {
     GraphSpy = GraphSpyRecord();
     GraphSpy.On = true;
+    GraphSpy.HeapAllocsAtReset = VpcHeapAllocations();
 }
 
-// Width and height of each image GetImage stored, by buffer.
-static std::map<const void*, std::pair<int32_t, int32_t>> ImageExtent;
+uint32_t HeapAllocsSinceSpyReset() { return VpcHeapAllocations() - GraphSpy.HeapAllocsAtReset; }
 
-static void CheckBox(const char* call, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+static void NoteOutside(const std::string& what)
 {
-    int32_t maxX = GetMaxX(), maxY = GetMaxY();
-    bool ok = 0 <= x1 && x1 <= x2 && x2 <= maxX && 0 <= y1 && y1 <= y2 && y2 <= maxY;
-    if (ok) return;
-    if (GraphSpy.Outside++ == 0)
-        GraphSpy.FirstOutside = std::string(call) + " (" + std::to_string(x1) + ", " + std::to_string(y1) +
-                                ") - (" + std::to_string(x2) + ", " + std::to_string(y2) + ")";
+    if (GraphSpy.Outside++ == 0) GraphSpy.FirstOutside = what;
 }
 
-extern "C" {
-void __real__Z8GetImagessssPv(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap);
-void __real__Z8PutImagessPKvt(int16_t x, int16_t y, const void* bitmap, uint16_t op);
-void __real__Z12PutImagePartssPKvsssst(int16_t x, int16_t y, const void* bitmap, int16_t left, int16_t top,
-                                         int16_t right, int16_t bottom, uint16_t op);
-void __real__Z8PutPixelsst(int16_t x, int16_t y, uint16_t color);
-void* __real__Z9HeapAlloct(uint16_t size);
-void __real__Z15CallMouseDriverP9MouseRegsPv(MouseRegs* regs, void* buffer);
-
-void __wrap__Z8GetImagessssPv(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
+static std::string Box(int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    ImageExtent[bitmap] = std::make_pair((int32_t)x2 - x1 + 1, (int32_t)y2 - y1 + 1);
+    return " (" + std::to_string(x) + ", " + std::to_string(y) + ") - (" + std::to_string(x + w - 1) + ", " +
+           std::to_string(y + h - 1) + ")";
+}
+
+// The library's image that holds the image row at p, or null.
+static const uint8_t* LibraryImage(const uint8_t* p)
+{
+    const MouseStateRecord& m = MouseState;
+    for (const void* image : {m.ImgBack, m.ImgScreen, m.ImgCursor}) {
+        const uint8_t* start = (const uint8_t*)image;
+        if (start && start <= p && p < start + m.ImgSize) return start;
+    }
+    return nullptr;
+}
+
+static int32_t ImageWidth(const uint8_t* image) { return (image[0] | (image[1] << 8)) + 1; }
+static int32_t ImageHeight(const uint8_t* image) { return (image[2] | (image[3] << 8)) + 1; }
+
+static bool OnSavedPlace(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    return Saved.Known && x == Saved.X && y == Saved.Y && w == Saved.Width && h == Saved.Height;
+}
+
+static void SpyReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, uint8_t* image, uint16_t rowBytes,
+                        uint16_t start)
+{
+    const uint8_t* base = LibraryImage(image);
+    bool whole = base && image == base + 4 && start == 0 && count == ImageWidth(base) && rows == ImageHeight(base);
     if (GraphSpy.On) {
         GraphSpy.GetImages++;
-        CheckBox("GetImage", x1, y1, x2, y2);
+        if (!base) NoteOutside("GetImage into an image not the library's" + Box(x, y, count, rows));
+        else if (!whole) NoteOutside("GetImage cut to" + Box(x, y, count, rows));
     }
-    __real__Z8GetImagessssPv(x1, y1, x2, y2, bitmap);
+    if (base && base == MouseState.ImgBack) Saved = SavedPlace{whole, x, y, count, rows};
+    RealSurface->ReadRows(y, rows, x, count, image, rowBytes, start);
 }
 
-void __wrap__Z8PutImagessPKvt(int16_t x, int16_t y, const void* bitmap, uint16_t op)
+static void SpyWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, const uint8_t* image, uint16_t rowBytes,
+                         uint16_t start, uint8_t op)
 {
     if (GraphSpy.On) {
         GraphSpy.PutImages++;
-        auto it = ImageExtent.find(bitmap);
-        if (it != ImageExtent.end())
-            CheckBox("PutImage", x, y, x + it->second.first - 1, y + it->second.second - 1);
-        else
-            CheckBox("PutImage of an image not captured while spying", x, y, x, y);
+        if (!LibraryImage(image)) NoteOutside("PutImage of an image not the library's" + Box(x, y, count, rows));
+        else if (!OnSavedPlace(x, y, count, rows)) NoteOutside("PutImage off the saved place, at" + Box(x, y, count, rows));
     }
-    __real__Z8PutImagessPKvt(x, y, bitmap, op);
+    RealSurface->WriteRows(y, rows, x, count, image, rowBytes, start, op);
 }
 
-void __wrap__Z12PutImagePartssPKvsssst(int16_t x, int16_t y, const void* bitmap, int16_t left, int16_t top,
-                                       int16_t right, int16_t bottom, uint16_t op)
-{
-    if (GraphSpy.On) {
-        GraphSpy.PutImages++;
-        CheckBox("PutImagePart", x, y, (int32_t)x + right - left, (int32_t)y + bottom - top);
-    }
-    __real__Z12PutImagePartssPKvsssst(x, y, bitmap, left, top, right, bottom, op);
-}
-
-void __wrap__Z8PutPixelsst(int16_t x, int16_t y, uint16_t color)
+static void SpyPutPixel(int16_t x, int16_t y, uint8_t color)
 {
     if (GraphSpy.On) {
         GraphSpy.PutPixels++;
-        CheckBox("PutPixel", x, y, x, y);
+        bool inside = Saved.Known && Saved.X <= x && x < Saved.X + Saved.Width && Saved.Y <= y && y < Saved.Y + Saved.Height;
+        if (!inside) NoteOutside("PutPixel off the saved place, at" + Box(x, y, 1, 1));
     }
-    __real__Z8PutPixelsst(x, y, color);
+    RealSurface->PutPixel(x, y, color);
 }
 
-void* __wrap__Z9HeapAlloct(uint16_t size)
+static void InstallCountingSurface()
 {
-    if (GraphSpy.On) GraphSpy.HeapAllocs++;
-    return __real__Z9HeapAlloct(size);
-}
-
-void __wrap__Z15CallMouseDriverP9MouseRegsPv(MouseRegs* regs, void* buffer)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    if (regs->AX == 0x03 && ReadsBeforeMove > 0 && --ReadsBeforeMove == 0) VpcPointerMoveTo(MoveAtReadX, MoveAtReadY);
-    if (!BusyLogOn) return __real__Z15CallMouseDriverP9MouseRegsPv(regs, buffer);
-    if (!BusyAtCalls.empty()) BusyAtCalls += ' ';
-    BusyAtCalls += hex[(regs->AX >> 4) & 15];
-    BusyAtCalls += hex[regs->AX & 15];
-    BusyAtCalls += MouseState.Busy ? ":1" : ":0";
-    __real__Z15CallMouseDriverP9MouseRegsPv(regs, buffer);
-}
+    RealSurface = Graph.Screen;
+    CountingSurface = *RealSurface;
+    CountingSurface.ReadRows = SpyReadRows;
+    CountingSurface.WriteRows = SpyWriteRows;
+    CountingSurface.PutPixel = SpyPutPixel;
+    Graph.Screen = &CountingSurface;
 }
 
 // [SECTION] Fixture

@@ -1,5 +1,5 @@
 // mouse_fixture.h - a booted virtual PC with the mouse library started, the
-// driver's call log, the screen, and a spy on the library's graphics calls.
+// driver's call log, the screen, and a spy on the library's graphics work.
 #ifndef TESTS_MOUSE_MOUSE_FIXTURE_H
 #define TESTS_MOUSE_MOUSE_FIXTURE_H
 
@@ -36,7 +36,8 @@ extern const MouseStateRecord LoadTimeState;
 void StartMachine(const MachineSetup& setup);
 // Runs the exit chain as the platform does at the end of a program.
 void RunExitChain();
-// InitGraph with autodetection and the driver files of the build; true on grOk.
+// InitGraph with autodetection and the driver files of the build, drawing
+// through the spy's surface; true on grOk.
 bool StartGraphics();
 
 // [SECTION] Driver call log
@@ -61,18 +62,25 @@ void                 PaintPattern(uint32_t seed);      // a pseudo-random pictur
 int32_t DiffOutside(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
                     int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
-// [SECTION] Graphics call spy (the link wraps GetImage, PutImage, PutImagePart, PutPixel, HeapAlloc)
+// [SECTION] Graphics call spy
+// A surface over the real one that StartGraphics installs: the library's
+// GetImage, PutImage and PutImagePart, and PutPixel as they reach it, cut to
+// the screen by the graphics library. The heap counts its own allocations.
 struct GraphSpyRecord {
     bool     On;             // calls are counted and checked
     uint32_t GetImages;      // calls since the last reset
     uint32_t PutImages;      // PutImage and PutImagePart
     uint32_t PutPixels;
-    uint32_t HeapAllocs;
-    uint32_t Outside;        // calls that reached a pixel outside the screen
+    uint32_t HeapAllocsAtReset; // VpcHeapAllocations at the last reset
+    // Calls cut at the screen's edge: a read that does not cover its image
+    // whole, a put or a pixel not on the place where the background was
+    // saved last, or an image that is not the library's.
+    uint32_t Outside;
     std::string FirstOutside;// the first such call, for the failure message
 };
 extern GraphSpyRecord GraphSpy;
-void ResetGraphSpy();       // zero the counts and switch the spy on
+void     ResetGraphSpy();           // zero the counts and switch the spy on
+uint32_t HeapAllocsSinceSpyReset(); // HeapAlloc's blocks since then
 
 // [SECTION] Fixture
 class Mouse : public ::testing::Test {

@@ -261,7 +261,7 @@ static DrawCount MoveAndCount(int16_t x, int16_t y)
     ResetGraphSpy();
     MovePointer(x, y);
     PollMouse();
-    return DrawCount{GraphSpy.PutPixels, GraphSpy.GetImages, GraphSpy.PutImages, GraphSpy.HeapAllocs};
+    return DrawCount{GraphSpy.PutPixels, GraphSpy.GetImages, GraphSpy.PutImages, HeapAllocsSinceSpyReset()};
 }
 
 // The images are built once for a shape, wherever the block is then, and a

@@ -120,6 +120,22 @@ TEST_F(Heap, EmptyHeapHasNoBlocks)
     EXPECT_EXIT(HeapAlloc(1), ::testing::ExitedWithCode(203), "Runtime error 203");
 }
 
+// The count that tests use to say a path allocates nothing: blocks handed
+// out, not blocks held.
+TEST_F(Heap, CountsBlocksHandedOut)
+{
+    EXPECT_EQ(0u, VpcHeapAllocations()) << "expected none after boot";
+    void* a = HeapAlloc(64);
+    HeapAlloc(8);
+    EXPECT_EQ(2u, VpcHeapAllocations());
+    HeapFree(a, 64);
+    EXPECT_EQ(2u, VpcHeapAllocations()) << "expected a release not to count";
+    HeapAlloc(64);
+    EXPECT_EQ(3u, VpcHeapAllocations()) << "expected a block in a hole to count";
+    VpcBoot();
+    EXPECT_EQ(0u, VpcHeapAllocations()) << "expected boot to start the count again";
+}
+
 TEST_F(Heap, BootGivesBackEveryBlock)
 {
     HeapAlloc(500);

@@ -41,6 +41,7 @@ struct HeapState {
     HeapExtent* Free;      // free extents, ascending Start, never touching each other
     uint32_t    Count;     // extents in Free
     uint32_t    Capacity;  // room in Free: at most one extent per two grains, plus one
+    uint32_t    Allocations; // blocks handed out since the reset
 };
 static HeapState Heap;
 
@@ -85,10 +86,13 @@ void* HeapAlloc(uint16_t size)
             Heap.Count--;
         }
         HEAP_UNPOISON(block, size);
+        Heap.Allocations++;
         return block;
     }
     RunError(RunErrorHeap);
 }
+
+uint32_t VpcHeapAllocations() { return Heap.Allocations; }
 
 void HeapFree(void* block, uint16_t size)
 {

@@ -233,8 +233,11 @@ struct DriverLog {
     uint16_t                   Capacity;  // most calls kept
     uint32_t                   Dropped;   // calls made while full
     std::vector<VpcDriverCall> Calls;     // oldest first
+    VpcDriverCallWatch         Watch;     // sees each call before the driver answers; logged or not
 };
 static DriverLog Log;
+
+void VpcDriverWatchCalls(VpcDriverCallWatch watch) { Log.Watch = watch; }
 
 void VpcDriverLogStart(uint16_t capacity)
 {
@@ -512,6 +515,8 @@ static void CallDriver(MouseRegs* regs, void* buffer, uint16_t* es)
         return;
     if (vector.Segment != VpcDriverSeg || vector.Offset != VpcDriverEntry)
         RunError(RunErrorMemory);
+    if (Log.Watch)
+        Log.Watch(regs);
     if (!Log.On) {
         RunDriver(regs, buffer, es);
         return;
@@ -531,6 +536,7 @@ void VpcDriverBoot()
     Log.On      = false;
     Log.Dropped = 0;
     Log.Calls.clear();
+    Log.Watch   = nullptr;
     Driver.Buttons = 0;
     ResetState();
     ResetCounters();

@@ -59,5 +59,11 @@ void                 VpcDriverLogStop();
 uint16_t             VpcDriverLogCount();
 const VpcDriverCall* VpcDriverLogEntry(uint16_t index);   // null when index >= VpcDriverLogCount()
 uint32_t             VpcDriverLogDropped();                // calls made while the log was full
+// A test's look at each call that reaches the driver, logged or not, as it
+// comes and before the driver answers: the program's state at the call, or
+// the pointer moved just before a read as a DOS driver moves it from its
+// interrupt. Null (as boot leaves it): none.
+typedef void (*VpcDriverCallWatch)(const MouseRegs* in);
+void                 VpcDriverWatchCalls(VpcDriverCallWatch watch);
 
 #endif

@@ -201,6 +201,7 @@ void VpcCheckSignal();
 // [SECTION] Boot
 // The parts of boot that belong to other modules.
 void VpcHeapReset();                 // one free block of VpcCfg.HeapSize bytes
+uint32_t VpcHeapAllocations();       // blocks HeapAlloc handed out since the reset (tests: none on a path)
 void VpcConsoleReset();              // TextAttr 07h, no half-read extended key
 
 // Puts the whole machine in its power-on state for VpcCfg: memory, BIOS data
