@@ -17,6 +17,9 @@ enum {
     TickGroupMask      = 0xFFFC  // the animation steps once per four BIOS ticks
 };
 
+// A built-in cursor's number, clamped to 0..last.
+static int16_t BuiltInNumber(int16_t number, int16_t last) { return number > last ? last : number < 0 ? (int16_t)0 : number; }
+
 // A graphics shape into the record and the driver (driver function 09h with
 // the hot spot and the 32 mask words); the next draw builds it afresh.
 static void InstallGraphicsShape(const CursorShape* shape) {
@@ -52,18 +55,11 @@ void SelectGraphicsCursor(int16_t Number) {
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
     MouseBusy busy;
-    m.GraphicsCursorNo = Number;
-    const CursorShape* entry;
-    if (Number == AnimatedCursor) {
-        m.Animating = 1;
-        entry = &AnimFrames[0];
-    } else {
-        m.Animating = 0;
-        m.GraphicsCursorNo = Number > GraphicsCursorLast ? (int16_t)GraphicsCursorLast : Number < 0 ? (int16_t)0 : Number;
-        entry = &GraphicsCursors[m.GraphicsCursorNo];
-    }
+    bool animated = Number == AnimatedCursor;
+    m.Animating = animated;
+    m.GraphicsCursorNo = animated ? Number : BuiltInNumber(Number, GraphicsCursorLast);
     HideFrame frame;
-    InstallGraphicsShape(entry);
+    InstallGraphicsShape(animated ? &AnimFrames[0] : &GraphicsCursors[m.GraphicsCursorNo]);
 }
 
 void SetTextCursor(uint16_t Kind, uint16_t ScreenMask, uint16_t CursorMask) {
@@ -81,24 +77,21 @@ void SelectTextCursor(int16_t Number) {
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
     MouseBusy busy;
-    m.TextCursorNo = Number;
+    bool animated = Number == AnimatedCursor;
+    m.Animating = animated;
+    m.TextCursorNo = animated ? Number : BuiltInNumber(Number, TextCursorLast);
     HideFrame frame;
     TextCursor cursor;
-    if (Number == AnimatedCursor) {
-        m.Animating = 1;
+    if (animated) {
         cursor = TextCursors[TextAnimFirst];
+    } else if (m.TextCursorNo > 0) {
+        cursor = TextCursors[m.TextCursorNo - 1];
     } else {
-        m.Animating = 0;
-        m.TextCursorNo = Number > TextCursorLast ? (int16_t)TextCursorLast : Number < 0 ? (int16_t)0 : Number;
-        if (m.TextCursorNo > 0) {
-            cursor = TextCursors[m.TextCursorNo - 1];
-        } else {
-            // The hardware cursor in the shape the BIOS keeps: start line at
-            // 0040:0061, end line at 0040:0060.
-            cursor.Kind = 1;
-            cursor.ScreenMask = FarReadByte(FarAdd(m.CursorTypePtr, 1));
-            cursor.CursorMask = FarReadByte(m.CursorTypePtr);
-        }
+        // The hardware cursor in the shape the BIOS keeps: start line at
+        // 0040:0061, end line at 0040:0060.
+        cursor.Kind = 1;
+        cursor.ScreenMask = FarReadByte(FarAdd(m.CursorTypePtr, 1));
+        cursor.CursorMask = FarReadByte(m.CursorTypePtr);
     }
     InstallTextShape(cursor);
 }
