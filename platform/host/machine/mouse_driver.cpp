@@ -234,10 +234,17 @@ struct DriverLog {
     uint32_t                   Dropped;   // calls made while full
     std::vector<VpcDriverCall> Calls;     // oldest first
     VpcDriverCallWatch         Watch;     // sees each call before the driver answers; logged or not
+    bool                       Observed;  // On or a Watch: a call takes the long way (a program's calls do not)
 };
 static DriverLog Log;
 
-void VpcDriverWatchCalls(VpcDriverCallWatch watch) { Log.Watch = watch; }
+static void NoteObserved() { Log.Observed = Log.On || Log.Watch; }
+
+void VpcDriverWatchCalls(VpcDriverCallWatch watch)
+{
+    Log.Watch = watch;
+    NoteObserved();
+}
 
 void VpcDriverLogStart(uint16_t capacity)
 {
@@ -246,9 +253,15 @@ void VpcDriverLogStart(uint16_t capacity)
     Log.Dropped  = 0;
     Log.Calls.clear();
     Log.Calls.reserve(capacity);
+    NoteObserved();
 }
 
-void     VpcDriverLogStop()    { Log.On = false; }
+void VpcDriverLogStop()
+{
+    Log.On = false;
+    NoteObserved();
+}
+
 uint16_t VpcDriverLogCount()   { return (uint16_t)Log.Calls.size(); }
 uint32_t VpcDriverLogDropped() { return Log.Dropped; }
 
@@ -515,15 +528,16 @@ static void CallDriver(MouseRegs* regs, void* buffer, uint16_t* es)
         return;
     if (vector.Segment != VpcDriverSeg || vector.Offset != VpcDriverEntry)
         RunError(RunErrorMemory);
-    if (Log.Watch)
-        Log.Watch(regs);
-    if (!Log.On) {
+    if (!Log.Observed) {
         RunDriver(regs, buffer, es);
         return;
     }
+    if (Log.Watch)
+        Log.Watch(regs);
     MouseRegs in = *regs;
     RunDriver(regs, buffer, es);
-    LogCall(in, *regs);
+    if (Log.On)
+        LogCall(in, *regs);
 }
 
 // DX stays the caller's: a host buffer has no offset to put there.
@@ -537,6 +551,7 @@ void VpcDriverBoot()
     Log.Dropped = 0;
     Log.Calls.clear();
     Log.Watch   = nullptr;
+    NoteObserved();
     Driver.Buttons = 0;
     ResetState();
     ResetCounters();
