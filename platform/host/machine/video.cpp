@@ -5,6 +5,7 @@
 //   [SECTION] Colours
 //   [SECTION] Setting a mode
 //   [SECTION] Platform operations (video.h)
+//   [SECTION] The framebuffer as a graphics library draws on it (machine/video.h)
 //   [SECTION] Reading the BIOS data area
 //
 // A mode set fills the BIOS data area as INT 10h AH=00h does, clears the
@@ -13,6 +14,7 @@
 // show is ignored, as a BIOS without it leaves the mode as it was.
 #include "platform/host/machine/vpc.h"
 #include "platform/host/machine/mouse_driver.h"
+#include "platform/host/machine/video.h"
 #include "platform/bios.h"
 #include "platform/video.h"
 
@@ -226,6 +228,26 @@ void SetHerculesGraphics(bool on)
     std::memset(VpcScreen.Pixels, 0, sizeof VpcScreen.Pixels);
     VpcScreen.Changes++;
 }
+
+// [SECTION] The framebuffer as a graphics library draws on it (machine/video.h)
+VpcFramebuffer VpcGraphicsFramebuffer()
+{
+    VpcFramebuffer screen;
+    screen.Pixels = VpcScreen.Pixels;
+    screen.Width = VpcScreen.Width;
+    screen.Height = VpcScreen.Height;
+    screen.ColorMask = VpcScreen.ColorMask;
+    return screen;
+}
+
+void VpcSetColors(const uint8_t* rgb, int count)
+{
+    for (int i = 0; i < count; i++, rgb += 3)
+        VpcScreen.Palette[i] = ((uint32_t)rgb[0] << 16) | ((uint32_t)rgb[1] << 8) | rgb[2];
+    VpcScreen.Changes++;
+}
+
+void VpcScreenChanged() { VpcScreen.Changes++; }
 
 // [SECTION] Reading the BIOS data area
 bool VpcTextShown()
