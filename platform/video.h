@@ -4,7 +4,8 @@
 
 #include "platform/types.h"
 
-// BGI driver numbers, also the adapter kinds the platform detects.
+// The adapter kinds the platform detects, as BGI driver numbers (graph.h
+// gives them Borland's names).
 enum {
     AdapterNone     = 0,
     AdapterCga      = 1,
