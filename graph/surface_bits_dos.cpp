@@ -11,8 +11,8 @@ struct BitScreen {
     VideoRows Rows;
 };
 
-static const BitScreen CgaScreen = { 0xB800, { 80, 1, 1 } };
-static const BitScreen HercScreen = { 0xB000, { 90, 3, 2 } };
+static const BitScreen CgaScreen = { VideoSegmentColorText, { 80, 1, 1 } };
+static const BitScreen HercScreen = { VideoSegmentMono, { 90, 3, 2 } };
 static const BitScreen* Screen = &CgaScreen;   // the screen being drawn
 
 static void CgaStart(const SurfaceMode*) { Screen = &CgaScreen; }

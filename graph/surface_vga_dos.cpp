@@ -40,7 +40,7 @@ enum {
     SeqMapMask  = 2,
     ModeReadCompare = 0x08,             // read mode 1, write mode 0
     RowBytes    = 80,
-    VideoSeg    = 0xA000
+    VideoSeg    = VideoSegmentPlanar
 };
 
 // clang-format off

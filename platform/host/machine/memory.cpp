@@ -71,5 +71,5 @@ void SetIntVec(uint8_t number, FarPtr handler)
 // counts as a change of the screen, so frontends that redraw on change see it.
 void VpcNoteMemoryWrite(uint32_t linear, uint16_t bytes)
 {
-    if (linear + bytes > 0xA0000 && linear < 0xC0000) VpcScreen.Changes++;
+    if (linear + bytes > (uint32_t)VideoSegmentPlanar << 4 && linear < 0xC0000) VpcScreen.Changes++;
 }

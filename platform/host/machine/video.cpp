@@ -152,7 +152,7 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows)
 {
     const VpcModeInfo* m = FindMode(mode);
     if (!m) return;
-    bool mono = mode == 7;
+    bool mono = mode == VideoModeMonoText;
 
     WriteBiosByte(BiosVideoMode, mode);
     WriteBiosWord(BiosColumns, m->Columns);
@@ -161,7 +161,7 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows)
     for (int page = 0; page < 8; page++) WriteBiosWord((uint16_t)(BiosCursorPos + 2 * page), 0);
     WriteBiosWord(BiosCursorType, mono ? 0x0B0C : 0x0607);   // start line high, end line low
     WriteBiosByte(BiosActivePage, 0);
-    WriteBiosWord(BiosCrtcPort, mono ? 0x3B4 : 0x3D4);
+    WriteBiosWord(BiosCrtcPort, mono ? CrtcPortMono : CrtcPortColor);
     WriteBiosByte(BiosRowsMinusOne, (uint8_t)(m->Rows - 1));
     WriteBiosWord(BiosCharHeight, m->CharHeight);
 
@@ -178,7 +178,7 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows)
     } else {
         uint8_t textRows = (mode == 3 && (rows == 43 || rows == 50)) ? rows : 25;
         SetTextGeometry(m->Columns, textRows, textRows == 25 ? m->CharHeight : 8);
-        uint32_t base = mono ? 0xB0000 : 0xB8000;
+        uint32_t base = (uint32_t)(mono ? VideoSegmentMono : VideoSegmentColorText) << 4;
         for (uint32_t a = base; a < base + 0x8000; a += 2) {
             VpcMemory[a]     = 0x20;
             VpcMemory[a + 1] = 0x07;
@@ -253,7 +253,7 @@ void VpcScreenChanged() { VpcScreen.Changes++; }
 bool VpcTextShown()
 {
     uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-    return !VpcScreen.Graphics && (mode <= 3 || mode == 7);
+    return !VpcScreen.Graphics && IsTextVideoMode(mode);
 }
 
 uint8_t VpcTextRows()
