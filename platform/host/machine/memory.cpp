@@ -1,6 +1,7 @@
 // memory.cpp - the emulated megabyte, far pointers into it, and the
 // interrupt vector table at 0000:0000 as DOS's get/set vector reach it.
 #include "platform/host/machine/vpc.h"
+#include "platform/bios.h"
 #include "platform/vectors.h"
 
 uint8_t VpcMemory[VpcMemorySize];
@@ -13,7 +14,8 @@ uint8_t VpcMemory[VpcMemorySize];
 // (a spin call, passes.cpp), so under a script its ticks come.
 static inline void SyncIfTick(uint32_t linear)
 {
-    if (linear >= 0x46C && linear <= 0x470) {
+    const uint32_t tick = VpcLinear(BiosPtr(BiosTickLow));
+    if (linear >= tick && linear <= tick + 4) {
         VpcSpinCall();
         VpcSyncClock();
     }
