@@ -16,7 +16,7 @@ struct ChangeCase {
     bool                  Changes;   // writes pixels
 };
 
-TEST_F(ScreenChanges, DrawingCountsReadingDoesNot)
+TEST_F(ScreenChanges, DrawsCountReadsDoNot)
 {
     static std::vector<uint8_t> block(ImageSize(0, 0, 15, 15));
     const ChangeCase cases[] = {

@@ -40,7 +40,7 @@ TEST(AppendText, BuildsTextUpToItsLimit)
 // The keys the machine types, as the programs decode them: the scan codes
 // are the machine's and the programs' both, so a wrong one moves the wrong
 // way on one side only.
-TEST(ReadKeyCode, CharactersAndExtendedKeys)
+TEST(ReadKeyCode, CharsAndExtendedKeys)
 {
     const struct { uint16_t word; uint8_t code; const char* what; } cases[] = {
         {VpcExtendedKeyWord(KeyHome, 0), 0xC7, "Home"},   {VpcExtendedKeyWord(KeyUp, 0), 0xC8, "Up"},
