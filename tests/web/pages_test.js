@@ -200,7 +200,10 @@ const Screens = {
     {name: 'tmouse in 80x25 on vga', settings: {}, viewport: [800, 600], drawn: [80, 128, 640, 400],
      margins: [80, 80, 72, 72],
      steps: [{point: [180, 228], pixel: [100, 100]}, {click: 'right'}, {click: 'left'}, {key: 'ArrowDown'},
-             {key: 'ArrowRight'}, {key: 'r'}, {key: 'l'}, {point: [719, 527], pixel: [639, 399]}, {click: 'left'}],
+             {key: 'ArrowRight'}, {key: 'r'}, {key: 'l'}, {point: [719, 527], pixel: [639, 399]}, {click: 'left'},
+             // The last pixel row of text row 7 (16 pixel rows each), then
+             // the first of row 8: a pointer a pixel off either way is a row off.
+             {point: [180, 255], pixel: [100, 127]}, {point: [180, 256], pixel: [100, 128]}],
      end: 'Escape'},
     // 320x400: two device columns a pixel.
     {name: 'tmouse in 40x25', settings: {VPC_TEXT: '40x25'}, viewport: [800, 600], drawn: [80, 128, 640, 400],
@@ -222,13 +225,14 @@ const Screens = {
      margins: [60, 60, 133, 134],
      steps: [{point: [76, 182], pixel: [8, 8]}, {click: 'left'}, {click: 'right'}, {click: 'right'}, {key: 'ArrowDown'}],
      end: 'Escape'},
-    // Pixels on the first row of a text row: one pixel off is a row off.
-    // Page point (640, 364) is device (960, 546): pixel ((960 - 320) / 2,
-    // (546 - 225) / 2) = (320, 160.5), the first row of text row 10.
+    // Pixels on the first and the last row of a text row: one pixel off is
+    // a row off. Page point (640, 364) is device (960, 546): pixel ((960 -
+    // 320) / 2, (546 - 225) / 2) = (320, 160.5), the first row of text row
+    // 10; (640, 362) is device (960, 543): pixel row 159, the last of row 9.
     {name: 'tmouse in 80x25 at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5],
      drawn: [320, 225, 1280, 800], margins: [320, 320, 175, 175],
      steps: [{point: [500, 300], pixel: [215, 112]}, {click: 'left'}, {point: [640, 364], pixel: [320, 160]},
-             {click: 'right'}, {point: [1066, 662], pixel: [639, 384]}],
+             {click: 'right'}, {point: [640, 362], pixel: [320, 159]}, {point: [1066, 662], pixel: [639, 384]}],
      end: 'Escape'}
   ],
   // The guide's paint: the wheel and the right button step the colour (the
@@ -773,8 +777,7 @@ async function expectScreen(page, check, tag) {
   const shown = path.join(out, `${tag}-page.png`);
   await saveCanvas(page, shown);
   const step = check.step;
-  const where = step.driver ? ` (${step.point ? `page point ${step.point.join(', ')}, ` : ''}over canvas pixel ` +
-                              `${step.pixel.join(', ')}: driver ${step.driver.x}, ${step.driver.y})` : '';
+  const where = step.driver ? ` (over canvas pixel ${step.pixel.join(', ')}: driver ${step.driver.x}, ${step.driver.y})` : '';
   const what = got.differing < 0
     ? `a ${got.width}x${got.height} canvas, expected ${images[0].width}x${images[0].height}`
     : `${got.differing} pixels different, the first at (${got.first.x}, ${got.first.y}): ` +
