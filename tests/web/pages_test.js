@@ -29,16 +29,10 @@
 // emcmake, the node modules or chromium missing, or chromium cannot start.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const {spawnSync} = require('child_process');
-const {chromiumFlags, browserTools, startServer, readCanvas, sleep, waiter} = require('./chromium');
-
-const Skip = 77;
-// Seconds any one wait may take: generous, since the suite runs tests side
-// by side on a loaded machine. A wait ends as soon as its condition holds.
-const Patience = 30;
-const waitFor = waiter(Patience);
+const {readArguments, refuse, expectFiles, CaseFailure, runCases, runTest, sleep, waitFor, Patience, startServer,
+       runHost: runHostFile} = require('./harness');
+const {browserTools, launchBrowser, readCanvas, pageState} = require('./chromium');
 
 // [SECTION] The cases
 //
@@ -413,61 +407,25 @@ const Ends = [
 ];
 
 // [SECTION] Arguments and what the tests need
-function usage(text) {
-  console.error(`pages_test.js: ${text}`);
-  console.error('usage: node pages_test.js SITE HOST_BIN RESULTS GROUP   (GROUP: gmouse, eyes, tmouse, layout, textlayout, settings or paint)');
-  process.exit(2);
-}
-const args = process.argv.slice(2);
-if (args.length !== 4) usage(`expected 4 arguments, got ${args.length}`);
-const [site, hostBin, results, group] = args;
-if (!(group in Screens) && group !== 'settings') usage(`unknown group '${group}'`);
-function bad(text) {
-  console.error(`pages_test.js: ${text}`);
-  process.exit(2);
-}
-function skip(text) {
-  console.log(`SKIPPED: ${text}`);
-  process.exit(Skip);
-}
-
-const {puppeteer, PNG, chromium} = browserTools();
+const [site, hostBin, results, group] = readArguments(['SITE', 'HOST_BIN', 'RESULTS', 'GROUP'],
+                                                      'GROUP: gmouse, eyes, tmouse, layout, textlayout, settings or paint');
+if (!(group in Screens) && group !== 'settings') refuse(`unknown group '${group}'`);
+const {PNG} = browserTools();
 const groupPrograms = group in Screens ? Screens[group].map((c) => c.program || group) : ['gmouse', 'eyes', 'tmouse'];
-for (const program of new Set(groupPrograms)) {
-  for (const file of [path.join(site, `${program}.html`), path.join(hostBin, program)]) {
-    if (!fs.existsSync(file)) bad(`expected ${file} (the site from scripts/web-build, the host's programs), got no such file`);
-  }
-}
+expectFiles(Array.from(new Set(groupPrograms), (program) => [path.join(site, `${program}.html`), path.join(hostBin, program)]).flat(),
+            "the site from scripts/web-build, the host's programs");
 const out = path.resolve(results, group);
 fs.rmSync(out, {recursive: true, force: true});
 fs.mkdirSync(out, {recursive: true});
 
-// [SECTION] Failures
-let failures = 0;
-function fail(text) {
-  failures++;
-  console.log(`FAIL: ${text}`);
-}
-// Thrown to end a case that cannot go on; the message says what was wrong.
-class CaseFailure extends Error {}
-
-
-// Polls check() until it gives a truthy value, at most Patience seconds; the
-// last value otherwise (check decides what a failure is).
-
 // [SECTION] The host's runs
-// The host program with exactly these VPC_ settings and the script's lines;
-// its exit code and its output lines (stdout, then stderr).
+// The host program with exactly these VPC_ settings and the script's
+// lines, in HOST_BIN (where its driver files are): its exit code and its
+// output lines (stdout, then stderr).
 function runHost(program, settings, lines, name) {
   const script = path.join(out, `${name}.script`);
   fs.writeFileSync(script, lines.join('\n') + '\n');
-  const env = {};
-  for (const [key, value] of Object.entries(process.env)) if (!key.startsWith('VPC_')) env[key] = value;
-  Object.assign(env, settings, {VPC_SCRIPT: script});
-  const run = spawnSync(path.resolve(hostBin, program), [], {cwd: hostBin, env, encoding: 'utf8', timeout: Patience * 2000});
-  if (run.error) throw new CaseFailure(`the host's ${program} for ${name}: ${run.error.message}`);
-  const split = (text) => text.split('\n').filter((line, i, all) => i < all.length - 1 || line !== '');
-  return {code: run.status, output: split(run.stdout).concat(split(run.stderr))};
+  return runHostFile(path.join(hostBin, program), settings, script, hostBin);
 }
 
 // [SECTION] The screen's pixels and the driver's
@@ -532,8 +490,6 @@ async function openPage(browser, viewport) {
   page.on('pageerror', (e) => errors.push(e.message));
   return {page, errors};
 }
-
-function pageState(page) { return page.evaluate(() => Object.assign({}, window.mouselibPage)); }
 
 // The screen as the page has it: the mode's image size, the device pixels
 // a CSS pixel, and where the canvas is laid out, in device pixels: [left,
@@ -1105,34 +1061,13 @@ async function hiddenCase(browser, address) {
 }
 
 // [SECTION] The run
-
-// A browser at `scale` device pixels a CSS pixel (other than 1: chromium's
-// --force-device-scale-factor, the scale a display or the browser's zoom
-// gives).
-async function launch(scale = 1) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-chromium-'));
-  try {
-    const args = chromiumFlags().concat(scale === 1 ? [] : [`--force-device-scale-factor=${scale}`]);
-    const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args,
-                                            timeout: 2 * Patience * 1000});
-    return {browser, profile};
-  } catch (e) {
-    fs.rmSync(profile, {recursive: true, force: true});
-    // One that started but never answered is a fault to see, not a skip.
-    if (e.name === 'TimeoutError') throw e;
-    skip(`chromium (${chromium}) cannot start: ${e.message.split('\n')[0]}`);
-  }
-}
-
 async function main() {
-  const {browser, profile} = await launch();
-  // The browsers of other scales, started as the cases ask for them.
-  const others = new Map();
+  const browsers = new Map();   // by scale, started as the cases ask for them
   const browserFor = async (scale) => {
-    if (scale === 1) return browser;
-    if (!others.has(scale)) others.set(scale, await launch(scale));
-    return others.get(scale).browser;
+    if (!browsers.has(scale)) browsers.set(scale, await launchBrowser(scale));
+    return browsers.get(scale).browser;
   };
+  const browser = await browserFor(1);
   let server;
   try {
     let address;
@@ -1145,32 +1080,11 @@ async function main() {
           .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)},
                    {name: 'eyes in a hidden page', run: () => hiddenCase(browser, address)}])
       : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browserFor, address, c.program || group, c, i)}));
-    for (const c of cases) {
-      const started = Date.now();
-      try {
-        await c.run();
-        console.log(`ok   ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-      } catch (e) {
-        if (!(e instanceof CaseFailure)) throw e;
-        fail(`${c.name}: ${e.message}`);
-      }
-    }
+    await runCases(cases);
   } finally {
-    for (const other of others.values()) {
-      await other.browser.close();
-      fs.rmSync(other.profile, {recursive: true, force: true});
-    }
-    await browser.close();
+    for (const started of browsers.values()) await started.close();
     if (server) server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  if (failures) {
-    console.log(`${failures} case(s) failed; the host's scripts and snaps are in ${out}`);
-    process.exit(1);
   }
 }
 
-main().catch((e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runTest(main, `the host's scripts and snaps are in ${out}`);
