@@ -5,7 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const os = require('os');
-const {Patience, skip} = require('./harness');
+const {Patience, skip, startServer} = require('./harness');
 
 // The executable file NAME in a folder of PATH; null when there is none.
 function onPath(name) {
@@ -92,6 +92,28 @@ async function launchBrowser(scale = 1) {
   }
 }
 
+// A browser test's session: web/serve.js on the folder SITE and chromium,
+// for run({address, browser, browserAt}): `browser` at one device pixel a
+// CSS pixel, browserAt(scale) one at that scale, started when first asked
+// for; all stopped after run, whatever it did. Gives what run gave.
+async function browseSite(site, run) {
+  const started = new Map();
+  const browserAt = async (scale) => {
+    if (!started.has(scale)) started.set(scale, await launchBrowser(scale));
+    return started.get(scale).browser;
+  };
+  let server;
+  try {
+    const browser = await browserAt(1);
+    let address;
+    ({server, address} = await startServer(site));
+    return await run({address, browser, browserAt});
+  } finally {
+    for (const chromium of started.values()) await chromium.close();
+    if (server) server.kill();
+  }
+}
+
 // The canvas's pixels (RGBA), read together with the frames it has shown
 // and the tick word its frame showed (the frontend's data-frames and
 // data-tick): {frames, tick, width, height, data}.
@@ -111,4 +133,4 @@ async function readCanvas(page) {
 // its state, exit code, message, output and recording.
 function pageState(page) { return page.evaluate(() => Object.assign({}, window.mouselibPage)); }
 
-module.exports = {browserTools, startChromium, launchBrowser, readCanvas, pageState};
+module.exports = {browserTools, startChromium, browseSite, readCanvas, pageState};

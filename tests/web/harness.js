@@ -134,5 +134,5 @@ function runHost(file, settings, scriptFile, cwd) {
   return {code: run.status, output: lines(run.stdout).concat(lines(run.stderr))};
 }
 
-module.exports = {Skip, Patience, refuse, readArguments, expectFiles, skip, fail, CaseFailure, runCases, runTest,
+module.exports = {Patience, refuse, readArguments, expectFiles, skip, fail, CaseFailure, runCases, runTest,
                   sleep, waitFor, startServer, runHost};

@@ -16,10 +16,10 @@
 // wheel turns and keys through the browser, and after each step waits until
 // the canvas equals, pixel for pixel, the host program's snap after the same
 // steps in a script (mouse X Y at the driver coordinates of the canvas pixel
-// that chromium draws under the whole page point the mouse went to, down/up,
-// wheel, key); then a quit key ends both with the same exit code and output.
-// Where chromium draws the canvas, and which of its pixels each device pixel
-// shows, a screenshot of the page confirms first. A settings case loads a
+// the case says the page point the mouse went to is over, down/up, wheel,
+// key); then a quit key ends both with the same exit code and output. That
+// the canvas is laid out and drawn where the case says, a screenshot of the
+// page confirms first. A settings case loads a
 // page whose address carries a setting the page does not know, a value the
 // machine does not take, or a heap too small for the program: the page must
 // end with what the host program says and its exit code for the same
@@ -30,9 +30,9 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {readArguments, refuse, expectFiles, CaseFailure, runCases, runTest, sleep, waitFor, Patience, startServer,
+const {readArguments, refuse, expectFiles, CaseFailure, runCases, runTest, sleep, waitFor, Patience,
        runHost: runHostFile} = require('./harness');
-const {browserTools, launchBrowser, readCanvas, pageState} = require('./chromium');
+const {browserTools, browseSite, readCanvas, pageState} = require('./chromium');
 
 // [SECTION] The cases
 //
@@ -240,6 +240,17 @@ const Screens = {
   ]
 };
 
+// 80x25 and 80x50 show the same 640x400 canvas: the same places.
+const Text640x400 = [
+  [[640, 480], [0, 69, 640, 400], [0, 0, 11, 11], [1, 69], [319, 202]],
+  [[800, 600], [80, 128, 640, 400], [80, 80, 72, 72], [81, 128], [399, 261]],
+  [[1024, 768], [192, 200, 640, 400], [192, 192, 167, 168], [193, 200], [511, 333]],
+  [[1280, 800], [320, 216, 640, 400], [320, 320, 183, 184], [321, 216], [639, 349]],
+  [[1000, 701], [180, 178, 640, 400], [180, 180, 122, 123], [181, 178], [499, 311]],
+  [[801, 601], [80, 128, 640, 400], [80, 81, 72, 73], [81, 128], [399, 261]],
+  [[600, 400], [0, 56, 640, 400], [0, 0, 0, 0], [1, 56], [319, 189]]
+];
+
 // Each shape of mode in each window the page is made for, from 640x480
 // up, and one smaller than every screen: [window, drawn, margins, the page
 // points over the shape's two pixels], `drawn` and `margins` as in the
@@ -286,22 +297,8 @@ const Shapes = [
     [[1000, 701], [140, 204, 720, 348], [140, 140, 148, 149], [141, 204], [499, 320]],
     [[801, 601], [40, 154, 720, 348], [40, 41, 98, 99], [41, 154], [399, 270]],
     [[600, 400], [0, 56, 720, 348], [0, 0, 0, 0], [1, 56], [359, 172]]]},
-  {program: 'tmouse', settings: {VPC_TEXT: '80x25'}, mode: [640, 400], pixels: [[1, 0], [319, 133]], windows: [
-    [[640, 480], [0, 69, 640, 400], [0, 0, 11, 11], [1, 69], [319, 202]],
-    [[800, 600], [80, 128, 640, 400], [80, 80, 72, 72], [81, 128], [399, 261]],
-    [[1024, 768], [192, 200, 640, 400], [192, 192, 167, 168], [193, 200], [511, 333]],
-    [[1280, 800], [320, 216, 640, 400], [320, 320, 183, 184], [321, 216], [639, 349]],
-    [[1000, 701], [180, 178, 640, 400], [180, 180, 122, 123], [181, 178], [499, 311]],
-    [[801, 601], [80, 128, 640, 400], [80, 81, 72, 73], [81, 128], [399, 261]],
-    [[600, 400], [0, 56, 640, 400], [0, 0, 0, 0], [1, 56], [319, 189]]]},
-  {program: 'tmouse', settings: {VPC_TEXT: '80x50'}, mode: [640, 400], pixels: [[1, 0], [319, 133]], windows: [
-    [[640, 480], [0, 69, 640, 400], [0, 0, 11, 11], [1, 69], [319, 202]],
-    [[800, 600], [80, 128, 640, 400], [80, 80, 72, 72], [81, 128], [399, 261]],
-    [[1024, 768], [192, 200, 640, 400], [192, 192, 167, 168], [193, 200], [511, 333]],
-    [[1280, 800], [320, 216, 640, 400], [320, 320, 183, 184], [321, 216], [639, 349]],
-    [[1000, 701], [180, 178, 640, 400], [180, 180, 122, 123], [181, 178], [499, 311]],
-    [[801, 601], [80, 128, 640, 400], [80, 81, 72, 73], [81, 128], [399, 261]],
-    [[600, 400], [0, 56, 640, 400], [0, 0, 0, 0], [1, 56], [319, 189]]]},
+  {program: 'tmouse', settings: {VPC_TEXT: '80x25'}, mode: [640, 400], pixels: [[1, 0], [319, 133]], windows: Text640x400},
+  {program: 'tmouse', settings: {VPC_TEXT: '80x50'}, mode: [640, 400], pixels: [[1, 0], [319, 133]], windows: Text640x400},
   // Two device columns a pixel where they fit: the second pixel from the
   // third column.
   {program: 'tmouse', settings: {VPC_TEXT: '40x25'}, mode: [320, 400], pixels: [[1, 0], [159, 133]], windows: [
@@ -747,13 +744,13 @@ async function expectScreen(page, check, tag) {
 // mode set (and full screen, where the case asks), the canvas pixels under
 // the pointer's places can be worked out from where chromium draws it, for
 // the host's run of all steps; then the page takes the steps one by one.
-async function screenCase(browserFor, address, program, c, index) {
+async function screenCase(browserAt, address, program, c, index) {
   const tag = `${program}-${index}`;
   const graphics = program !== 'tmouse';
   // The start alone first: the page shows it once the program has set its mode.
   const start = hostScript(c, [{}], `${tag}-start`, graphics);
   runSteps(program, c, start, `${tag}-start`);
-  const {page, errors} = await openPage(await browserFor(c.viewport[2] || 1), c.viewport);
+  const {page, errors} = await openPage(await browserAt(c.viewport[2] || 1), c.viewport);
   try {
     await page.goto(pageAddress(address, program, c.settings, c.query));
     const started = await waitFor(async () => {
@@ -1061,30 +1058,12 @@ async function hiddenCase(browser, address) {
 }
 
 // [SECTION] The run
-async function main() {
-  const browsers = new Map();   // by scale, started as the cases ask for them
-  const browserFor = async (scale) => {
-    if (!browsers.has(scale)) browsers.set(scale, await launchBrowser(scale));
-    return browsers.get(scale).browser;
-  };
-  const browser = await browserFor(1);
-  let server;
-  try {
-    let address;
-    ({server, address} = await startServer(site));
-    const cases = group === 'settings'
-      ? Refused.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => refusedCase(browser, address, c)}))
-          .concat(Chosen.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => chosenCase(browser, address, c)})))
-          .concat(Ends.map((c, i) => ({name: `${c.program} with ${new URLSearchParams(c.settings)}: ${c.name}`,
-                                       run: () => endCase(browser, address, c, i)})))
-          .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)},
-                   {name: 'eyes in a hidden page', run: () => hiddenCase(browser, address)}])
-      : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browserFor, address, c.program || group, c, i)}));
-    await runCases(cases);
-  } finally {
-    for (const started of browsers.values()) await started.close();
-    if (server) server.kill();
-  }
-}
-
-runTest(main, `the host's scripts and snaps are in ${out}`);
+runTest(() => browseSite(site, ({address, browser, browserAt}) => runCases(group === 'settings'
+  ? Refused.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => refusedCase(browser, address, c)}))
+      .concat(Chosen.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => chosenCase(browser, address, c)})))
+      .concat(Ends.map((c, i) => ({name: `${c.program} with ${new URLSearchParams(c.settings)}: ${c.name}`,
+                                   run: () => endCase(browser, address, c, i)})))
+      .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)},
+               {name: 'eyes in a hidden page', run: () => hiddenCase(browser, address)}])
+  : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browserAt, address, c.program || group, c, i)})))),
+        `the host's scripts and snaps are in ${out}`);

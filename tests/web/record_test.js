@@ -28,8 +28,8 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {readArguments, expectFiles, CaseFailure, runCases, runTest, sleep, waitFor, startServer, runHost} = require('./harness');
-const {browserTools, launchBrowser, readCanvas, pageState} = require('./chromium');
+const {readArguments, expectFiles, CaseFailure, runCases, runTest, sleep, waitFor, runHost} = require('./harness');
+const {browserTools, browseSite, readCanvas, pageState} = require('./chromium');
 
 // Milliseconds between two steps of a session: ticks and passes go by.
 const Pause = 150;
@@ -299,17 +299,6 @@ async function recordCase(browser, address, c, index) {
 }
 
 // [SECTION] The run
-async function main() {
-  const {browser, close} = await launchBrowser();
-  let server;
-  try {
-    let address;
-    ({server, address} = await startServer(site));
-    await runCases(Cases.map((c, i) => ({name: c.name, run: () => recordCase(browser, address, c, i)})));
-  } finally {
-    await close();
-    if (server) server.kill();
-  }
-}
-
-runTest(main, `the recordings and replays are in ${out}`);
+runTest(() => browseSite(site, ({browser, address}) =>
+  runCases(Cases.map((c, i) => ({name: c.name, run: () => recordCase(browser, address, c, i)})))),
+        `the recordings and replays are in ${out}`);

@@ -19,8 +19,8 @@
 const fs = require('fs');
 const path = require('path');
 const http = require('http');
-const {readArguments, expectFiles, fail, runCases, runTest, sleep, waitFor, Patience, startServer} = require('./harness');
-const {browserTools, launchBrowser} = require('./chromium');
+const {readArguments, expectFiles, fail, runCases, runTest, sleep, waitFor, Patience} = require('./harness');
+const {browserTools, browseSite} = require('./chromium');
 
 // [SECTION] The cases
 
@@ -262,19 +262,7 @@ async function checkFrontPage(browser, address) {
   for (const e of errors) fail(`index.html with the programs chosen: expected no error, got ${e}`);
 }
 
-async function main() {
-  const {browser, close} = await launchBrowser();
-  let server;
-  try {
-    let address;
-    ({server, address} = await startServer(site));
-    await runCases([['the pages and their links', checkPages], ['the reference', checkReference],
-                    ['the documents at 640x480', checkSmallWindow], ['the front page', checkFrontPage]]
-      .map(([name, check]) => ({name, run: () => check(browser, address)})));
-  } finally {
-    await close();
-    if (server) server.kill();
-  }
-}
-
-runTest(main);
+runTest(() => browseSite(site, ({browser, address}) =>
+  runCases([['the pages and their links', checkPages], ['the reference', checkReference],
+            ['the documents at 640x480', checkSmallWindow], ['the front page', checkFrontPage]]
+    .map(([name, check]) => ({name, run: () => check(browser, address)})))));
