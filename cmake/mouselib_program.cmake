@@ -10,7 +10,8 @@
 #     sources compiled for real-mode DOS, in the folder dos/ beside the host
 #     program, with the driver files beside it, its linker map NAME.COM.map
 #     and NAME.COM.heap, the bytes of heap it starts with in a full segment.
-#     A .COM that cannot run (its code, data and BSS past E000h), or one
+#     A .COM that cannot run (its code, data and BSS past the stack that
+#     the start-up code reserves at the top of the segment), or one
 #     larger than COM_LIMIT bytes, is refused at its build, saying which.
 #     NAME must not be a DOS device (NUL, CON, COM1, ...), nor another
 #     program's name in other case. Left out with NO_COM, or when the
@@ -60,9 +61,11 @@ endfunction()
 # -DMOUSELIB_COM_START=crt0.S [-DMOUSELIB_COM_LIMIT=bytes]
 # [-DMOUSELIB_HEAP_SOURCE=FILE.cpp] -P this file, with FILE.COM.map beside
 # the .COM). A .COM shares one 64 KB segment with the PSP (256 bytes), its
-# BSS and heap, and the stack: its code, data and BSS end at E000h at most,
-# leaving 8 KB for the stack. A .COM past that, or over its program's
-# COM_LIMIT, is removed, with a message saying which. Otherwise
+# BSS and heap, and the stack: the start-up code stops a program with too
+# little memory for its code, data, BSS and STACK_BYTES (crt0.S) of stack,
+# so in a full segment they end at 10000h - STACK_BYTES at most. A .COM
+# past that, which could never run, or over its program's COM_LIMIT, is
+# removed, with a message saying which. Otherwise
 # FILE.COM.heap gets the heap it starts with (and MOUSELIB_HEAP_SOURCE, the
 # host program's source of it, the same figure): the start-up code gives the
 # heap the 8-byte units from the end of BSS up to STACK_BYTES below the
@@ -81,11 +84,18 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED MOUSELIB_CHECK_COM)
   endif()
   set(stack ${CMAKE_MATCH_1})
   set(refused)
-  if(heap_start GREATER 57344)
-    math(EXPR end "${heap_start}" OUTPUT_FORMAT HEXADECIMAL)
-    string(REGEX REPLACE "^0x" "" end "${end}")
-    string(TOUPPER "${end}" end)
-    set(refused "its code, data and BSS end at ${end}h, past E000h: a .COM keeps the 8 KB above E000h of its 64 KB segment for the stack (the file is ${size} bytes)")
+  math(EXPR bound "0x10000 - ${stack}")
+  if(heap_start GREATER bound)
+    set(places)
+    foreach(at ${heap_start} ${bound})
+      math(EXPR at "${at}" OUTPUT_FORMAT HEXADECIMAL)
+      string(REGEX REPLACE "^0x" "" at "${at}")
+      string(TOUPPER "${at}" at)
+      list(APPEND places ${at})
+    endforeach()
+    list(GET places 0 end)
+    list(GET places 1 last)
+    set(refused "its code, data and BSS end at ${end}h, past ${last}h, where the ${stack} bytes of stack that the start-up code reserves (STACK_BYTES) begin: it would stop at its start for too little memory (the file is ${size} bytes)")
   elseif(DEFINED MOUSELIB_COM_LIMIT AND size GREATER MOUSELIB_COM_LIMIT)
     set(refused "${size} bytes, more than its COM_LIMIT of ${MOUSELIB_COM_LIMIT}")
   endif()

@@ -76,7 +76,7 @@ static void DoKey(uint8_t code)
     int16_t maxX = GetMaxX();
     int16_t maxY = GetMaxY();
     switch (code) {
-    case KeyEnter: break;
+    case KeyCodeEnter: break;
     case 'A': {
         // The four pixel values go to HideMouseIn unconverted.
         int16_t left = (int16_t)((uint16_t)maxX >> 2), top = (int16_t)((uint16_t)maxY >> 2);
@@ -92,16 +92,16 @@ static void DoKey(uint8_t code)
     case 'L': MouseState.EventPending = 1; MouseState.EventButtons = 1; break;
     case 'R': MouseState.EventPending = 1; MouseState.EventButtons = 2; break;
     case 'S': if (!PushMouseState()) OutText(" Save Error "); break;
-    case KeyHome:  SetMousePos(ToMouseX(0), MouseState.MouseY); break;
-    case KeyUp:    SetMousePos(MouseState.MouseX, PixelUpOrDown(-1)); break;
-    case KeyPgUp:  SetMousePos(MouseState.MouseX, ToMouseY(0)); break;
-    case KeyLeft:  SetMousePos(PixelLeftOrRight(-1), MouseState.MouseY); break;
-    case KeyRight: SetMousePos(PixelLeftOrRight(1), MouseState.MouseY); break;
-    case KeyEnd:   SetMousePos(ToMouseX(maxX), MouseState.MouseY); break;
-    case KeyDown:  SetMousePos(MouseState.MouseX, PixelUpOrDown(1)); break;
-    case KeyPgDn:  SetMousePos(MouseState.MouseX, ToMouseY(maxY)); break;
+    case KeyCodeHome:  SetMousePos(ToMouseX(0), MouseState.MouseY); break;
+    case KeyCodeUp:    SetMousePos(MouseState.MouseX, PixelUpOrDown(-1)); break;
+    case KeyCodePgUp:  SetMousePos(MouseState.MouseX, ToMouseY(0)); break;
+    case KeyCodeLeft:  SetMousePos(PixelLeftOrRight(-1), MouseState.MouseY); break;
+    case KeyCodeRight: SetMousePos(PixelLeftOrRight(1), MouseState.MouseY); break;
+    case KeyCodeEnd:   SetMousePos(ToMouseX(maxX), MouseState.MouseY); break;
+    case KeyCodeDown:  SetMousePos(MouseState.MouseX, PixelUpOrDown(1)); break;
+    case KeyCodePgDn:  SetMousePos(MouseState.MouseX, ToMouseY(maxY)); break;
     default:
-        if (code < KeyQuitEnd) Quit = true;
+        if (code < KeyCodeQuitEnd) Quit = true;
         break;
     }
 }

@@ -17,11 +17,12 @@
 #define GRAPH_GRAPH_H
 
 #include "platform/types.h"
+#include "platform/video.h"
 
 // [SECTION] Constants
-enum {  // drivers
-    Detect = 0, CGA = 1, MCGA = 2, EGA = 3, EGA64 = 4, EGAMono = 5, IBM8514 = 6,
-    HercMono = 7, ATT400 = 8, VGA = 9, PC3270 = 10
+enum {  // drivers: those of the adapters the platform detects are its numbers
+    Detect = 0, CGA = AdapterCga, MCGA = 2, EGA = AdapterEga, EGA64 = AdapterEga64, EGAMono = AdapterEgaMono,
+    IBM8514 = 6, HercMono = AdapterHercMono, ATT400 = 8, VGA = AdapterVga, PC3270 = 10
 };
 enum {  // highest modes of the supported drivers
     CGAHi = 4, EGAHi = 1, EGA64Hi = 1, EGAMonoHi = 3, HercMonoHi = 0, VGAHi = 2

@@ -11,8 +11,8 @@ struct BitScreen {
     VideoRows Rows;
 };
 
-static const BitScreen CgaScreen = { 0xB800, { 80, 1, 1 } };
-static const BitScreen HercScreen = { 0xB000, { 90, 3, 2 } };
+static const BitScreen CgaScreen = { VideoSegmentColorText, { 80, 1, 1 } };
+static const BitScreen HercScreen = { VideoSegmentMono, { 90, 3, 2 } };
 static const BitScreen* Screen = &CgaScreen;   // the screen being drawn
 
 static void CgaStart(const SurfaceMode*) { Screen = &CgaScreen; }
@@ -48,17 +48,15 @@ static void BitsFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uin
     MergeByte(b2, right, value);
 }
 
-static_assert(sizeof(SurfaceSpan) == 6, "VideoMergeByteRuns reads spans as three words");
-
-// The spans within one byte (most of an outline's) in one loop of the
-// platform's, the others as runs.
+// The spans within one byte (most of an outline's) in one loop, the others
+// as runs.
 static void BitsFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color)
 {
     SetVideoSegment(Screen->Segment);
-    const int16_t* end = (const int16_t*)(spans + count);
+    const SurfaceSpan* end = spans + count;
     for (const SurfaceSpan* span = spans;; span++) {
-        span = (const SurfaceSpan*)VideoMergeByteRuns((const int16_t*)span, end, &Screen->Rows, (color & 1) ? 0xFF : 0x00);
-        if ((const int16_t*)span == end) break;
+        span = VideoMergeByteRuns(span, end, &Screen->Rows, (color & 1) ? 0xFF : 0x00);
+        if (span == end) break;
         BitsFillSpan(span->Y, span->X1, span->X2, 0xFF, color, 0);
     }
 }

@@ -1,33 +1,33 @@
 // surface_host.cpp - the surface of every adapter on the virtual PC: its
-// framebuffer VpcScreen, one byte a pixel, Width bytes a row.
+// video device's framebuffer, one byte a pixel, Width bytes a row.
 //
-// Each operation that changes pixels counts one change in VpcScreen.Changes,
-// so that a frontend knows to redraw.
+// Each operation that changes pixels counts one change of the screen
+// (VpcScreenChanged), so that a frontend knows to redraw.
 #ifndef PLATFORM_HOST
 #error "surface_host.cpp is the host target's surface"
 #endif
 
 #include "graph/graph.h"
 #include "graph/surface.h"
-#include "platform/host/machine/vpc.h"
+#include "platform/host/machine/video.h"
 
 #include <string.h>
 
-static uint8_t* RowAt(int16_t y) { return VpcScreen.Pixels + (int32_t)y * VpcScreen.Width; }
+static VpcFramebuffer Screen;   // as the mode set left it: taken at Start
 
+static uint8_t* RowAt(int16_t y) { return Screen.Pixels + (int32_t)y * Screen.Width; }
+
+// The mode set has described the screen; the driver file gives its colours.
 static void HostStart(const SurfaceMode* mode)
 {
-    // The mode set has described the screen; the driver file gives its colours.
-    for (int i = 0; i < 16; i++) {
-        const uint8_t* rgb = mode->Palette + 3 * i;
-        VpcScreen.Palette[i] = ((uint32_t)rgb[0] << 16) | ((uint32_t)rgb[1] << 8) | rgb[2];
-    }
-    VpcScreen.Changes++;
+    Screen = VpcGraphicsFramebuffer();
+    VpcSetColors(mode->Palette, 16);
 }
 
 static void HostSettle() {}   // a framebuffer has no registers
 
-static void HostFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
+// A span's pixels, without the change: the fill paints many and counts one.
+static void PaintSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
 {
     uint8_t* p = RowAt(y);
     if (pattern == 0xFF || pattern == 0x00 || fg == bg) {
@@ -35,20 +35,25 @@ static void HostFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uin
     } else {
         for (int16_t x = x1; x <= x2; x++) p[x] = (pattern << (x & 7)) & 0x80 ? fg : bg;
     }
-    VpcScreen.Changes++;
+}
+
+static void HostFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
+{
+    PaintSpan(y, x1, x2, pattern, fg, bg);
+    VpcScreenChanged();
 }
 
 static void HostFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color)
 {
     for (const SurfaceSpan* span = spans; span < spans + count; span++)
         memset(RowAt(span->Y) + span->X1, color, (size_t)(span->X2 - span->X1 + 1));
-    VpcScreen.Changes++;
+    VpcScreenChanged();
 }
 
 static void HostFillColumn(int16_t x, int16_t y1, int16_t y2, uint8_t color)
 {
     for (int16_t y = y1; y <= y2; y++) RowAt(y)[x] = color;
-    VpcScreen.Changes++;
+    VpcScreenChanged();
 }
 
 static int16_t HostFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal)
@@ -91,7 +96,7 @@ static inline uint64_t Combine(uint8_t op, uint64_t screen, uint64_t image)
 static void HostWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, const uint8_t* image, uint16_t rowBytes,
                           uint16_t start, uint8_t op)
 {
-    const uint64_t mask = 0x0101010101010101ull * VpcScreen.ColorMask;
+    const uint64_t mask = 0x0101010101010101ull * Screen.ColorMask;
     for (int16_t r = 0; r < rows; r++, image += rowBytes) {
         uint8_t* p = RowAt((int16_t)(y + r)) + x;
         const uint8_t* pixels = image + start;
@@ -105,7 +110,7 @@ static void HostWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, con
         }
         for (; i < count; i++) p[i] = (uint8_t)(Combine(op, p[i], pixels[i]) & mask);
     }
-    VpcScreen.Changes++;
+    VpcScreenChanged();
 }
 
 static void HostDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color)
@@ -114,13 +119,13 @@ static void HostDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits,
     for (int16_t b = b1; b <= b2; b++, bits++)
         for (int16_t i = 0; i < 8; i++)
             if (*bits & (0x80 >> i)) p[b * 8 + i] = color;
-    VpcScreen.Changes++;
+    VpcScreenChanged();
 }
 
 static void HostPutPixel(int16_t x, int16_t y, uint8_t color)
 {
     RowAt(y)[x] = color;
-    VpcScreen.Changes++;
+    VpcScreenChanged();
 }
 
 static uint8_t HostGetPixel(int16_t x, int16_t y) { return RowAt(y)[x]; }
@@ -145,7 +150,7 @@ static bool SeenBefore(FloodWork* work, int16_t y, int16_t start)
 
 static void PushSeed(FloodWork* work, int32_t y, int16_t left, int16_t right, int16_t dir)
 {
-    if (y < 0 || y >= VpcScreen.Height || left > right) return;
+    if (y < 0 || y >= Screen.Height || left > right) return;
     if (work->SeedCount == work->SeedMax) {
         work->Full = true;
         return;
@@ -159,10 +164,12 @@ static void PushSeed(FloodWork* work, int32_t y, int16_t left, int16_t right, in
 }
 
 // A byte a pixel: the scans are memchr and memrchr, and the loops past the
-// border pixels between runs.
+// border pixels between runs. The fill paints its first seed's run at
+// least: one change for all its runs.
 static void HostFillSeeds(FloodWork* work)
 {
-    const int16_t maxX = (int16_t)(VpcScreen.Width - 1);
+    VpcScreenChanged();
+    const int16_t maxX = (int16_t)(Screen.Width - 1);
     const uint8_t border = work->Border;
     while (work->SeedCount > 0) {
         const FloodSeed seed = work->Seeds[--work->SeedCount];
@@ -182,7 +189,7 @@ static void HostFillSeeds(FloodWork* work)
             const void* after = memchr(p + col, border, (size_t)(maxX - col + 1));
             int16_t end = after ? (int16_t)((const uint8_t*)after - p - 1) : maxX;
             if (!((work->RecordRows >> (seed.Y & 7) & 1) && SeenBefore(work, seed.Y, start))) {
-                HostFillSpan(seed.Y, start, end, work->Pattern[seed.Y & 7], work->Color, 0);
+                PaintSpan(seed.Y, start, end, work->Pattern[seed.Y & 7], work->Color, 0);
                 PushSeed(work, (int32_t)seed.Y + seed.Dir, start, end, seed.Dir);
                 if (start < seed.Left) PushSeed(work, (int32_t)seed.Y - seed.Dir, start, (int16_t)(seed.Left - 1), (int16_t)-seed.Dir);
                 if (end > seed.Right) PushSeed(work, (int32_t)seed.Y - seed.Dir, (int16_t)(seed.Right + 1), end, (int16_t)-seed.Dir);

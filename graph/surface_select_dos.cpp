@@ -1,11 +1,7 @@
 // surface_select_dos.cpp - the dos target's surface for each adapter, and
-// what the surfaces share: image spans, the flood fill's job.
+// where an image row falls on the screen's bytes (ImageSpanOf).
 #include "graph/surface_dos.h"
 #include "graph/graph.h"
-#include "graph/state.h"
-
-#include <stddef.h>
-#include <string.h>
 
 const Surface* SurfaceForAdapter(uint8_t adapter)
 {
@@ -35,34 +31,4 @@ ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start)
     span.ImageFrom = (uint8_t)(toImage >> 3);
     span.ImageShift = (uint8_t)(toImage & 7);
     return span;
-}
-
-static_assert(sizeof(FloodSeed) == 8 && sizeof(FloodRun) == 4, "VideoFloodSeeds reads seeds and runs as words");
-// The job begins as the work does: its buffers and their counts, copied at once.
-enum { FloodShared = offsetof(VideoFloodJob, MaxX) };
-static_assert(offsetof(FloodWork, Seeds) == offsetof(VideoFloodJob, Seeds) &&
-                  offsetof(FloodWork, Runs) == offsetof(VideoFloodJob, Runs) &&
-                  offsetof(FloodWork, RowHead) == offsetof(VideoFloodJob, RowHeads) &&
-                  offsetof(FloodWork, SeedCount) == offsetof(VideoFloodJob, SeedCount) &&
-                  offsetof(FloodWork, SeedMax) == offsetof(VideoFloodJob, SeedMax) &&
-                  offsetof(FloodWork, RunCount) == offsetof(VideoFloodJob, RunCount) &&
-                  offsetof(FloodWork, RunMax) == offsetof(VideoFloodJob, RunMax) &&
-                  offsetof(FloodWork, Pattern) == FloodShared,
-              "the fill's work and the platform's job share their first fields");
-
-void RunFloodJob(FloodWork* work, const VideoRows& rows, uint8_t flip, const uint8_t values[8], uint16_t port)
-{
-    VideoFloodJob job;
-    memcpy(&job, work, FloodShared);
-    job.MaxX = Graph.MaxX;
-    job.MaxY = Graph.MaxY;
-    job.Rows = rows;
-    job.Flip = flip;
-    job.RecordRows = work->RecordRows;
-    job.Full = 0;
-    memcpy(job.Values, values, sizeof job.Values);
-    job.Port = port;
-    VideoFloodSeeds(&job);
-    memcpy(work, &job, FloodShared);
-    work->Full = job.Full != 0;
 }

@@ -40,7 +40,7 @@ enum {
     SeqMapMask  = 2,
     ModeReadCompare = 0x08,             // read mode 1, write mode 0
     RowBytes    = 80,
-    VideoSeg    = 0xA000
+    VideoSeg    = VideoSegmentPlanar
 };
 
 // clang-format off
@@ -206,20 +206,18 @@ static void PlanarFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, u
     if (b2 != b1) PaintByte(b2, right);
 }
 
-static_assert(sizeof(SurfaceSpan) == 6, "VideoPaintByteRuns reads spans as three words");
-
-// The spans within one byte (most of an outline's) in one loop of the
-// platform's, the others as runs.
+// The spans within one byte (most of an outline's) in one loop, the others
+// as runs.
 static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t color)
 {
     BeginPaint(color);
-    const int16_t* end = (const int16_t*)(spans + count);
+    const SurfaceSpan* end = spans + count;
     for (const SurfaceSpan* span = spans;; span++) {
-        span = (const SurfaceSpan*)VideoPaintByteRuns((const int16_t*)span, end, RowBytes, GcPort);
-        if ((const int16_t*)span == end) break;
+        span = VideoPaintByteRuns(span, end, RowBytes, GcPort);
+        if (span == end) break;
         PaintRun(span->Y, span->X1, span->X2);
     }
-    NoteBitMask(0x00);   // some mask the platform's loop left: not known
+    NoteBitMask(0x00);   // some mask the loop left: not known
 }
 
 // One bit mask for the whole column, then each row's byte read (latches)
@@ -239,7 +237,7 @@ static void PlanarDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bit
 {
     BeginPaint(color);
     VideoWriteMasked((uint16_t)(RowOffset(y) + b1), bits, (uint16_t)(b2 - b1 + 1), GcPort);
-    NoteBitMask(0x00);   // some mask the platform's loop left: not known
+    NoteBitMask(0x00);   // some mask the loop left: not known
 }
 
 // Within an operation that paints already, a pixel is one more painted
@@ -311,7 +309,7 @@ static void PlanarFillSeeds(FloodWork* work)
     MapMask(0x0F);
     static const VideoRows rows = { RowBytes, 0, 0 };
     RunFloodJob(work, rows, 0x00, work->Pattern, GcPort);
-    NoteBitMask(0x00);   // some mask the platform's loop left: not known
+    NoteBitMask(0x00);   // some mask the loop left: not known
 }
 
 // [SECTION] Image rows

@@ -5,6 +5,7 @@
 // Divisions are 32-bit signed and truncate toward zero; products are 32-bit
 // with the low 16 bits kept; shifts of X are unsigned 16-bit.
 #include "mouse/mouse.h"
+#include "platform/video.h"
 
 static uint8_t VideoMode() { return FarReadByte(MouseState.VideoModePtr); }
 
@@ -51,7 +52,7 @@ void ResetGeometry() {
     if (m.HerculesOn) {
         m.WinRight = 719;
         m.WinBottom = 347;
-    } else if (mode < 4 || mode == 7) {
+    } else if (mode < 4 || mode == VideoModeMonoText) {
         m.GraphicsMode = 0;
         m.TextMode = 1;
         // One cell beyond the last cell: 80 x 25 gives 640 x 200, and so

@@ -8,6 +8,7 @@
 #define PLATFORM_CONSOLE_H
 
 #include "platform/types.h"
+#include "platform/keys.h"
 
 extern uint8_t TextAttr;            // attribute of written characters; 07h at start-up
 
@@ -17,7 +18,7 @@ void TextColor(uint8_t color);      // foreground 0..15 (bit 4 and up: blink); b
 void WriteChar(char c);             // at the cursor, then advance (wrap, scroll)
 void WriteString(const char* text); // each byte as WriteChar, up to the terminating zero
 bool KeyPressed();                  // a key is waiting; does not wait or take it
-char ReadKey();                     // waits for a key; an extended key reads as 0, then its scan code
+char ReadKey();                     // waits for a key; an extended key reads as 0, then its scan code (keys.h)
 
 void WriteStdoutLine(const char* text); // one line to standard output (DOS: redirectable with >)
 

@@ -4,7 +4,8 @@
 
 #include "platform/types.h"
 
-// BGI driver numbers, also the adapter kinds the platform detects.
+// The adapter kinds the platform detects, as BGI driver numbers (graph.h
+// gives them Borland's names).
 enum {
     AdapterNone     = 0,
     AdapterCga      = 1,
@@ -13,6 +14,21 @@ enum {
     AdapterEgaMono  = 5,
     AdapterHercMono = 7,
     AdapterVga      = 9
+};
+
+// The BIOS video modes the platform names itself: the text modes (0-3
+// colour, 7 monochrome) and the one a program goes back to.
+enum {
+    VideoModeColorText = 3,   // 80x25 colour text
+    VideoModeMonoText  = 7    // 80x25 monochrome text (MDA, Hercules, EGA mono)
+};
+inline bool IsTextVideoMode(uint8_t mode) { return mode <= 3 || mode == VideoModeMonoText; }
+
+// Where the adapters' video memory lies.
+enum {
+    VideoSegmentPlanar    = 0xA000,   // EGA and VGA graphics: the four planes
+    VideoSegmentMono      = 0xB000,   // mode 7's text page, Hercules graphics
+    VideoSegmentColorText = 0xB800    // the colour text pages, CGA graphics
 };
 
 uint8_t DetectAdapter();            // the installed adapter as a BGI driver number

@@ -58,28 +58,31 @@ inline void AppendInt(char* Text, int16_t Value)
 }
 
 // [SECTION] Keyboard commands
+// Key codes after decoding: a character, or an extended key's scan code
+// (platform/keys.h) with bit 7 set.
+enum {
+    KeyCodeExtended = 0x80,
+    KeyCodeEnter    = CharEnter,
+    KeyCodeHome     = KeyCodeExtended | ScanHome,
+    KeyCodeUp       = KeyCodeExtended | ScanUp,
+    KeyCodePgUp     = KeyCodeExtended | ScanPgUp,
+    KeyCodeLeft     = KeyCodeExtended | ScanLeft,
+    KeyCodeRight    = KeyCodeExtended | ScanRight,
+    KeyCodeEnd      = KeyCodeExtended | ScanEnd,
+    KeyCodeDown     = KeyCodeExtended | ScanDown,
+    KeyCodePgDn     = KeyCodeExtended | ScanPgDn,
+    KeyCodeQuitEnd  = 33     // every other code from 1 to 32 quits
+};
+
 // ReadKeyCode: waits for a key and decodes it: a character, upper-cased for
-// a..z only; an extended key (0, then its scan code) as the scan code OR 80h.
+// a..z only; an extended key (0, then its scan code) as the scan code OR
+// KeyCodeExtended.
 inline uint8_t ReadKeyCode()
 {
     uint8_t c = (uint8_t)ReadKey();
     if (c >= 'a' && c <= 'z') c = (uint8_t)(c - 'a' + 'A');
-    if (c == 0) c = (uint8_t)((uint8_t)ReadKey() | 0x80);
+    if (c == 0) c = (uint8_t)((uint8_t)ReadKey() | KeyCodeExtended);
     return c;
 }
-
-// Key codes after decoding.
-enum {
-    KeyEnter   = 13,
-    KeyHome    = 0xC7,  // scan code 47h
-    KeyUp      = 0xC8,  // 48h
-    KeyPgUp    = 0xC9,  // 49h
-    KeyLeft    = 0xCB,  // 4Bh
-    KeyRight   = 0xCD,  // 4Dh
-    KeyEnd     = 0xCF,  // 4Fh
-    KeyDown    = 0xD0,  // 50h
-    KeyPgDn    = 0xD1,  // 51h
-    KeyQuitEnd = 33     // every other code from 1 to 32 quits
-};
 
 #endif

@@ -105,20 +105,20 @@ static void DoKey(uint8_t code)
     int16_t columns = (int16_t)MouseState.TextColumns;
     int16_t rows = (int16_t)MouseState.TextRows;
     switch (code) {
-    case KeyEnter: break;
+    case KeyCodeEnter: break;
     case 'C': SelectTextCursor(AnimatedCursor); break;
     case 'L': MouseState.EventPending = 1; MouseState.EventButtons = 1; break;
     case 'R': MouseState.EventPending = 1; MouseState.EventButtons = 2; break;
-    case KeyHome:  SetMousePos(ToMouseX(1), MouseState.MouseY); break;
-    case KeyUp:    SetMousePos(MouseState.MouseX, CellUpOrDown(-1)); break;
-    case KeyPgUp:  SetMousePos(MouseState.MouseX, ToMouseY(1)); break;
-    case KeyLeft:  SetMousePos(CellLeftOrRight(-1), MouseState.MouseY); break;
-    case KeyRight: SetMousePos(CellLeftOrRight(1), MouseState.MouseY); break;
-    case KeyEnd:   SetMousePos(ToMouseX(columns), MouseState.MouseY); break;
-    case KeyDown:  SetMousePos(MouseState.MouseX, CellUpOrDown(1)); break;
-    case KeyPgDn:  SetMousePos(MouseState.MouseX, ToMouseY(rows)); break;
+    case KeyCodeHome:  SetMousePos(ToMouseX(1), MouseState.MouseY); break;
+    case KeyCodeUp:    SetMousePos(MouseState.MouseX, CellUpOrDown(-1)); break;
+    case KeyCodePgUp:  SetMousePos(MouseState.MouseX, ToMouseY(1)); break;
+    case KeyCodeLeft:  SetMousePos(CellLeftOrRight(-1), MouseState.MouseY); break;
+    case KeyCodeRight: SetMousePos(CellLeftOrRight(1), MouseState.MouseY); break;
+    case KeyCodeEnd:   SetMousePos(ToMouseX(columns), MouseState.MouseY); break;
+    case KeyCodeDown:  SetMousePos(MouseState.MouseX, CellUpOrDown(1)); break;
+    case KeyCodePgDn:  SetMousePos(MouseState.MouseX, ToMouseY(rows)); break;
     default:
-        if (code < KeyQuitEnd) Quit = true;
+        if (code < KeyCodeQuitEnd) Quit = true;
         break;
     }
 }

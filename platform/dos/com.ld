@@ -37,7 +37,8 @@ SECTIONS
     }
     /* The image, its BSS and the stack share one 64 KB segment:
      * mouselib_add_program (cmake/) refuses a program whose heap would
-     * start past E000h, reading __heap_start from the map. */
+     * start inside the stack crt0.S reserves (STACK_BYTES below the top),
+     * reading __heap_start from the map. */
     __heap_start = .;
 
     /DISCARD/ : {

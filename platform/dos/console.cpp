@@ -18,6 +18,7 @@
 
 #include "platform/console.h"
 #include "platform/bios.h"
+#include "platform/video.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/ports.h"
 
@@ -39,10 +40,10 @@ struct TextScreen {
 static bool ReadScreen(TextScreen& s)
 {
     uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-    if ((mode > 3 && mode != 7) || HerculesGraphicsOn())
+    if ((mode > 3 && mode != VideoModeMonoText) || HerculesGraphicsOn())
         return false;
     uint16_t crtc = FarReadWord(BiosPtr(BiosCrtcPort));
-    s.Page = MakeFarPtr(crtc == 0x3B4 ? 0xB000 : 0xB800, FarReadWord(BiosPtr(BiosPageStart)));
+    s.Page = MakeFarPtr(crtc == CrtcPortMono ? VideoSegmentMono : VideoSegmentColorText, FarReadWord(BiosPtr(BiosPageStart)));
     s.Columns = (uint8_t)FarReadWord(BiosPtr(BiosColumns));
     if (s.Columns == 0)
         return false;

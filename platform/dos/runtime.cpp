@@ -65,8 +65,6 @@ extern "C" [[noreturn]] void DosStart()
 }
 
 // [SECTION] The way out
-static bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
-
 // After the exit chain: the machine as the program found it, as far as the run
 // time changed it, then the end of the process.
 [[noreturn]] static void Terminate()
@@ -77,10 +75,10 @@ static bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
         VectorsHooked = false;
     }
     uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-    if (HerculesGraphicsOn() || !IsTextMode(mode)) {
-        uint8_t text = IsTextMode(StartVideoMode) ? StartVideoMode : 3;
+    if (HerculesGraphicsOn() || !IsTextVideoMode(mode)) {
+        uint8_t text = IsTextVideoMode(StartVideoMode) ? StartVideoMode : (uint8_t)VideoModeColorText;
         if (HerculesGraphicsOn())
-            text = 7;
+            text = VideoModeMonoText;
         SetVideoMode(text);
     }
     if (ErrorNumber != 0) {

@@ -16,12 +16,12 @@
 #include "platform/dos/ports.h"
 
 enum {
-    HercIndexPort  = 0x3B4,  // 6845 register index
-    HercDataPort   = 0x3B5,  // 6845 register data
+    HercIndexPort  = CrtcPortMono,      // 6845 register index
+    HercDataPort   = CrtcPortMono + 1,  // 6845 register data
     HercModePort   = 0x3B8,  // display mode control
     HercStatusPort = 0x3BA,  // bit 7: vertical retrace (Hercules only)
     HercConfigPort = 0x3BF,  // bit 0: graphics allowed, bit 1: page 1 allowed
-    CgaIndexPort   = 0x3D4   // 6845 register index (data at +1)
+    CgaIndexPort   = CrtcPortColor      // 6845 register index (data at +1)
 };
 
 static bool HerculesGraphics;  // SetHerculesGraphics(true) is in effect
@@ -110,7 +110,7 @@ uint8_t DetectAdapter()
         }
     }
     uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-    if (mode == 7) {
+    if (mode == VideoModeMonoText) {
         if (CrtcPresent(HercIndexPort) && HerculesStatusToggles())
             return AdapterHercMono;
         return AdapterNone;         // MDA: no graphics
@@ -126,7 +126,7 @@ void SetHerculesGraphics(bool on)
     static const uint8_t graphicsCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
     if (!on) {
         if (HerculesGraphics)
-            SetVideoMode(7);        // the BIOS reprograms the 6845 and the mode port
+            SetVideoMode(VideoModeMonoText);   // the BIOS reprograms the 6845 and the mode port
         return;
     }
     PortOutByte(HercConfigPort, 0x01);       // allow graphics, page 0 only
@@ -135,7 +135,7 @@ void SetHerculesGraphics(bool on)
         PortOutByte(HercIndexPort, i);
         PortOutByte(HercDataPort, graphicsCrtc[i]);
     }
-    FarFillWord(MakeFarPtr(0xB000, 0), 0, 0x4000);  // clear page 0 (32 KB)
+    FarFillWord(MakeFarPtr(VideoSegmentMono, 0), 0, 0x4000);  // clear page 0 (32 KB)
     PortOutByte(HercModePort, 0x0A);         // graphics, screen on, page 0
     HerculesGraphics = true;
 }

@@ -174,7 +174,8 @@ for call in "${good_calls[@]}"; do
 done
 
 # The .COM's size checks, at its build: a .COM over its COM_LIMIT, and one
-# whose code, data and BSS end past E000h (no room left for the stack), are
+# whose code, data and BSS reach into the stack crt0.S reserves (it could
+# never start), are
 # refused with a message naming the size, and no .COM is left behind (the
 # next build would take it as built); one that passes has its map and its
 # heap figure beside it.
@@ -205,7 +206,7 @@ com_case() {
 if [ -f "$work/find_package/build/dos/PAINT.COM" ]; then
     size=$(stat -c %s "$work/find_package/build/dos/PAINT.COM")
     printf '%s\n' '#include "platform/runtime.h"' 'const UnitInitProc ProgramUnits[] = {nullptr};' \
-        'char Big[56000];' 'void ProgramBody() { Big[0] = 1; }' >"$work/big_bss.cpp"
+        'char Big[60000];' 'void ProgramBody() { Big[0] = 1; }' >"$work/big_bss.cpp"
     paint=$work/find_package/main.cpp
     com_case at-limit "$paint" "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT $size)" ""
     com_case over-limit "$paint" "mouselib_add_program(paint SOURCES main.cpp COM_LIMIT $((size - 1)))" \
@@ -215,22 +216,28 @@ if [ -f "$work/find_package/build/dos/PAINT.COM" ]; then
 fi
 
 # The check the link runs, on a fixture: a 2252-byte BIG.COM, a map that
-# puts __heap_start at END, a start-up file with a 6 KB stack. Each case
-# END|COM_LIMIT|OUTCOME: the heap figure written (to BIG.COM.heap and the
-# host program's source) or the whole refusal, after which neither is left.
+# puts __heap_start at END, a start-up file that reserves STACK bytes of
+# stack (6144, crt0.S's, when not given). Each case
+# END|COM_LIMIT|OUTCOME[|STACK]: the heap figure written (to BIG.COM.heap
+# and the host program's source) or the whole refusal, after which neither
+# is left.
 check_cases=(
-    "e000||2040"    # ends at E000h: it fits, with ((FFFEh - 6 KB) & ~7) - E000h of heap
-    "e001||BIG.COM: its code, data and BSS end at E001h, past E000h: a .COM keeps the 8 KB above E000h of its 64 KB segment for the stack (the file is 2252 bytes)"
-    "e4b4||BIG.COM: its code, data and BSS end at E4B4h, past E000h: a .COM keeps the 8 KB above E000h of its 64 KB segment for the stack (the file is 2252 bytes)"
+    "e000||2040"    # ((FFFEh - 6 KB) & ~7) - E000h of heap
+    "e7f8||0"       # BSS ends where the stack's reserve begins (rounded to 8): no heap
+    "e800||0"       # the start-up code still runs it (E800h + 6 KB is the segment), without a heap
+    "e801||BIG.COM: its code, data and BSS end at E801h, past E800h, where the 6144 bytes of stack that the start-up code reserves (STACK_BYTES) begin: it would stop at its start for too little memory (the file is 2252 bytes)"
+    "f4b4||BIG.COM: its code, data and BSS end at F4B4h, past E800h, where the 6144 bytes of stack that the start-up code reserves (STACK_BYTES) begin: it would stop at its start for too little memory (the file is 2252 bytes)"
+    "e000||0|8192"  # a start-up code that reserves 8 KB: E000h is its last end
+    "e001||BIG.COM: its code, data and BSS end at E001h, past E000h, where the 8192 bytes of stack that the start-up code reserves (STACK_BYTES) begin: it would stop at its start for too little memory (the file is 2252 bytes)|8192"
     "8000|2252|26616"
     "8000|2251|BIG.COM: 2252 bytes, more than its COM_LIMIT of 2251"
 )
 for case in "${check_cases[@]}"; do
-    IFS='|' read -r end limit outcome <<<"$case"
+    IFS='|' read -r end limit outcome stack <<<"$case"
     dir=$work/check; rm -rf "$dir"; mkdir -p "$dir"
     head -c 2252 /dev/zero >"$dir/BIG.COM"
     printf '                0x0000%s                        __heap_start = .\n' "$end" >"$dir/BIG.COM.map"
-    printf '#define STACK_BYTES 6144\n' >"$dir/crt0.S"
+    printf '#define STACK_BYTES %s\n' "${stack:-6144}" >"$dir/crt0.S"
     echo stale >"$dir/BIG.COM.heap"; echo stale >"$dir/heap.cpp"
     code=0
     out=$(cd "$dir" && cmake -DMOUSELIB_CHECK_COM=BIG.COM -DMOUSELIB_COM_START=crt0.S ${limit:+-DMOUSELIB_COM_LIMIT=$limit} \

@@ -61,7 +61,7 @@ protected:
     // A cell of the shown page in the current text mode.
     static void PutCell(int column, int row, uint8_t ch, uint8_t attr)
     {
-        uint16_t seg = FarReadByte(BiosPtr(BiosVideoMode)) == 7 ? VpcMonoTextSeg : VpcColorTextSeg;
+        uint16_t seg = FarReadByte(BiosPtr(BiosVideoMode)) == VideoModeMonoText ? VideoSegmentMono : VideoSegmentColorText;
         uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
         uint16_t offset = (uint16_t)(FarReadWord(BiosPtr(BiosPageStart)) + 2 * (row * columns + column));
         FarWriteWord(MakeFarPtr(seg, offset), (uint16_t)(attr << 8 | ch));
@@ -140,8 +140,8 @@ TEST_F(Render, CellsShowGlyphsInTheirColours)
 // The shown page is the one the BIOS page start names.
 TEST_F(Render, TextShowsThePageAtItsStart)
 {
-    FarWriteWord(MakeFarPtr(VpcColorTextSeg, 0x0000), 0x0741);            // 'A' on page 0
-    FarWriteWord(MakeFarPtr(VpcColorTextSeg, 0x1000), 0x0742);            // 'B' on page 1
+    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x0000), 0x0741);            // 'A' on page 0
+    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x1000), 0x0742);            // 'B' on page 1
     FarWriteWord(BiosPtr(BiosPageStart), 0x1000);
     FarWriteByte(BiosPtr(BiosActivePage), 1);
     FarWriteWord(BiosPtr(BiosCursorType), 0x2000);       // no cursor over the cell
@@ -164,8 +164,8 @@ TEST_F(Render, TextCellsAreThePageAsShown)
 
     FarWriteByte(BiosPtr(BiosRowsMinusOne), 24);
     FarWriteWord(BiosPtr(BiosPageStart), 0x7F00);                        // 128 cells before the end
-    FarWriteWord(MakeFarPtr(VpcColorTextSeg, 0x7F00), 0x0741);           // 'A': row 0, column 0
-    FarWriteWord(MakeFarPtr(VpcColorTextSeg, 0x0000), 0x0742);           // 'B': wrapped, row 1, column 48
+    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x7F00), 0x0741);           // 'A': row 0, column 0
+    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x0000), 0x0742);           // 'B': wrapped, row 1, column 48
     VpcReadTextCells(&cells);
     EXPECT_EQ(0x0741, cells.Words[0]);
     EXPECT_EQ(0x0742, cells.Words[80 + 48]) << "expected the page to wrap to the start of text memory, got "
@@ -327,7 +327,7 @@ TEST_F(Render, SoftwareCursorChangesTheCell)
             VpcRenderScreen(Image);
             ExpectCell(10, 4, 16, Glyph16(c.Ch), c.Fore, c.Back, "pointer cell");
             ExpectCell(11, 4, 16, Glyph16(' '), LightGray, Black, "next cell");
-            EXPECT_EQ(FarReadWord(MakeFarPtr(VpcColorTextSeg, (uint16_t)(2 * (4 * m.Columns + 10)))), 0x1741)
+            EXPECT_EQ(FarReadWord(MakeFarPtr(VideoSegmentColorText, (uint16_t)(2 * (4 * m.Columns + 10)))), 0x1741)
                 << "expected the text memory unchanged";
         }
 }

@@ -21,8 +21,8 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const puppeteer = require('puppeteer-core');
-const {chromiumPath, chromiumFlags} = require('./chromium');
+const {startChromium} = require('./chromium');
+const {sleep} = require('./harness');
 
 const [address, folder, secondsArg = '20'] = process.argv.slice(2);
 if (!address || !folder || !/^[0-9]+$/.test(secondsArg) || Number(secondsArg) < 1) {
@@ -36,7 +36,6 @@ const Moves = 40;
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.ceil(p * s.length) - 1)]; };
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // CPU seconds used so far by a process and all its descendants.
 function treeCpuSeconds(rootPid) {
@@ -192,10 +191,7 @@ async function barePageCpu(browser, setup) {
 function gzipSize(file) { return zlib.gzipSync(fs.readFileSync(file), {level: 9}).length; }
 
 (async () => {
-  const chromium = chromiumPath();
-  if (!chromium) throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args: chromiumFlags(),
-                                          defaultViewport: {width: 800, height: 700}});
+  const {browser, close} = await startChromium({viewport: {width: 800, height: 700}});
   try {
     console.log('| page | first frame | .js + .wasm gzipped | idle CPU (one core) | idle against the bare page | ' +
                 'pointer move to pixels, median / 90th |');
@@ -226,6 +222,6 @@ function gzipSize(file) { return zlib.gzipSync(fs.readFileSync(file), {level: 9}
                   `${median(moves).toFixed(1)} / ${percentile(moves, 0.9).toFixed(1)} ms |`);
     }
   } finally {
-    await browser.close();
+    await close();
   }
 })().catch((e) => { console.error(`bench.js: ${e.message}`); process.exit(1); });

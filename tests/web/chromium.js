@@ -1,10 +1,11 @@
 // chromium.js - Debian's chromium for the browser tests, the benchmark and
-// the README's picture: where it is, and the flags it starts with; and what
-// the browser tests share around it: the site's server, and waiting.
+// the README's picture: where it is, the flags it starts with, starting
+// it, and reading a program's page (its canvas, its state).
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {spawn} = require('child_process');
+const os = require('os');
+const {Patience, skip, startServer} = require('./harness');
 
 // The executable file NAME in a folder of PATH; null when there is none.
 function onPath(name) {
@@ -38,10 +39,6 @@ function chromiumFlags() {
 // tests' skip): emscripten (no site without it), the node modules, chromium.
 // Gives {puppeteer, PNG, chromium}.
 function browserTools() {
-  const skip = (text) => {
-    console.log(`SKIPPED: ${text}`);
-    process.exit(77);
-  };
   if (!onPath('emcmake')) skip("emcmake not found: the web build needs Debian's emscripten (scripts/setup installs it)");
   let puppeteer, PNG;
   try {
@@ -56,19 +53,65 @@ function browserTools() {
   return {puppeteer, PNG, chromium};
 }
 
-// web/serve.js on the folder SITE at a free port: {server, address} once it
-// printed its address.
-function startServer(site) {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(__dirname, '..', '..', 'web', 'serve.js'), site, '0'],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      if (text.includes('\n')) resolve({server, address: text.split('\n')[0].trim()});
-    });
-    server.on('exit', (code) => reject(new Error(`web/serve.js ended with ${code} before it gave its address`)));
-  });
+// Chromium headless with a profile of its own (close() removes it), at
+// `scale` device pixels a CSS pixel (other than 1: chromium's
+// --force-device-scale-factor, the scale a display or the browser's zoom
+// gives), pages `viewport` large where it is given (puppeteer's own 800x600
+// otherwise). For the benchmark and the picture: a chromium missing or not
+// starting is an error. Gives {browser, close}.
+async function startChromium({scale = 1, viewport = null} = {}) {
+  const puppeteer = require('puppeteer-core');
+  const executablePath = chromiumPath();
+  if (!executablePath) throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-chromium-'));
+  try {
+    const args = chromiumFlags().concat(scale === 1 ? [] : [`--force-device-scale-factor=${scale}`]);
+    const browser = await puppeteer.launch({executablePath, headless: true, userDataDir: profile, args,
+                                            timeout: 2 * Patience * 1000, ...(viewport ? {defaultViewport: viewport} : {})});
+    const close = async () => {
+      await browser.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    };
+    return {browser, close};
+  } catch (e) {
+    fs.rmSync(profile, {recursive: true, force: true});
+    throw e;
+  }
+}
+
+// startChromium for a browser test: what it needs missing (browserTools)
+// or a chromium that cannot start is a skip; one that started but never
+// answered is a fault to see.
+async function launchBrowser(scale = 1) {
+  const {chromium} = browserTools();
+  try {
+    return await startChromium({scale});
+  } catch (e) {
+    if (e.name === 'TimeoutError') throw e;
+    skip(`chromium (${chromium}) cannot start: ${e.message.split('\n')[0]}`);
+  }
+}
+
+// A browser test's session: web/serve.js on the folder SITE and chromium,
+// for run({address, browser, browserAt}): `browser` at one device pixel a
+// CSS pixel, browserAt(scale) one at that scale, started when first asked
+// for; all stopped after run, whatever it did. Gives what run gave.
+async function browseSite(site, run) {
+  const started = new Map();
+  const browserAt = async (scale) => {
+    if (!started.has(scale)) started.set(scale, await launchBrowser(scale));
+    return started.get(scale).browser;
+  };
+  let server;
+  try {
+    const browser = await browserAt(1);
+    let address;
+    ({server, address} = await startServer(site));
+    return await run({address, browser, browserAt});
+  } finally {
+    for (const chromium of started.values()) await chromium.close();
+    if (server) server.kill();
+  }
 }
 
 // The canvas's pixels (RGBA), read together with the frames it has shown
@@ -86,22 +129,8 @@ async function readCanvas(page) {
   return Object.assign(got, {data: Buffer.from(got.data, 'base64')});
 }
 
-function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
+// The page's own account of its program (page.js's window.mouselibPage):
+// its state, exit code, message, output and recording.
+function pageState(page) { return page.evaluate(() => Object.assign({}, window.mouselibPage)); }
 
-// A waitFor(check, pollMs) that calls check until it gives something other
-// than a falsy value or {done: false}, at most PATIENCE seconds, and gives
-// the last answer either way.
-function waiter(patience) {
-  return async function waitFor(check, pollMs = 40) {
-    const until = Date.now() + patience * 1000;
-    let last;
-    for (;;) {
-      last = await check();
-      if (last && last.done !== false) return last;
-      if (Date.now() > until) return last;
-      await sleep(pollMs);
-    }
-  };
-}
-
-module.exports = {onPath, chromiumPath, chromiumFlags, browserTools, startServer, readCanvas, sleep, waiter};
+module.exports = {browserTools, startChromium, browseSite, readCanvas, pageState};

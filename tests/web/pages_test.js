@@ -16,10 +16,10 @@
 // wheel turns and keys through the browser, and after each step waits until
 // the canvas equals, pixel for pixel, the host program's snap after the same
 // steps in a script (mouse X Y at the driver coordinates of the canvas pixel
-// that chromium draws under the whole page point the mouse went to, down/up,
-// wheel, key); then a quit key ends both with the same exit code and output.
-// Where chromium draws the canvas, and which of its pixels each device pixel
-// shows, a screenshot of the page confirms first. A settings case loads a
+// the case says the page point the mouse went to is over, down/up, wheel,
+// key); then a quit key ends both with the same exit code and output. That
+// the canvas is laid out and drawn where the case says, a screenshot of the
+// page confirms first. A settings case loads a
 // page whose address carries a setting the page does not know, a value the
 // machine does not take, or a heap too small for the program: the page must
 // end with what the host program says and its exit code for the same
@@ -29,193 +29,297 @@
 // emcmake, the node modules or chromium missing, or chromium cannot start.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const {spawnSync} = require('child_process');
-const {chromiumFlags, browserTools, startServer, readCanvas, sleep, waiter} = require('./chromium');
-
-const Skip = 77;
-// Seconds any one wait may take: generous, since the suite runs tests side
-// by side on a loaded machine. A wait ends as soon as its condition holds.
-const Patience = 30;
-const waitFor = waiter(Patience);
+const {readArguments, refuse, expectFiles, CaseFailure, runCases, runTest, sleep, waitFor, Patience,
+       runHost: runHostFile} = require('./harness');
+const {browserTools, browseSite, readCanvas, pageState} = require('./chromium');
 
 // [SECTION] The cases
 //
 // The mouse goes to whole page points only (as a mouse on a display of
 // whole pixels does), and the program must get the canvas pixel chromium
 // draws under it, wherever the layout puts the canvas (the bar above the
-// area is a fraction of a pixel high) and at any device scale.
-// Steps: {move: [px, py]} the pointer to the first whole page point over
-// image pixel (px, py), nearest its top left corner (where a pointer off by
-// a fraction of a pixel shows); {point: [x, y]} to page point (x, y);
-// {area: [ax, ay]} to the whole page point at that place of the page's
-// area (negative: from its far edge; outside the image: the letterbox);
-// {click: 'left'|'right'}; {key: K} a key as puppeteer names it
-// ('Control+KeyQ' with Ctrl held); {wheel: N} N notches towards the user;
-// {by: [dx, dy]} the pointer moved by that much, the pointer locked.
-// Every step is followed by a comparison with the host's snap; `same` marks
-// a step that must leave the screen as it was. `end` is the key that ends
-// the program; `viewport` the page's size in CSS pixels and the device
-// pixels a CSS pixel (a display's scale or the browser's zoom: chromium
-// runs with --force-device-scale-factor); `drawn` the size the canvas must
-// be drawn at, in device pixels: every pixel of the mode the same whole
-// block, the shape the area holds nearest 4:3 (of two alike the larger);
+// area is a fraction of a pixel high) and at any device scale. Each case
+// writes down where the canvas must be and what each point is over, worked
+// out from the page's rule (web/README.md): the area's whole device pixels
+// (a device pixel its edge cuts is the bar's), the canvas in them at whole
+// blocks of device pixels a pixel, the shape nearest 4:3 (of two alike the
+// larger), centred, an odd pixel left over going right or down; each
+// device pixel shows the canvas pixel its centre lies in, and a point is
+// over the device pixel it lies in (page point times the scale, cut down).
+// `drawn`: the canvas in device pixels, [left, top, width, height];
+// `margins`: the black between it and the area's edges, left, right, top,
+// bottom (whole device pixels). The bar above the area is a fraction of a
+// pixel high, as its fonts lay it out: 55.96875 CSS pixels with two lines
+// of controls (800 across), 32.1875 with one (from 1024).
+// Steps: {point: [x, y], pixel: [px, py]} the pointer to page point (x, y),
+// which must be over canvas pixel (px, py) (outside the canvas: the pixel
+// at the nearest edge, where the letterbox holds it); {click:
+// 'left'|'right'}; {key: K} a key as puppeteer names it ('Control+KeyQ'
+// with Ctrl held); {wheel: N} N notches towards the user; {by: [dx, dy],
+// pixel: [px, py]} the pointer moved by that much with the pointer locked,
+// over canvas pixel (px, py). Every step is followed by a comparison with
+// the host's snap; `same` marks a step that must leave the screen as it
+// was. `end` is the key that ends the program; `viewport` the page's size
+// in CSS pixels and the device pixels a CSS pixel (a display's scale or
+// the browser's zoom: chromium runs with --force-device-scale-factor);
 // `fullscreen` presses the page's Full screen first; `query` what the
-// page's address has beside the settings.
+// page's address has beside the settings. A point nearest a pixel's top
+// left corner shows a pointer off by a fraction of a pixel.
 const Screens = {
   gmouse: [
-    {name: 'gmouse on vga', settings: {}, viewport: [800, 600], drawn: [640, 480],
-     steps: [{move: [100, 80]}, {click: 'left'}, {key: 'ArrowRight'}, {key: 'ArrowDown'},
-             {click: 'right'}, {move: [639, 479]}, {key: 'h'}, {key: 'g'}, {move: [0, 0]}],
+    // The area from row 56 (55.96875 is cut), 800x544: 1x1, 80 and 32
+    // device pixels of black each side.
+    {name: 'gmouse on vga', settings: {}, viewport: [800, 600], drawn: [80, 88, 640, 480], margins: [80, 80, 32, 32],
+     steps: [{point: [180, 168], pixel: [100, 80]}, {click: 'left'}, {key: 'ArrowRight'}, {key: 'ArrowDown'},
+             {click: 'right'}, {point: [719, 567], pixel: [639, 479]}, {key: 'h'}, {key: 'g'},
+             {point: [80, 88], pixel: [0, 0]}],
      end: 'Escape'},
-    // 2800 device pixels across, some 2136 down: 640x350 at 3x4 (1x1 to
-    // 4x4 are further from 4:3, 2x3 too); the exclusion area hides the
-    // cursor inside it; three buttons in the status.
+    // 2800 device pixels across, 2134 down from row 66 (32.6875 x 2 = 65.375
+    // is cut): 640x350 at 3x4 (1x1 to 4x4 are further from 4:3, 2x3 too),
+    // 1920x1400; the exclusion area hides the cursor inside it; three
+    // buttons in the status. At 2 a page point is 2 device pixels: (970,
+    // 817) is device (1940, 1634), pixel ((1940 - 440) / 3, (1634 - 433) / 4).
     {name: 'gmouse on ega, scaled up, three buttons', settings: {VPC_ADAPTER: 'ega', VPC_BUTTONS: '3'},
-     viewport: [1400, 1100, 2], drawn: [1920, 1400],
-     steps: [{move: [500, 300]}, {key: 'a'}, {move: [200, 120]}, {click: 'left'}, {key: 'End'},
-             {key: 'PageUp'}],
+     viewport: [1400, 1100, 2], drawn: [440, 433, 1920, 1400], margins: [440, 440, 367, 367],
+     steps: [{point: [970, 817], pixel: [500, 300]}, {key: 'a'}, {point: [520, 457], pixel: [200, 120]},
+             {click: 'left'}, {key: 'End'}, {key: 'PageUp'}],
      end: ' '},
-    // 200 rows in an area some 440 high: each row two device rows (1x3
-    // does not fit); the right button. The wheel changes nothing: no
+    // 200 rows in an area 442 high (from row 58): each row two device rows
+    // (1x3 does not fit); the right button. The wheel changes nothing: no
     // program asks the driver for it (function 11h).
-    {name: 'gmouse on cga at 1x2', settings: {VPC_ADAPTER: 'cga'}, viewport: [700, 500], drawn: [640, 400],
-     steps: [{move: [320, 100]}, {click: 'right'}, {click: 'left'}, {wheel: 3, same: true}, {click: 'right'},
-             {move: [5, 190]}],
+    {name: 'gmouse on cga at 1x2', settings: {VPC_ADAPTER: 'cga'}, viewport: [700, 500], drawn: [30, 79, 640, 400],
+     margins: [30, 30, 21, 21],
+     steps: [{point: [350, 279], pixel: [320, 100]}, {click: 'right'}, {click: 'left'}, {wheel: 3, same: true},
+             {click: 'right'}, {point: [35, 459], pixel: [5, 190]}],
      end: 'Tab'},
-    // 720 driver units across; the letterbox holds the pointer at the edge.
-    // The area is 688 high, short of 1x2's 696 rows.
-    {name: 'gmouse on herc, letterboxed', settings: {VPC_ADAPTER: 'herc'}, viewport: [1000, 720], drawn: [720, 348],
-     steps: [{move: [700, 300]}, {click: 'left'}, {area: [2, 2]}, {area: [-3, -3]}, {key: 'ArrowLeft'}],
+    // 720 driver units across; the letterbox holds the pointer at the edge:
+    // (2, 57) left of and above the canvas is over its first pixel, (997,
+    // 717) right of and below it over its last. The area is 664 high, short
+    // of 1x2's 696 rows.
+    {name: 'gmouse on herc, letterboxed', settings: {VPC_ADAPTER: 'herc'}, viewport: [1000, 720],
+     drawn: [140, 214, 720, 348], margins: [140, 140, 158, 158],
+     steps: [{point: [840, 514], pixel: [700, 300]}, {click: 'left'}, {point: [2, 57], pixel: [0, 0]},
+             {point: [997, 717], pixel: [719, 347]}, {key: 'ArrowLeft'}],
      end: 'Backspace'},
     // Pointer lock (the page's pointerlock=1): the first click locks; then
-    // the moves count, held inside the canvas.
-    {name: 'gmouse with pointer lock', settings: {}, query: {pointerlock: '1'}, viewport: [800, 600], drawn: [640, 480],
-     steps: [{move: [100, 100]}, {click: 'left'}, {by: [50, 20]}, {by: [2000, 2000]}, {by: [-3000, -100]},
-             {click: 'right'}],
+    // the moves count from where the lock began, (100, 100) of the canvas,
+    // held inside the canvas.
+    {name: 'gmouse with pointer lock', settings: {}, query: {pointerlock: '1'}, viewport: [800, 600],
+     drawn: [80, 88, 640, 480], margins: [80, 80, 32, 32],
+     steps: [{point: [180, 188], pixel: [100, 100]}, {click: 'left'}, {by: [50, 20], pixel: [150, 120]},
+             {by: [2000, 2000], pixel: [639, 479]}, {by: [-3000, -100], pixel: [0, 379]}, {click: 'right'}],
      end: 'Escape'},
     // No mouse: the pointer and the buttons move nothing.
-    {name: 'gmouse without a mouse', settings: {VPC_MOUSE: 'none'}, viewport: [800, 600], drawn: [640, 480],
-     steps: [{move: [100, 100], same: true}, {click: 'left', same: true}],
+    {name: 'gmouse without a mouse', settings: {VPC_MOUSE: 'none'}, viewport: [800, 600], drawn: [80, 88, 640, 480],
+     margins: [80, 80, 32, 32],
+     steps: [{point: [180, 188], pixel: [100, 100], same: true}, {click: 'left', same: true}],
      end: 'Control+KeyQ'},
-    // A 1280x800 window: the area's corner at page row 32.1875, 768 rows
-    // high, too few for 2x2; the canvas drawn from row 176; page point
-    // (500, 300) is over canvas pixel (180, 124).
-    {name: 'gmouse at 1280x800', settings: {}, viewport: [1280, 800], drawn: [640, 480],
-     steps: [{point: [500, 300]}, {click: 'left'}, {move: [639, 479]}, {move: [0, 0]}],
+    // A 1280x800 window: the area's corner at page row 32.1875, so from
+    // row 33, 767 rows, too few for 2x2; the 287 rows left over 143 above
+    // and 144 below: the canvas from row 176; page point (500, 300) is over
+    // canvas pixel (180, 124).
+    {name: 'gmouse at 1280x800', settings: {}, viewport: [1280, 800], drawn: [320, 176, 640, 480],
+     margins: [320, 320, 143, 144],
+     steps: [{point: [500, 300], pixel: [180, 124]}, {click: 'left'}, {point: [959, 655], pixel: [639, 479]},
+             {point: [320, 176], pixel: [0, 0]}],
      end: 'Escape'},
     // 1.25 and 1.5 device pixels a CSS pixel (a display's scale, or the
     // browser's zoom at 125 %): a pixel of the mode is one device pixel, or
     // two each way, 0.8 or 1.333 CSS pixels, and the canvas's place in CSS
-    // pixels is not a device pixel's.
+    // pixels is not a device pixel's. At 1.25 the area is 1000x680 device
+    // pixels from row 70 (55.4 x 1.25 = 69.25 is cut); 640x350 at 1x1, 180
+    // and 165 each side. Page point (225, 252) is device (281.25, 315):
+    // pixel (101, 80). Four page points are five device pixels, so some
+    // device pixels have no whole point of their own: the last column and
+    // row (device 819 and 584) lie between points (655, 467), over
+    // (818.75, 583.75), and (656, 468), over (820, 585), outside: so
+    // (655, 467) is over pixel (638, 348), as near the corner as a point goes.
     {name: 'gmouse on ega at 800x600, 1.25 device pixels a CSS pixel', settings: {VPC_ADAPTER: 'ega'},
-     viewport: [800, 600, 1.25], drawn: [640, 350],
-     steps: [{move: [101, 80]}, {click: 'left'}, {move: [639, 349]}, {move: [3, 2]}, {point: [400, 300]}],
+     viewport: [800, 600, 1.25], drawn: [180, 235, 640, 350], margins: [180, 180, 165, 165],
+     steps: [{point: [225, 252], pixel: [101, 80]}, {click: 'left'}, {point: [655, 467], pixel: [638, 348]},
+             {point: [147, 190], pixel: [3, 2]}, {point: [400, 300], pixel: [320, 140]}],
      end: 'Escape'},
-    {name: 'gmouse at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5], drawn: [1280, 960],
-     steps: [{point: [500, 300]}, {move: [321, 241]}, {click: 'right'}, {move: [638, 477]}],
+    // At 1.5 the area is 1920x1150 device pixels from row 50 (33.1875 x 1.5
+    // = 49.78); 2x2, 1280x960, 320 and 95 each side. Page point (500, 300)
+    // is device (750, 450): pixel ((750 - 320) / 2, (450 - 145) / 2) =
+    // (215, 152.5), cut to (215, 152).
+    {name: 'gmouse at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5],
+     drawn: [320, 145, 1280, 960], margins: [320, 320, 95, 95],
+     steps: [{point: [500, 300], pixel: [215, 152]}, {point: [642, 418], pixel: [321, 241]}, {click: 'right'},
+             {point: [1064, 733], pixel: [638, 477]}],
      end: 'Escape'},
-    // Hercules graphics at 1.5: 1536 device pixels across, some 1070 down,
-    // 2x3 (1x2 is further from 4:3).
+    // Hercules graphics at 1.5: 1536 device pixels across, 1102 down from
+    // row 50: 2x3, 1440x1044 (1x2 is further from 4:3).
     {name: 'gmouse on herc at 1024x768, 1.5 device pixels a CSS pixel', settings: {VPC_ADAPTER: 'herc'},
-     viewport: [1024, 768, 1.5], drawn: [1440, 1044],
-     steps: [{move: [719, 0]}, {move: [360, 174]}, {click: 'left'}, {move: [1, 347]}],
+     viewport: [1024, 768, 1.5], drawn: [48, 79, 1440, 1044], margins: [48, 48, 29, 29],
+     steps: [{point: [991, 53], pixel: [719, 0]}, {point: [512, 401], pixel: [360, 174]}, {click: 'left'},
+             {point: [34, 747], pixel: [1, 347]}],
      end: 'Escape'},
-    // The browser zoomed to 110 % in a 1280x800 window.
-    {name: 'gmouse on cga zoomed to 110 %', settings: {VPC_ADAPTER: 'cga'}, viewport: [1164, 727, 1.1], drawn: [640, 400],
-     steps: [{move: [320, 100]}, {click: 'left'}, {move: [7, 193]}, {point: [700, 500]}],
+    // The browser zoomed to 110 % in a 1280x800 window: the page 1164.5 CSS
+    // pixels across, the area from 32.27 (device 35.5: from row 36), 1281x764
+    // device pixels: 1x2, the odd column left over on the right.
+    {name: 'gmouse on cga zoomed to 110 %', settings: {VPC_ADAPTER: 'cga'}, viewport: [1164, 727, 1.1],
+     drawn: [320, 218, 640, 400], margins: [320, 321, 182, 182],
+     steps: [{point: [582, 380], pixel: [320, 100]}, {click: 'left'}, {point: [298, 550], pixel: [7, 193]},
+             {point: [700, 500], pixel: [450, 166]}],
      end: 'Escape'},
-    // Full screen: the area is the whole display, the canvas centred in it
-    // at a place that is not a device pixel's (111 CSS pixels down: 138.75
-    // device pixels).
+    // Full screen: the area is the whole display, 1252x877 device pixels,
+    // the canvas centred in it, the odd row below, at a place that is not a
+    // device pixel's (198 device pixels down: 158.4 CSS pixels).
     {name: 'gmouse full screen, 1.25 device pixels a CSS pixel', settings: {}, viewport: [1001, 701, 1.25],
-     fullscreen: true, drawn: [640, 480],
-     steps: [{move: [200, 150]}, {click: 'left'}, {point: [500, 300]}, {move: [639, 0]}],
+     fullscreen: true, drawn: [306, 198, 640, 480], margins: [306, 306, 198, 199],
+     steps: [{point: [405, 279], pixel: [200, 150]}, {click: 'left'}, {point: [500, 300], pixel: [319, 177]},
+             {point: [756, 159], pixel: [639, 0]}],
      end: 'Escape'}
   ],
   eyes: [
-    {name: 'eyes on vga', settings: {}, viewport: [800, 600], drawn: [640, 480],
-     steps: [{move: [20, 20]}, {move: [620, 460]}, {move: [320, 320]}],
+    {name: 'eyes on vga', settings: {}, viewport: [800, 600], drawn: [80, 88, 640, 480], margins: [80, 80, 32, 32],
+     steps: [{point: [100, 108], pixel: [20, 20]}, {point: [700, 548], pixel: [620, 460]},
+             {point: [400, 408], pixel: [320, 320]}],
      end: 'x'},
-    {name: 'eyes on cga', settings: {VPC_ADAPTER: 'cga'}, viewport: [1000, 800], drawn: [640, 400],
-     steps: [{move: [600, 10]}, {move: [30, 190]}],
+    {name: 'eyes on cga', settings: {VPC_ADAPTER: 'cga'}, viewport: [1000, 800], drawn: [180, 228, 640, 400],
+     margins: [180, 180, 172, 172],
+     steps: [{point: [780, 248], pixel: [600, 10]}, {point: [210, 608], pixel: [30, 190]}],
      end: 'Enter'},
-    // 1600 device pixels across, some 1035 down: 2x2.
-    {name: 'eyes at 1280x868, 1.25 device pixels a CSS pixel', settings: {}, viewport: [1280, 868, 1.25], drawn: [1280, 960],
-     steps: [{point: [500, 300]}, {move: [600, 400]}],
+    // 1600 device pixels across, 1045 down from row 40 (31.6 x 1.25 = 39.5):
+    // 2x2, the odd row below. Page point (500, 300) is device (625, 375):
+    // pixel ((625 - 160) / 2, (375 - 82) / 2) = (232.5, 146.5), cut to (232, 146).
+    {name: 'eyes at 1280x868, 1.25 device pixels a CSS pixel', settings: {}, viewport: [1280, 868, 1.25],
+     drawn: [160, 82, 1280, 960], margins: [160, 160, 42, 43],
+     steps: [{point: [500, 300], pixel: [232, 146]}, {point: [1088, 706], pixel: [600, 400]}],
      end: 'x'}
   ],
   tmouse: [
-    {name: 'tmouse in 80x25 on vga', settings: {}, viewport: [800, 600], drawn: [640, 400],
-     steps: [{move: [100, 100]}, {click: 'right'}, {click: 'left'}, {key: 'ArrowDown'}, {key: 'ArrowRight'},
-             {key: 'r'}, {key: 'l'}, {move: [639, 399]}, {click: 'left'}],
+    {name: 'tmouse in 80x25 on vga', settings: {}, viewport: [800, 600], drawn: [80, 128, 640, 400],
+     margins: [80, 80, 72, 72],
+     steps: [{point: [180, 228], pixel: [100, 100]}, {click: 'right'}, {click: 'left'}, {key: 'ArrowDown'},
+             {key: 'ArrowRight'}, {key: 'r'}, {key: 'l'}, {point: [719, 527], pixel: [639, 399]}, {click: 'left'},
+             // The last pixel row of text row 7 (16 pixel rows each), then
+             // the first of row 8: a pointer a pixel off either way is a row off.
+             {point: [180, 255], pixel: [100, 127]}, {point: [180, 256], pixel: [100, 128]}],
      end: 'Escape'},
     // 320x400: two device columns a pixel.
-    {name: 'tmouse in 40x25', settings: {VPC_TEXT: '40x25'}, viewport: [800, 600], drawn: [640, 400],
-     steps: [{move: [40, 200]}, {click: 'left'}, {key: 'End'}, {click: 'right'}],
+    {name: 'tmouse in 40x25', settings: {VPC_TEXT: '40x25'}, viewport: [800, 600], drawn: [80, 128, 640, 400],
+     margins: [80, 80, 72, 72],
+     steps: [{point: [160, 328], pixel: [40, 200]}, {click: 'left'}, {key: 'End'}, {click: 'right'}],
      end: ' '},
-    // A window narrower and lower than the screen: never shrunk, the page
-    // scrolls.
-    {name: 'tmouse in 80x50 in a window of 600x400', settings: {VPC_TEXT: '80x50'}, viewport: [600, 400], drawn: [640, 400],
-     steps: [{move: [590, 300]}, {click: 'left'}, {key: 'Home'}, {key: 'PageDown'}],
+    // A window narrower and lower than the screen: never shrunk, the area
+    // held at its size and the page scrolls; no black around it.
+    {name: 'tmouse in 80x50 in a window of 600x400', settings: {VPC_TEXT: '80x50'}, viewport: [600, 400],
+     drawn: [0, 56, 640, 400], margins: [0, 0, 0, 0],
+     steps: [{point: [590, 356], pixel: [590, 300]}, {click: 'left'}, {key: 'Home'}, {key: 'PageDown'}],
      end: 'Control+KeyC'},
-    {name: 'tmouse in 80x43 on ega', settings: {VPC_ADAPTER: 'ega', VPC_TEXT: '80x43'}, viewport: [900, 700], drawn: [640, 344],
-     steps: [{move: [300, 340]}, {click: 'right'}, {click: 'left'}],
+    {name: 'tmouse in 80x43 on ega', settings: {VPC_ADAPTER: 'ega', VPC_TEXT: '80x43'}, viewport: [900, 700],
+     drawn: [130, 206, 640, 344], margins: [130, 130, 150, 150],
+     steps: [{point: [430, 546], pixel: [300, 340]}, {click: 'right'}, {click: 'left'}],
      end: 'Tab'},
-    // 640x400 in an area of 1400x1068: 2x2 (as near 4:3 as 1x1, larger).
-    {name: 'tmouse on herc (mono)', settings: {VPC_ADAPTER: 'herc'}, viewport: [1400, 1100], drawn: [1280, 800],
-     steps: [{move: [8, 8]}, {click: 'left'}, {click: 'right'}, {click: 'right'}, {key: 'ArrowDown'}],
+    // 640x400 in an area of 1400x1067: 2x2 (as near 4:3 as 1x1, larger).
+    {name: 'tmouse on herc (mono)', settings: {VPC_ADAPTER: 'herc'}, viewport: [1400, 1100], drawn: [60, 166, 1280, 800],
+     margins: [60, 60, 133, 134],
+     steps: [{point: [76, 182], pixel: [8, 8]}, {click: 'left'}, {click: 'right'}, {click: 'right'}, {key: 'ArrowDown'}],
      end: 'Escape'},
-    // Pixels on the first row of a text row: one pixel off is a row off.
+    // Pixels on the first and the last row of a text row: one pixel off is
+    // a row off. Page point (640, 364) is device (960, 546): pixel ((960 -
+    // 320) / 2, (546 - 225) / 2) = (320, 160.5), the first row of text row
+    // 10; (640, 362) is device (960, 543): pixel row 159, the last of row 9.
     {name: 'tmouse in 80x25 at 1280x800, 1.5 device pixels a CSS pixel', settings: {}, viewport: [1280, 800, 1.5],
-     drawn: [1280, 800],
-     steps: [{point: [500, 300]}, {click: 'left'}, {move: [320, 160]}, {click: 'right'}, {move: [639, 384]}],
+     drawn: [320, 225, 1280, 800], margins: [320, 320, 175, 175],
+     steps: [{point: [500, 300], pixel: [215, 112]}, {click: 'left'}, {point: [640, 364], pixel: [320, 160]},
+             {click: 'right'}, {point: [640, 362], pixel: [320, 159]}, {point: [1066, 662], pixel: [639, 384]}],
      end: 'Escape'}
   ],
   // The guide's paint: the wheel and the right button step the colour (the
   // square in the corner), a click paints a dot; Esc ends it with its line.
   paint: [
-    {name: "the guide's paint on vga", settings: {}, viewport: [800, 600], drawn: [640, 480],
-     steps: [{move: [300, 200]}, {wheel: 1}, {wheel: -2}, {click: 'right'}, {click: 'left'}, {move: [100, 100]}],
+    {name: "the guide's paint on vga", settings: {}, viewport: [800, 600], drawn: [80, 88, 640, 480],
+     margins: [80, 80, 32, 32],
+     steps: [{point: [380, 288], pixel: [300, 200]}, {wheel: 1}, {wheel: -2}, {click: 'right'}, {click: 'left'},
+             {point: [180, 188], pixel: [100, 100]}],
      end: 'Escape'}
   ]
 };
 
-// Each window the page is made for, from 640x480 up, with each shape of
-// mode: the size the canvas is drawn at there (in the order of Windows).
-// The area is the window less the bar (two lines of controls at 640
-// across, one from 1000) and never less than the screen at one device
-// pixel a pixel: at 640x480 the page scrolls (the pointer keeps to what
-// shows unscrolled). The pointer goes to the second pixel of the first
-// row, then left of the middle a third of the way down.
-const Windows = [[640, 480], [800, 600], [1024, 768], [1280, 800], [1000, 701]];
+// 80x25 and 80x50 show the same 640x400 canvas: the same places.
+const Text640x400 = [
+  [[640, 480], [0, 69, 640, 400], [0, 0, 11, 11], [1, 69], [319, 202]],
+  [[800, 600], [80, 128, 640, 400], [80, 80, 72, 72], [81, 128], [399, 261]],
+  [[1024, 768], [192, 200, 640, 400], [192, 192, 167, 168], [193, 200], [511, 333]],
+  [[1280, 800], [320, 216, 640, 400], [320, 320, 183, 184], [321, 216], [639, 349]],
+  [[1000, 701], [180, 178, 640, 400], [180, 180, 122, 123], [181, 178], [499, 311]],
+  [[801, 601], [80, 128, 640, 400], [80, 81, 72, 73], [81, 128], [399, 261]],
+  [[600, 400], [0, 56, 640, 400], [0, 0, 0, 0], [1, 56], [319, 189]]
+];
+
+// Each shape of mode in each window the page is made for, from 640x480
+// up, and one smaller than every screen: [window, drawn, margins, the page
+// points over the shape's two pixels], `drawn` and `margins` as in the
+// cases above. The pointer goes to the second pixel of the first row, then
+// left of the middle a third of the way down. The area is the window less
+// the bar (from row 58 at 640 across, 56 to 1000 across, 33 from 1024) and
+// never less than the screen at one device pixel a pixel: at 640x480 and
+// 600x400 the page scrolls (the pointer keeps to what shows unscrolled).
+// The odd windows: 1000x701 leaves an odd number of rows (the odd one
+// below), 801x601 an odd number each way (the odd column right).
 const Shapes = [
-  {program: 'gmouse', settings: {VPC_ADAPTER: 'cga'}, mode: [640, 200],
-   drawn: [[640, 400], [640, 400], [640, 400], [640, 400], [640, 400]]},
-  {program: 'gmouse', settings: {VPC_ADAPTER: 'ega'}, mode: [640, 350],
-   drawn: [[640, 350], [640, 350], [640, 350], [1280, 700], [640, 350]]},
-  {program: 'gmouse', settings: {}, mode: [640, 480],
-   drawn: [[640, 480], [640, 480], [640, 480], [640, 480], [640, 480]]},
-  {program: 'gmouse', settings: {VPC_ADAPTER: 'herc'}, mode: [720, 348],
-   drawn: [[720, 348], [720, 348], [720, 696], [720, 696], [720, 348]]},
-  {program: 'tmouse', settings: {VPC_TEXT: '80x25'}, mode: [640, 400],
-   drawn: [[640, 400], [640, 400], [640, 400], [640, 400], [640, 400]]},
-  {program: 'tmouse', settings: {VPC_TEXT: '80x50'}, mode: [640, 400],
-   drawn: [[640, 400], [640, 400], [640, 400], [640, 400], [640, 400]]},
-  {program: 'tmouse', settings: {VPC_TEXT: '40x25'}, mode: [320, 400],
-   drawn: [[640, 400], [640, 400], [640, 400], [640, 400], [640, 400]]}
+  {program: 'gmouse', settings: {VPC_ADAPTER: 'cga'}, mode: [640, 200], pixels: [[1, 0], [319, 66]], windows: [
+    [[640, 480], [0, 69, 640, 400], [0, 0, 11, 11], [1, 69], [319, 201]],
+    [[800, 600], [80, 128, 640, 400], [80, 80, 72, 72], [81, 128], [399, 260]],
+    [[1024, 768], [192, 200, 640, 400], [192, 192, 167, 168], [193, 200], [511, 332]],
+    [[1280, 800], [320, 216, 640, 400], [320, 320, 183, 184], [321, 216], [639, 348]],
+    [[1000, 701], [180, 178, 640, 400], [180, 180, 122, 123], [181, 178], [499, 310]],
+    [[801, 601], [80, 128, 640, 400], [80, 81, 72, 73], [81, 128], [399, 260]],
+    // The area 344 rows high: 1x2 does not fit.
+    [[600, 400], [0, 128, 640, 200], [0, 0, 72, 72], [1, 128], [319, 194]]]},
+  {program: 'gmouse', settings: {VPC_ADAPTER: 'ega'}, mode: [640, 350], pixels: [[1, 0], [319, 116]], windows: [
+    [[640, 480], [0, 94, 640, 350], [0, 0, 36, 36], [1, 94], [319, 210]],
+    [[800, 600], [80, 153, 640, 350], [80, 80, 97, 97], [81, 153], [399, 269]],
+    [[1024, 768], [192, 225, 640, 350], [192, 192, 192, 193], [193, 225], [511, 341]],
+    // 1280x767: 2x2 fills the width, two device pixels a pixel each way.
+    [[1280, 800], [0, 66, 1280, 700], [0, 0, 33, 34], [2, 66], [638, 298]],
+    [[1000, 701], [180, 203, 640, 350], [180, 180, 147, 148], [181, 203], [499, 319]],
+    [[801, 601], [80, 153, 640, 350], [80, 81, 97, 98], [81, 153], [399, 269]],
+    [[600, 400], [0, 56, 640, 350], [0, 0, 0, 0], [1, 56], [319, 172]]]},
+  {program: 'gmouse', settings: {}, mode: [640, 480], pixels: [[1, 0], [319, 160]], windows: [
+    [[640, 480], [0, 58, 640, 480], [0, 0, 0, 0], [1, 58], [319, 218]],
+    [[800, 600], [80, 88, 640, 480], [80, 80, 32, 32], [81, 88], [399, 248]],
+    [[1024, 768], [192, 160, 640, 480], [192, 192, 127, 128], [193, 160], [511, 320]],
+    [[1280, 800], [320, 176, 640, 480], [320, 320, 143, 144], [321, 176], [639, 336]],
+    [[1000, 701], [180, 138, 640, 480], [180, 180, 82, 83], [181, 138], [499, 298]],
+    [[801, 601], [80, 88, 640, 480], [80, 81, 32, 33], [81, 88], [399, 248]],
+    [[600, 400], [0, 56, 640, 480], [0, 0, 0, 0], [1, 56], [319, 216]]]},
+  {program: 'gmouse', settings: {VPC_ADAPTER: 'herc'}, mode: [720, 348], pixels: [[1, 0], [359, 116]], windows: [
+    [[640, 480], [0, 95, 720, 348], [0, 0, 37, 37], [1, 95], [359, 211]],
+    [[800, 600], [40, 154, 720, 348], [40, 40, 98, 98], [41, 154], [399, 270]],
+    // 735 rows: 1x2 (696) is nearer 4:3 than 1x1.
+    [[1024, 768], [152, 52, 720, 696], [152, 152, 19, 20], [153, 52], [511, 284]],
+    [[1280, 800], [280, 68, 720, 696], [280, 280, 35, 36], [281, 68], [639, 300]],
+    [[1000, 701], [140, 204, 720, 348], [140, 140, 148, 149], [141, 204], [499, 320]],
+    [[801, 601], [40, 154, 720, 348], [40, 41, 98, 99], [41, 154], [399, 270]],
+    [[600, 400], [0, 56, 720, 348], [0, 0, 0, 0], [1, 56], [359, 172]]]},
+  {program: 'tmouse', settings: {VPC_TEXT: '80x25'}, mode: [640, 400], pixels: [[1, 0], [319, 133]], windows: Text640x400},
+  {program: 'tmouse', settings: {VPC_TEXT: '80x50'}, mode: [640, 400], pixels: [[1, 0], [319, 133]], windows: Text640x400},
+  // Two device columns a pixel where they fit: the second pixel from the
+  // third column.
+  {program: 'tmouse', settings: {VPC_TEXT: '40x25'}, mode: [320, 400], pixels: [[1, 0], [159, 133]], windows: [
+    [[640, 480], [0, 69, 640, 400], [0, 0, 11, 11], [2, 69], [318, 202]],
+    [[800, 600], [80, 128, 640, 400], [80, 80, 72, 72], [82, 128], [398, 261]],
+    [[1024, 768], [192, 200, 640, 400], [192, 192, 167, 168], [194, 200], [510, 333]],
+    [[1280, 800], [320, 216, 640, 400], [320, 320, 183, 184], [322, 216], [638, 349]],
+    [[1000, 701], [180, 178, 640, 400], [180, 180, 122, 123], [182, 178], [498, 311]],
+    [[801, 601], [80, 128, 640, 400], [80, 81, 72, 73], [82, 128], [398, 261]],
+    // 600 across: 2x1 does not fit, 1x1 in the middle.
+    [[600, 400], [140, 56, 320, 400], [140, 140, 0, 0], [141, 56], [299, 189]]]}
 ];
 for (const [group, program] of [['layout', 'gmouse'], ['textlayout', 'tmouse']]) {
   Screens[group] = [];
   for (const shape of Shapes.filter((s) => s.program === program)) {
-    Windows.forEach((viewport, i) => {
-      const [width, height] = shape.mode;
+    for (const [viewport, drawn, margins, ...points] of shape.windows) {
       Screens[group].push({
-        name: `${program} ${width}x${height} (${String(new URLSearchParams(shape.settings)) || 'vga'}) in ${viewport.join('x')}`,
-        program, settings: shape.settings, viewport, drawn: shape.drawn[i],
-        steps: [{move: [1, 0]}, {move: [width / 2 - 1, Math.floor(height / 3)]}], end: 'Escape'});
-    });
+        name: `${program} ${shape.mode.join('x')} (${String(new URLSearchParams(shape.settings)) || 'vga'}) in ${viewport.join('x')}`,
+        program, settings: shape.settings, viewport, drawn, margins,
+        steps: points.map((point, i) => ({point, pixel: shape.pixels[i]})), end: 'Escape'});
+    }
   }
 }
 
@@ -300,115 +404,36 @@ const Ends = [
 ];
 
 // [SECTION] Arguments and what the tests need
-function usage(text) {
-  console.error(`pages_test.js: ${text}`);
-  console.error('usage: node pages_test.js SITE HOST_BIN RESULTS GROUP   (GROUP: gmouse, eyes, tmouse, layout, textlayout, settings or paint)');
-  process.exit(2);
-}
-const args = process.argv.slice(2);
-if (args.length !== 4) usage(`expected 4 arguments, got ${args.length}`);
-const [site, hostBin, results, group] = args;
-if (!(group in Screens) && group !== 'settings') usage(`unknown group '${group}'`);
-function bad(text) {
-  console.error(`pages_test.js: ${text}`);
-  process.exit(2);
-}
-function skip(text) {
-  console.log(`SKIPPED: ${text}`);
-  process.exit(Skip);
-}
-
-const {puppeteer, PNG, chromium} = browserTools();
+const [site, hostBin, results, group] = readArguments(['SITE', 'HOST_BIN', 'RESULTS', 'GROUP'],
+                                                      'GROUP: gmouse, eyes, tmouse, layout, textlayout, settings or paint');
+if (!(group in Screens) && group !== 'settings') refuse(`unknown group '${group}'`);
+const {PNG} = browserTools();
 const groupPrograms = group in Screens ? Screens[group].map((c) => c.program || group) : ['gmouse', 'eyes', 'tmouse'];
-for (const program of new Set(groupPrograms)) {
-  for (const file of [path.join(site, `${program}.html`), path.join(hostBin, program)]) {
-    if (!fs.existsSync(file)) bad(`expected ${file} (the site from scripts/web-build, the host's programs), got no such file`);
-  }
-}
+expectFiles(Array.from(new Set(groupPrograms), (program) => [path.join(site, `${program}.html`), path.join(hostBin, program)]).flat(),
+            "the site from scripts/web-build, the host's programs");
 const out = path.resolve(results, group);
 fs.rmSync(out, {recursive: true, force: true});
 fs.mkdirSync(out, {recursive: true});
 
-// [SECTION] Failures
-let failures = 0;
-function fail(text) {
-  failures++;
-  console.log(`FAIL: ${text}`);
-}
-// Thrown to end a case that cannot go on; the message says what was wrong.
-class CaseFailure extends Error {}
-
-
-// Polls check() until it gives a truthy value, at most Patience seconds; the
-// last value otherwise (check decides what a failure is).
-
 // [SECTION] The host's runs
-// The host program with exactly these VPC_ settings and the script's lines;
-// its exit code and its output lines (stdout, then stderr).
+// The host program with exactly these VPC_ settings and the script's
+// lines, in HOST_BIN (where its driver files are): its exit code and its
+// output lines (stdout, then stderr).
 function runHost(program, settings, lines, name) {
   const script = path.join(out, `${name}.script`);
   fs.writeFileSync(script, lines.join('\n') + '\n');
-  const env = {};
-  for (const [key, value] of Object.entries(process.env)) if (!key.startsWith('VPC_')) env[key] = value;
-  Object.assign(env, settings, {VPC_SCRIPT: script});
-  const run = spawnSync(path.resolve(hostBin, program), [], {cwd: hostBin, env, encoding: 'utf8', timeout: Patience * 2000});
-  if (run.error) throw new CaseFailure(`the host's ${program} for ${name}: ${run.error.message}`);
-  const split = (text) => text.split('\n').filter((line, i, all) => i < all.length - 1 || line !== '');
-  return {code: run.status, output: split(run.stdout).concat(split(run.stderr))};
+  return runHostFile(path.join(hostBin, program), settings, script, hostBin);
 }
 
-// [SECTION] The screen as chromium draws it
-// Chromium draws an element's edges at whole device pixels: the nearest to
-// where they are laid out (page CSS pixels times the scale).
-function drawnEdge(at, scale) { return Math.round(at * scale); }
-
-// The device pixel a page point lies in. A point on a device pixel's corner
-// may come out a hair short of it in floating point (1.1 device pixels a
-// CSS pixel): within 1/64 of a device pixel it is the corner.
-function devicePixel(at, scale) { return Math.floor(at * scale + 1 / 64); }
-
-// Of `count` canvas pixels drawn over `size` device pixels from `start`,
-// the one device pixel j shows: the one its centre lies in (chromium scales
-// the pixelated canvas by its nearest pixel); before the canvas the first,
-// after it the last (the letterbox holds the pointer at the edge). `tie`:
-// the centre lies on the boundary of two, and chromium draws either, as its
-// floating point falls; the cases' points keep off such device pixels.
-function canvasPixel(j, start, size, count) {
-  const twice = (2 * (j - start) + 1) * count;   // the centre, in canvas pixels times 2 * size
-  const p = Math.ceil(twice / (2 * size)) - 1;
-  return {p: Math.min(Math.max(p, 0), count - 1), tie: j >= start && j < start + size && twice % (2 * size) === 0};
-}
-
-// The canvas pixel chromium draws under page point (x, y), and its driver
-// coordinates (640 across, 720 in Hercules graphics; a pixel row or 8 a
-// text row down).
-function pixelUnder(x, y, screen) {
-  const d = screen.drawn;
-  const across = canvasPixel(devicePixel(x, screen.scale), d.left, d.width, screen.width);
-  const down = canvasPixel(devicePixel(y, screen.scale), d.top, d.height, screen.height);
-  return {px: across.p, py: down.p, tie: across.tie || down.tie,
-          x: Math.trunc(across.p * screen.across / screen.width), y: Math.trunc(down.p * screen.down / screen.height)};
-}
-
-// The first whole page point (one axis) whose device pixel shows canvas
-// pixel p and is no tie: the nearest to p's first edge, where a mapping off
-// by a fraction of a pixel shows (over the canvas: the area may end at its
-// edge). Where none shows p (a screen shrunk in full screen skips some),
-// the one nearest p's middle that is no tie.
-function pointOver(p, start, size, count, scale) {
-  const from = start + p * size / count, to = start + (p + 1) * size / count;   // device pixels
-  const near = [];
-  for (let q = Math.floor(from / scale) - 2; q <= Math.ceil(to / scale) + 2; q++) {
-    const device = devicePixel(q, scale), pixel = canvasPixel(device, start, size, count);
-    if (!pixel.tie && device >= start && device < start + size) near.push({q, p: pixel.p, off: Math.abs(device + 0.5 - (from + to) / 2)});
-  }
-  const first = near.find((n) => n.p === p);
-  return first ? first.q : near.sort((a, b) => a.off - b.off)[0].q;
-}
-
-function pointOfPixel(px, py, screen) {
-  const d = screen.drawn;
-  return [pointOver(px, d.left, d.width, screen.width, screen.scale), pointOver(py, d.top, d.height, screen.height, screen.scale)];
+// [SECTION] The screen's pixels and the driver's
+// The driver coordinates of a canvas pixel, as the machine maps the pixel
+// under the pointer: 640 across (720 in Hercules graphics), a pixel row or
+// 8 a text row down.
+function driverAt(pixel, c, canvas, graphics) {
+  const herc = c.settings.VPC_ADAPTER === 'herc';
+  const across = graphics && herc ? 720 : 640;
+  const down = graphics ? canvas.height : 8 * TextRows[c.settings.VPC_TEXT || (herc ? 'mono' : '80x25')];
+  return {x: Math.trunc(pixel[0] * across / canvas.width), y: Math.trunc(pixel[1] * down / canvas.height)};
 }
 
 // Text rows of each VPC_TEXT (the driver counts 8 a row down).
@@ -436,9 +461,7 @@ async function pressKey(page, key) {
 }
 
 function describeStep(step) {
-  if (step.move) return `the pointer moved to pixel (${step.move.join(', ')})`;
   if (step.point) return `the pointer moved to page point (${step.point.join(', ')})`;
-  if (step.area) return `the pointer moved to area place (${step.area.join(', ')})`;
   if (step.by) return `the locked pointer moved by (${step.by.join(', ')})`;
   if (step.click) return `a ${step.click} click`;
   if (step.key) return `key '${step.key}'`;
@@ -465,17 +488,15 @@ async function openPage(browser, viewport) {
   return {page, errors};
 }
 
-function pageState(page) { return page.evaluate(() => Object.assign({}, window.mouselibPage)); }
-
-// The screen as the page has it: the mode's image size, the area's place,
-// where the canvas is laid out and the device pixels a CSS pixel.
+// The screen as the page has it: the mode's image size, the device pixels
+// a CSS pixel, and where the canvas is laid out, in device pixels: [left,
+// top, width, height] (the page's CSS pixels times the scale).
 function pageScreen(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screen'), area = document.getElementById('area');
-    const a = area.getBoundingClientRect(), c = canvas.getBoundingClientRect();
-    return {width: canvas.width, height: canvas.height,
-            area: {left: a.left, top: a.top, right: a.right, bottom: a.bottom},
-            laid: [c.left, c.top, c.right, c.bottom], scale: window.devicePixelRatio,
+    const c = canvas.getBoundingClientRect(), scale = window.devicePixelRatio;
+    return {width: canvas.width, height: canvas.height, scale,
+            place: [c.left, c.top, c.width, c.height].map((v) => v * scale),
             fullscreen: document.fullscreenElement === area};
   });
 }
@@ -524,67 +545,70 @@ async function expectBarWhole(page, text) {
 }
 
 
-// A screenshot (device pixels) against the canvas's pixels drawn over
-// screen.drawn as canvasPixel says (at a tie either of the two), with the
-// area's black on each side, where that is wholly the area's. Gives the
-// device pixels that differ and the first of them.
-function compareDrawn(shot, canvas, screen) {
-  const d = screen.drawn, s = screen.scale;
-  const inArea = (j, from, to) => j >= Math.ceil(from * s) && j + 1 <= Math.floor(to * s);
-  const cols = [], rows = [];
-  for (let j = 0; j < d.width; j++) cols.push(canvasPixel(d.left + j, d.left, d.width, canvas.width));
-  for (let j = 0; j < d.height; j++) rows.push(canvasPixel(d.top + j, d.top, d.height, canvas.height));
+// A screenshot (device pixels) against the canvas drawn over the case's
+// `drawn`, each canvas pixel a whole block of device pixels, with the
+// area's black around it to the case's `margins`: the device pixels next
+// to the canvas and those at the margins' far edges (where the screenshot
+// holds them). Gives the device pixels that differ and the first of them.
+function compareDrawn(shot, canvas, c) {
+  const [left, top, width, height] = c.drawn, [marginLeft, marginRight, marginTop, marginBottom] = c.margins;
+  const blockX = width / canvas.width, blockY = height / canvas.height;
+  const x0 = Math.max(left - marginLeft, 0), x1 = Math.min(left + width + marginRight, shot.width);
+  const y0 = Math.max(top - marginTop, 0), y1 = Math.min(top + height + marginBottom, shot.height);
   const got = {differing: 0, first: null};
-  const shotAt = (x, y) => Array.from(shot.data.slice((y * shot.width + x) * 4, (y * shot.width + x) * 4 + 3));
-  const same = (x, y, px, py) => {
-    const i = (y * shot.width + x) * 4, k = (py * canvas.width + px) * 4;
-    return shot.data[i] === canvas.data[k] && shot.data[i + 1] === canvas.data[k + 1] && shot.data[i + 2] === canvas.data[k + 2];
-  };
+  const rgb = (data, i) => Array.from(data.slice(i, i + 3));
   const differ = (x, y, what) => {
-    if (got.differing++ === 0) got.first = {x, y, shot: shotAt(x, y), what};
+    if (got.differing++ === 0) got.first = {x, y, shot: rgb(shot.data, (y * shot.width + x) * 4), what};
   };
-  for (let y = d.top - 1; y <= d.top + d.height; y++) {
-    if (y < 0 || y >= shot.height) continue;
-    for (let x = d.left - 1; x <= d.left + d.width; x++) {
-      if (x < 0 || x >= shot.width) continue;
-      const inside = x >= d.left && x < d.left + d.width && y >= d.top && y < d.top + d.height;
-      if (!inside) {
-        if (!inArea(x, screen.area.left, screen.area.right) || !inArea(y, screen.area.top, screen.area.bottom)) continue;
-        const i = (y * shot.width + x) * 4;
-        if (shot.data[i] || shot.data[i + 1] || shot.data[i + 2]) differ(x, y, 'the letterbox (0,0,0)');
-        continue;
-      }
-      const col = cols[x - d.left], row = rows[y - d.top];
-      const xs = col.tie ? [col.p, col.p + 1] : [col.p], ys = row.tie ? [row.p, row.p + 1] : [row.p];
-      if (!xs.some((px) => ys.some((py) => same(x, y, px, py)))) {
-        const k = (row.p * canvas.width + col.p) * 4;
-        differ(x, y, `canvas pixel (${col.p}, ${row.p}) ${Array.from(canvas.data.slice(k, k + 3)).join(',')}`);
+  const black = (x, y) => {
+    const i = (y * shot.width + x) * 4;
+    if (shot.data[i] || shot.data[i + 1] || shot.data[i + 2]) differ(x, y, 'the letterbox (0,0,0)');
+  };
+  // The letterbox's columns checked on every row: next to the canvas and the far edges.
+  const edges = [left - marginLeft, left - 1, left + width, left + width + marginRight - 1]
+    .filter((x) => x >= x0 && x < x1 && (x < left || x >= left + width));
+  for (let y = y0; y < y1; y++) {
+    const inside = y >= top && y < top + height;
+    if (!inside) {
+      const wholeRow = y === top - 1 || y === top + height || y === top - marginTop || y === top + height + marginBottom - 1;
+      if (wholeRow) for (let x = x0; x < x1; x++) black(x, y);
+      else for (const x of edges) black(x, y);
+      continue;
+    }
+    for (const x of edges) black(x, y);
+    const py = Math.floor((y - top) / blockY);
+    for (let x = Math.max(left, 0); x < Math.min(left + width, shot.width); x++) {
+      const px = Math.floor((x - left) / blockX);
+      const i = (y * shot.width + x) * 4, k = (py * canvas.width + px) * 4;
+      if (shot.data[i] !== canvas.data[k] || shot.data[i + 1] !== canvas.data[k + 1] || shot.data[i + 2] !== canvas.data[k + 2]) {
+        differ(x, y, `canvas pixel (${px}, ${py}) ${rgb(canvas.data, k).join(',')}`);
       }
     }
   }
   return got;
 }
 
-// Waits until a screenshot of the page shows the canvas drawn as `screen`
+// Waits until a screenshot of the page shows the canvas drawn as the case
 // says: its pixels as they were read just before, no frame coming between.
-async function expectDrawn(page, screen, tag) {
-  let last = null, shot = null;
+async function expectDrawn(page, c, tag) {
+  let last = null, shot = null, canvas = null;
   const got = await waitFor(async () => {
-    const canvas = await readCanvas(page);
+    canvas = await readCanvas(page);
     shot = PNG.sync.read(await page.screenshot({type: 'png'}));
-    const frames = await page.$eval('#screen', (c) => Number(c.dataset.frames));
+    const frames = await page.$eval('#screen', (e) => Number(e.dataset.frames));
     if (frames !== canvas.frames) return last ? Object.assign({}, last, {done: false}) : {done: false, differing: -1};
-    last = compareDrawn(shot, canvas, screen);
+    last = compareDrawn(shot, canvas, c);
     last.done = last.differing === 0;
     return last;
   }, 100);
   if (got.done) return;
   const file = path.join(out, `${tag}-drawn.png`);
   if (shot) fs.writeFileSync(file, PNG.sync.write(shot));
-  const d = screen.drawn;
-  throw new CaseFailure(`expected chromium to draw the ${screen.width}x${screen.height} canvas over device pixels ` +
-                        `(${d.left}, ${d.top}) to (${d.left + d.width}, ${d.top + d.height}), each showing the canvas ` +
-                        `pixel its centre lies in, got ` +
+  const [left, top, width, height] = c.drawn;
+  throw new CaseFailure(`expected chromium to draw the ${canvas.width}x${canvas.height} canvas over device pixels ` +
+                        `(${left}, ${top}) to (${left + width}, ${top + height}), each pixel a block of ` +
+                        `${width / canvas.width}x${height / canvas.height}, black around it to margins ` +
+                        `${c.margins.join(', ')}, got ` +
                         (got.differing < 0 ? 'a new frame at every look'
                           : `${got.differing} device pixels different, the first at (${got.first.x}, ${got.first.y}): ` +
                             `${got.first.shot.join(',')} where ${got.first.what} belongs`) +
@@ -706,8 +730,7 @@ async function expectScreen(page, check, tag) {
   const shown = path.join(out, `${tag}-page.png`);
   await saveCanvas(page, shown);
   const step = check.step;
-  const where = step.driver ? ` (page point ${step.at.join(', ')}, over canvas pixel ${step.driver.px}, ${step.driver.py}: ` +
-                              `driver ${step.driver.x}, ${step.driver.y})` : '';
+  const where = step.driver ? ` (over canvas pixel ${step.pixel.join(', ')}: driver ${step.driver.x}, ${step.driver.y})` : '';
   const what = got.differing < 0
     ? `a ${got.width}x${got.height} canvas, expected ${images[0].width}x${images[0].height}`
     : `${got.differing} pixels different, the first at (${got.first.x}, ${got.first.y}): ` +
@@ -721,13 +744,13 @@ async function expectScreen(page, check, tag) {
 // mode set (and full screen, where the case asks), the canvas pixels under
 // the pointer's places can be worked out from where chromium draws it, for
 // the host's run of all steps; then the page takes the steps one by one.
-async function screenCase(browserFor, address, program, c, index) {
+async function screenCase(browserAt, address, program, c, index) {
   const tag = `${program}-${index}`;
   const graphics = program !== 'tmouse';
   // The start alone first: the page shows it once the program has set its mode.
   const start = hostScript(c, [{}], `${tag}-start`, graphics);
   runSteps(program, c, start, `${tag}-start`);
-  const {page, errors} = await openPage(await browserFor(c.viewport[2] || 1), c.viewport);
+  const {page, errors} = await openPage(await browserAt(c.viewport[2] || 1), c.viewport);
   try {
     await page.goto(pageAddress(address, program, c.settings, c.query));
     const started = await waitFor(async () => {
@@ -748,82 +771,49 @@ async function screenCase(browserFor, address, program, c, index) {
       if (full !== true) throw new CaseFailure("expected the page's Full screen to give the area the whole display, got no full screen");
     }
 
-    // The canvas must be laid out at whole device pixels, at the case's
-    // size, centred in the area (the area may still change once, as the
-    // status line changes its text).
+    // The canvas must be laid out where the case says, in whole device
+    // pixels (the area may still change once, as the status line changes
+    // its text). Within 1/64 of a device pixel a place is on it (floating
+    // point: 1.1 device pixels a CSS pixel).
     const scale = c.viewport[2] || 1;
     const screen = await waitFor(async () => {
       const s = await pageScreen(page);
-      const [left, top, right, bottom] = s.laid.map((v) => drawnEdge(v, s.scale));
-      s.drawn = {left, top, width: right - left, height: bottom - top};
-      s.whole = s.laid.every((v) => Math.abs(v * s.scale - drawnEdge(v, s.scale)) < 1 / 64);
-      // The area's first and last whole device pixels (where a pointer over
-      // any part of them is over the area).
-      const a = [Math.ceil(s.area.left * s.scale - 1 / 64), Math.ceil(s.area.top * s.scale - 1 / 64),
-                 Math.floor(s.area.right * s.scale + 1 / 64), Math.floor(s.area.bottom * s.scale + 1 / 64)];
-      s.margins = [left - a[0], a[2] - right, top - a[1], a[3] - bottom];
-      s.centred = s.margins.every((m) => m >= 0) &&
-                  Math.abs(s.margins[0] - s.margins[1]) <= 1 && Math.abs(s.margins[2] - s.margins[3]) <= 1;
-      s.done = s.whole && s.centred && s.drawn.width === c.drawn[0] && s.drawn.height === c.drawn[1];
+      s.done = s.place.every((v, i) => Math.abs(v - c.drawn[i]) < 1 / 64);
       return s;
     });
     if (Math.abs(screen.scale - scale) > 1e-6) {
       throw new CaseFailure(`expected ${scale} device pixels a CSS pixel, got devicePixelRatio ${screen.scale}`);
     }
     if (!screen.done) {
-      const d = screen.drawn;
-      throw new CaseFailure(`expected the ${screen.width}x${screen.height} canvas drawn at ${c.drawn.join('x')} device ` +
-                            `pixels (${c.drawn[0] / screen.width} x ${c.drawn[1] / screen.height}), at whole device ` +
-                            `pixels, centred inside the area, got ${d.width}x${d.height} at (${d.left}, ${d.top}), ` +
-                            `${screen.whole ? '' : 'not '}at whole device pixels, margins left, right, top, bottom ` +
-                            `${screen.margins.join(', ')} (laid out at ${screen.laid.join(', ')} CSS pixels)`);
+      const place = (r) => `(${r[0]}, ${r[1]}) ${r[2]}x${r[3]}`;
+      const near = (v) => Math.abs(v - Math.round(v)) < 1 / 64 ? Math.round(v) : Number(v.toFixed(3));
+      throw new CaseFailure(`expected the ${screen.width}x${screen.height} canvas at device pixels ${place(c.drawn)}, ` +
+                            `got ${place(screen.place.map(near))}`);
     }
-    // That is where the screenshot shows it, each device pixel the canvas
-    // pixel its centre lies in.
-    await expectDrawn(page, screen, `${tag}-start`);
+    if (c.drawn[2] % screen.width || c.drawn[3] % screen.height) {
+      throw new Error(`${c.name}: drawn ${c.drawn.join(', ')} is no whole block of device pixels a pixel of ` +
+                      `the ${screen.width}x${screen.height} canvas`);
+    }
+    // That is where the screenshot shows it.
+    await expectDrawn(page, c, `${tag}-start`);
     // Its changes go out without a frame of the whole page: a text screen's
     // blinking cursor left alone costs the page that much less (web-bench).
-    const desynchronized = await page.$eval('#screen', (c) => c.getContext('2d').getContextAttributes().desynchronized);
+    const desynchronized = await page.$eval('#screen', (e) => e.getContext('2d').getContextAttributes().desynchronized);
     if (desynchronized !== true) throw new CaseFailure(`expected the canvas desynchronized, got desynchronized ${desynchronized}`);
-    const herc = c.settings.VPC_ADAPTER === 'herc';
-    screen.across = graphics && herc ? 720 : 640;
-    screen.down = graphics ? screen.height : 8 * TextRows[c.settings.VPC_TEXT || (herc ? 'mono' : '80x25')];
 
-    // Each move's whole page point, and the canvas pixel under it: the
-    // driver coordinates of the host's script.
-    let at = null;        // the page point of the mouse
-    let locked = null;    // the locked pointer, from the canvas's corner (CSS pixels)
-    const d = screen.drawn, corner = [d.left / screen.scale, d.top / screen.scale];
+    // Each pointer step's canvas pixel as driver coordinates, for the
+    // host's script.
+    let at = null;   // the page point of the mouse
     const steps = c.steps.map((step) => {
-      if (!step.move && !step.point && !step.area && !step.by) return step;
-      let point;
-      if (step.by) {
-        // Locked, the pointer moves from where the lock began, held inside
-        // the canvas (to its last device pixel).
-        if (!locked) locked = [at[0] - corner[0], at[1] - corner[1]];
-        locked = [Math.min(Math.max(locked[0] + step.by[0], 0), (d.width - 1) / screen.scale),
-                  Math.min(Math.max(locked[1] + step.by[1], 0), (d.height - 1) / screen.scale)];
-        point = [corner[0] + locked[0], corner[1] + locked[1]];
-      } else {
-        if (step.move) point = pointOfPixel(step.move[0], step.move[1], screen);
-        else if (step.point) point = step.point;
-        else {
-          const a = screen.area;
-          point = [Math.floor((step.area[0] < 0 ? a.right : a.left) + step.area[0]),
-                   Math.floor((step.area[1] < 0 ? a.bottom : a.top) + step.area[1])];
-        }
+      if (!step.pixel) return step;
+      if (step.point) {
         // A move that stays makes no pointer event to wait for.
-        if (at && at[0] === point[0] && at[1] === point[1]) {
-          throw new Error(`${c.name}: ${describeStep(step)} stays at page point (${point.join(', ')})`);
+        if (at && at[0] === step.point[0] && at[1] === step.point[1]) {
+          throw new Error(`${c.name}: ${describeStep(step)} stays at page point (${step.point.join(', ')})`);
         }
-        at = point;
+        at = step.point;
       }
-      const driver = pixelUnder(point[0], point[1], screen);
-      if (driver.tie) {
-        throw new Error(`${c.name}: ${describeStep(step)}: page point (${point.join(', ')}) is on a device pixel ` +
-                        'that chromium may draw with either of two canvas pixels');
-      }
-      return Object.assign({at: point, driver}, step);
+      return Object.assign({driver: driverAt(step.pixel, c, screen, graphics)}, step);
     });
     // From the start again: what the program showed before the steps stays
     // (gmouse's status box only grows).
@@ -863,8 +853,8 @@ async function screenCase(browserFor, address, program, c, index) {
                                 `${seen ? `one at (${seen.join(', ')}), not locked` : 'none'}`);
         }
         await page.evaluate(() => { window.testPointer = null; });
-      } else if (step.at) {
-        mouse = step.at;
+      } else if (step.point) {
+        mouse = step.point;
         await page.mouse.move(mouse[0], mouse[1]);
         const seen = await waitFor(() => page.evaluate(() => window.testPointer || null));
         // Chromium's float may put the point a hair off (1.1 device pixels a CSS pixel).
@@ -1068,72 +1058,12 @@ async function hiddenCase(browser, address) {
 }
 
 // [SECTION] The run
-
-// A browser at `scale` device pixels a CSS pixel (other than 1: chromium's
-// --force-device-scale-factor, the scale a display or the browser's zoom
-// gives).
-async function launch(scale = 1) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-chromium-'));
-  try {
-    const args = chromiumFlags().concat(scale === 1 ? [] : [`--force-device-scale-factor=${scale}`]);
-    const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile, args,
-                                            timeout: 2 * Patience * 1000});
-    return {browser, profile};
-  } catch (e) {
-    fs.rmSync(profile, {recursive: true, force: true});
-    // One that started but never answered is a fault to see, not a skip.
-    if (e.name === 'TimeoutError') throw e;
-    skip(`chromium (${chromium}) cannot start: ${e.message.split('\n')[0]}`);
-  }
-}
-
-async function main() {
-  const {browser, profile} = await launch();
-  // The browsers of other scales, started as the cases ask for them.
-  const others = new Map();
-  const browserFor = async (scale) => {
-    if (scale === 1) return browser;
-    if (!others.has(scale)) others.set(scale, await launch(scale));
-    return others.get(scale).browser;
-  };
-  let server;
-  try {
-    let address;
-    ({server, address} = await startServer(site));
-    const cases = group === 'settings'
-      ? Refused.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => refusedCase(browser, address, c)}))
-          .concat(Chosen.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => chosenCase(browser, address, c)})))
-          .concat(Ends.map((c, i) => ({name: `${c.program} with ${new URLSearchParams(c.settings)}: ${c.name}`,
-                                       run: () => endCase(browser, address, c, i)})))
-          .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)},
-                   {name: 'eyes in a hidden page', run: () => hiddenCase(browser, address)}])
-      : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browserFor, address, c.program || group, c, i)}));
-    for (const c of cases) {
-      const started = Date.now();
-      try {
-        await c.run();
-        console.log(`ok   ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-      } catch (e) {
-        if (!(e instanceof CaseFailure)) throw e;
-        fail(`${c.name}: ${e.message}`);
-      }
-    }
-  } finally {
-    for (const other of others.values()) {
-      await other.browser.close();
-      fs.rmSync(other.profile, {recursive: true, force: true});
-    }
-    await browser.close();
-    if (server) server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  if (failures) {
-    console.log(`${failures} case(s) failed; the host's scripts and snaps are in ${out}`);
-    process.exit(1);
-  }
-}
-
-main().catch((e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runTest(() => browseSite(site, ({address, browser, browserAt}) => runCases(group === 'settings'
+  ? Refused.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => refusedCase(browser, address, c)}))
+      .concat(Chosen.map((c) => ({name: `${c.program}.html?${c.query}: ${c.name}`, run: () => chosenCase(browser, address, c)})))
+      .concat(Ends.map((c, i) => ({name: `${c.program} with ${new URLSearchParams(c.settings)}: ${c.name}`,
+                                   run: () => endCase(browser, address, c, i)})))
+      .concat([{name: 'eyes after an error of another script of the page', run: () => strayErrorCase(browser, address)},
+               {name: 'eyes in a hidden page', run: () => hiddenCase(browser, address)}])
+  : Screens[group].map((c, i) => ({name: c.name, run: () => screenCase(browserAt, address, c.program || group, c, i)})))),
+        `the host's scripts and snaps are in ${out}`);

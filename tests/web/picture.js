@@ -6,20 +6,13 @@
 // around the circles), the pointer moved off to the side, then the whole
 // page as a PNG.
 'use strict';
-const puppeteer = require('puppeteer-core');
-const {chromiumPath, chromiumFlags} = require('./chromium');
+const {startChromium} = require('./chromium');
+const {readArguments} = require('./harness');
 
-const [address, file] = process.argv.slice(2);
-if (!address || !file) {
-  console.error('usage: node picture.js SITE_ADDRESS FILE.png');
-  process.exit(2);
-}
+const [address, file] = readArguments(['SITE_ADDRESS', 'FILE.png']);
 
 (async () => {
-  const chromium = chromiumPath();
-  if (!chromium) throw new Error('no chromium on PATH (set CHROMIUM to its path)');
-  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args: chromiumFlags(),
-                                          defaultViewport: {width: 800, height: 640}});
+  const {browser, close} = await startChromium({viewport: {width: 800, height: 640}});
   try {
     const page = await browser.newPage();
     await page.goto(`${address}gmouse.html`);
@@ -66,6 +59,6 @@ if (!address || !file) {
     await settled();
     await page.screenshot({path: file});
   } finally {
-    await browser.close();
+    await close();
   }
 })().catch((e) => { console.error(`picture.js: ${e.message}`); process.exit(1); });

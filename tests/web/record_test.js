@@ -27,16 +27,10 @@
 // emcmake, the node modules or chromium missing, or chromium cannot start.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const {spawnSync} = require('child_process');
-const {chromiumFlags, browserTools, startServer, readCanvas, sleep, waiter} = require('./chromium');
+const {readArguments, expectFiles, CaseFailure, runCases, runTest, sleep, waitFor, runHost} = require('./harness');
+const {browserTools, browseSite, readCanvas, pageState} = require('./chromium');
 
-const Skip = 77;
-// Seconds any one wait may take: generous, since the suite runs tests side
-// by side on a loaded machine. A wait ends as soon as its condition holds.
-const Patience = 30;
-const waitFor = waiter(Patience);
 // Milliseconds between two steps of a session: ticks and passes go by.
 const Pause = 150;
 
@@ -86,39 +80,16 @@ const RecordedLine = new RegExp('^(# .*|mouse -?[0-9]+ -?[0-9]+|(down|up) (left|
 const HeaderSettings = ['VPC_ADAPTER', 'VPC_TEXT', 'VPC_MOUSE', 'VPC_BUTTONS', 'VPC_WHEEL', 'VPC_HEAP'];
 
 // [SECTION] Arguments and what the test needs
-function usage(text) {
-  console.error(`record_test.js: ${text}`);
-  console.error('usage: node record_test.js SITE HOST_BIN RESULTS');
-  process.exit(2);
-}
-const args = process.argv.slice(2);
-if (args.length !== 3) usage(`expected 3 arguments, got ${args.length}`);
-const [site, hostBin, results] = args;
-function skip(text) {
-  console.log(`SKIPPED: ${text}`);
-  process.exit(Skip);
-}
-const {puppeteer, PNG, chromium} = browserTools();
-for (const program of ['gmouse', 'tmouse']) {
-  for (const file of [path.join(site, `${program}.html`), path.join(hostBin, program)]) {
-    if (!fs.existsSync(file)) usage(`expected ${file} (the site from scripts/web-build, the host's programs), got no such file`);
-  }
-}
+const [site, hostBin, results] = readArguments(['SITE', 'HOST_BIN', 'RESULTS']);
+const {PNG} = browserTools();
+expectFiles(['gmouse', 'tmouse'].map((program) => [path.join(site, `${program}.html`), path.join(hostBin, program)]).flat(),
+            "the site from scripts/web-build, the host's programs");
 const out = path.resolve(results, 'record');
 fs.rmSync(out, {recursive: true, force: true});
 fs.mkdirSync(out, {recursive: true});
 
-// [SECTION] Failures and waits
-let failures = 0;
-// Thrown to end a case that cannot go on; the message says what was wrong.
-class CaseFailure extends Error {}
-
-
-// Polls check() until it gives a truthy value whose done is not false, at
-// most Patience seconds; the last value otherwise.
-
-function pageState(page) { return page.evaluate(() => Object.assign({}, window.mouselibPage)); }
-
+// [SECTION] Waits
+// Until the page runs its program (`what`: which page, for the failure).
 async function waitRunning(page, what) {
   const s = await waitFor(async () => {
     const state = await pageState(page);
@@ -178,17 +149,12 @@ function checkRecording(text, c) {
 function replay(program, settings, script, folder, code = 3) {
   fs.mkdirSync(folder, {recursive: true});
   for (const name of fs.readdirSync(hostBin)) if (name.endsWith('.BGD')) fs.copyFileSync(path.join(hostBin, name), path.join(folder, name));
-  const env = {};
-  for (const [key, value] of Object.entries(process.env)) if (!key.startsWith('VPC_')) env[key] = value;
-  Object.assign(env, settings, {VPC_SCRIPT: script});
-  const run = spawnSync(path.resolve(hostBin, program), [], {cwd: folder, env, encoding: 'utf8', timeout: Patience * 2000});
-  if (run.error) throw new CaseFailure(`the host's ${program} replaying ${script}: ${run.error.message}`);
-  if (run.status !== code) {
-    throw new CaseFailure(`expected the replay of ${script} to end with exit code ${code}, got ${run.status}: ` +
-                          `${(run.stdout + run.stderr).trim()}`);
+  const run = runHost(path.join(hostBin, program), settings, script, folder);
+  if (run.code !== code) {
+    throw new CaseFailure(`expected the replay of ${script} to end with exit code ${code}, got ${run.code}: ` +
+                          `${run.output.join(' / ')}`);
   }
-  const split = (text) => text.split('\n').filter((line, i, all) => i < all.length - 1 || line !== '');
-  return split(run.stdout).concat(split(run.stderr));
+  return run.output;
 }
 
 // [SECTION] The canvas
@@ -333,49 +299,6 @@ async function recordCase(browser, address, c, index) {
 }
 
 // [SECTION] The run
-
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-chromium-'));
-  try {
-    const browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile,
-                                            args: chromiumFlags(), timeout: 2 * Patience * 1000});
-    return {browser, profile};
-  } catch (e) {
-    fs.rmSync(profile, {recursive: true, force: true});
-    if (e.name === 'TimeoutError') throw e;   // one that started but never answered is a fault to see
-    skip(`chromium (${chromium}) cannot start: ${e.message.split('\n')[0]}`);
-  }
-}
-
-async function main() {
-  const {browser, profile} = await launch();
-  let server;
-  try {
-    let address;
-    ({server, address} = await startServer(site));
-    for (const [i, c] of Cases.entries()) {
-      const started = Date.now();
-      try {
-        await recordCase(browser, address, c, i);
-        console.log(`ok   ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-      } catch (e) {
-        if (!(e instanceof CaseFailure)) throw e;
-        failures++;
-        console.log(`FAIL: ${c.name}: ${e.message}`);
-      }
-    }
-  } finally {
-    await browser.close();
-    if (server) server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  if (failures) {
-    console.log(`${failures} case(s) failed; the recordings and replays are in ${out}`);
-    process.exit(1);
-  }
-}
-
-main().catch((e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runTest(() => browseSite(site, ({browser, address}) =>
+  runCases(Cases.map((c, i) => ({name: c.name, run: () => recordCase(browser, address, c, i)})))),
+        `the recordings and replays are in ${out}`);

@@ -5,11 +5,11 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const http = require('http');
-const {spawn, spawnSync} = require('child_process');
+const {spawnSync} = require('child_process');
+const {readArguments, fail, runTest, startServer} = require('./harness');
 
+readArguments([]);
 const serve = path.join(__dirname, '..', '..', 'web', 'serve.js');
-let failures = 0;
-function fail(text) { failures++; console.log(`FAIL: ${text}`); }
 
 // A site with a page, a wasm file, a folder with an index and a file no one
 // may read, and beside it a secret that links from inside the site point at.
@@ -25,19 +25,17 @@ fs.symlinkSync(work, path.join(site, 'up'));
 fs.writeFileSync(path.join(site, 'locked.html'), 'locked', {mode: 0o000});
 fs.chmodSync(work, 0o755);   // for a server that runs as nobody (below)
 
-// Starts serve.js on the site with spawn's options (its messages go to the
-// test's standard error); the port it listens on, 0 when it printed no
-// address as its first line (the address printed, if any).
-async function startServer(options) {
-  const server = spawn(process.execPath, [serve, site, '0'], {stdio: ['ignore', 'pipe', 'inherit'], ...options});
-  const address = await new Promise((resolve) => {
-    let text = '';
-    server.stdout.on('data', (d) => { text += d; if (text.includes('\n')) resolve(text.split('\n')[0].trim()); });
-    server.on('error', (e) => resolve(`(${e.message})`));
-    server.on('exit', () => resolve(''));
-  });
-  const m = /^http:\/\/127\.0\.0\.1:([0-9]+)\/$/.exec(address);
-  return {server, port: m ? Number(m[1]) : 0, address};
+// serve.js on the site, started with spawn's options: the port it listens
+// on, 0 when it printed no address as its first line (what it printed or
+// why it did not start, if anything).
+async function serveSite(options) {
+  try {
+    const {server, address} = await startServer(site, options);
+    const m = /^http:\/\/127\.0\.0\.1:([0-9]+)\/$/.exec(address);
+    return {server, port: m ? Number(m[1]) : 0, address};
+  } catch (e) {
+    return {server: null, port: 0, address: `(${e.message})`};
+  }
 }
 
 // Each request of cases, [method, path, status, content type (start), body
@@ -85,9 +83,10 @@ async function main() {
     }
   }
 
-  const {server, port, address} = await startServer({});
+  const {server, port, address} = await serveSite({});
   if (!port) {
     fail(`expected the address "http://127.0.0.1:PORT/" as the first line, got "${address}"`);
+    if (server) server.kill();
     return;
   }
   try {
@@ -114,7 +113,7 @@ async function main() {
   // Root opens any file, so under root the server runs as nobody; where it
   // cannot start so, only this case is skipped.
   const asRoot = process.getuid() === 0;
-  const locked = await startServer(asRoot ? {uid: 65534, gid: 65534} : {});
+  const locked = await serveSite(asRoot ? {uid: 65534, gid: 65534} : {});
   if (!locked.port) {
     if (asRoot) console.log(`SKIPPED: a file without read permission: serve.js did not start as nobody (uid 65534), its message is above ${locked.address}`);
     else fail(`expected the address "http://127.0.0.1:PORT/" as the first line, got "${locked.address}"`);
@@ -131,8 +130,11 @@ async function main() {
   }
 }
 
-main().then(() => {
-  fs.rmSync(work, {recursive: true, force: true});
-  console.log(failures ? `${failures} case(s) failed` : 'serve.js: all cases passed');
-  process.exit(failures ? 1 : 0);
+runTest(async () => {
+  try {
+    await main();
+  } finally {
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+  return 'serve.js: all cases passed';
 });

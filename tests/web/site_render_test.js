@@ -9,15 +9,13 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
+const {readArguments, fail, runTest} = require('./harness');
 const web = path.join(__dirname, '..', '..', 'web');
 const {renderMarkdown} = require(path.join(web, 'markdown.js'));
 const {readHeader, renderHeader} = require(path.join(web, 'reference.js'));
 
-let failures = 0;
-function fail(text) {
-  failures++;
-  console.log(`FAIL: ${text}`);
-}
+readArguments([]);
+
 function check(name, expected, got) {
   if (got !== expected) fail(`${name}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(got)}`);
 }
@@ -192,5 +190,4 @@ for (const [name, documents, pageArgs, code, message, made] of Sites) {
 }
 
 const cases = Markdown.length + BadMarkdown.length + Headers.length + BadHeaders.length + Sites.length;
-console.log(failures ? `${failures} of ${cases} cases failed` : `ok   ${cases} cases`);
-process.exit(failures ? 1 : 0);
+runTest(async () => `ok   ${cases} cases`);

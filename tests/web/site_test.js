@@ -17,14 +17,10 @@
 // emcmake, the node modules or chromium missing, or chromium cannot start.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const http = require('http');
-const {chromiumFlags, browserTools, startServer, sleep, waiter} = require('./chromium');
-
-const Skip = 77;
-const Patience = 30;   // seconds any one wait may take on a loaded machine
-const waitFor = waiter(Patience);
+const {readArguments, expectFiles, fail, runCases, runTest, sleep, waitFor, Patience} = require('./harness');
+const {browserTools, browseSite} = require('./chromium');
 
 // [SECTION] The cases
 
@@ -85,30 +81,9 @@ const Documents = ['index.html', 'guide.html', 'scripts.html', 'mouse.h.html', '
 const Programs = ['gmouse', 'eyes', 'tmouse'];
 
 // [SECTION] Arguments and what the test needs
-function usage(text) {
-  console.error(`site_test.js: ${text}`);
-  console.error('usage: node site_test.js SITE');
-  process.exit(2);
-}
-function skip(text) {
-  console.log(`SKIPPED: ${text}`);
-  process.exit(Skip);
-}
-const args = process.argv.slice(2);
-if (args.length !== 1) usage(`expected 1 argument, got ${args.length}`);
-const site = path.resolve(args[0]);
-const {puppeteer, chromium} = browserTools();
-if (!fs.existsSync(path.join(site, 'index.html'))) usage(`expected ${site}/index.html (the site from scripts/web-build), got no such file`);
-
-let failures = 0;
-function fail(text) {
-  failures++;
-  console.log(`FAIL: ${text}`);
-}
-
-// Polls check() until it gives a truthy value, at most Patience seconds;
-// the last value otherwise.
-
+const site = path.resolve(readArguments(['SITE'])[0]);
+browserTools();
+expectFiles([path.join(site, 'index.html')], 'the site from scripts/web-build');
 
 // The status the server answers a GET of url with.
 function statusOf(url) {
@@ -287,37 +262,7 @@ async function checkFrontPage(browser, address) {
   for (const e of errors) fail(`index.html with the programs chosen: expected no error, got ${e}`);
 }
 
-async function main() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mouselib-chromium-'));
-  let browser, server;
-  try {
-    try {
-      browser = await puppeteer.launch({executablePath: chromium, headless: true, userDataDir: profile,
-                                        args: chromiumFlags(), timeout: 2 * Patience * 1000});
-    } catch (e) {
-      if (e.name === 'TimeoutError') throw e;
-      skip(`chromium (${chromium}) cannot start: ${e.message.split('\n')[0]}`);
-    }
-    let address;
-    ({server, address} = await startServer(site));
-    for (const [name, check] of [['the pages and their links', checkPages], ['the reference', checkReference],
-                                 ['the documents at 640x480', checkSmallWindow], ['the front page', checkFrontPage]]) {
-      const before = failures;
-      const seen = await check(browser, address);
-      if (failures === before) console.log(`ok   ${name}${seen ? `: ${seen}` : ''}`);
-    }
-  } finally {
-    if (browser) await browser.close();
-    if (server) server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  if (failures) {
-    console.log(`${failures} case(s) failed`);
-    process.exit(1);
-  }
-}
-
-main().catch((e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runTest(() => browseSite(site, ({browser, address}) =>
+  runCases([['the pages and their links', checkPages], ['the reference', checkReference],
+            ['the documents at 640x480', checkSmallWindow], ['the front page', checkFrontPage]]
+    .map(([name, check]) => ({name, run: () => check(browser, address)})))));

@@ -34,7 +34,7 @@ static void TakeSignature(VpcScreenSignature* s)
         uint32_t bytes = (uint32_t)columns * (uint32_t)VpcTextRows() * 2;
         if (bytes > TextPageBytes) bytes = TextPageBytes;
         uint8_t mode = VpcMemory[0x449];
-        uint32_t base = (uint32_t)(mode == 7 ? VpcMonoTextSeg : VpcColorTextSeg) * 16 + FarReadWord(BiosPtr(BiosPageStart));
+        uint32_t base = (uint32_t)(mode == VideoModeMonoText ? VideoSegmentMono : VideoSegmentColorText) * 16 + FarReadWord(BiosPtr(BiosPageStart));
         memcpy(s->Text, VpcMemory + base, bytes);
         s->TextBytes = bytes;
     }

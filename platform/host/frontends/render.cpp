@@ -68,7 +68,7 @@ static TextLayout ReadTextLayout()
     t.Rows = VpcTextRows();
     t.CellHeight = BiosWord(BiosCharHeight) <= 8 ? 8 : 16;
     if (t.Rows > VpcMaxHeight / t.CellHeight) t.Rows = (int16_t)(VpcMaxHeight / t.CellHeight);
-    t.Base = t.Mono ? (uint32_t)VpcMonoTextSeg << 4 : (uint32_t)VpcColorTextSeg << 4;
+    t.Base = t.Mono ? (uint32_t)VideoSegmentMono << 4 : (uint32_t)VideoSegmentColorText << 4;
     t.PageStart = BiosWord(BiosPageStart);
     return t;
 }

@@ -375,7 +375,7 @@ static void DrawFrame()
 
     uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
     bool mono = mode == 7;
-    uint32_t base = (uint32_t)(mono ? VpcMonoTextSeg : VpcColorTextSeg) * 16 + FarReadWord(BiosPtr(BiosPageStart));
+    uint32_t base = (uint32_t)(mono ? VideoSegmentMono : VideoSegmentColorText) * 16 + FarReadWord(BiosPtr(BiosPageStart));
     VpcDriverCursor driver;
     VpcDriverCursorState(&driver);
     bool softCursor = driver.Visible && !driver.Graphics && driver.TextKind == 0;

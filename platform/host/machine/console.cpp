@@ -41,7 +41,7 @@ struct TextPage {
 static bool ReadTextPage(TextPage* t)
 {
     if (!VpcTextShown()) return false;
-    t->Segment = FarReadByte(BiosPtr(BiosVideoMode)) == 7 ? VpcMonoTextSeg : VpcColorTextSeg;
+    t->Segment = FarReadByte(BiosPtr(BiosVideoMode)) == VideoModeMonoText ? VideoSegmentMono : VideoSegmentColorText;
     t->Start   = FarReadWord(BiosPtr(BiosPageStart));
     t->Page    = (uint8_t)(FarReadByte(BiosPtr(BiosActivePage)) & 7);
     t->Columns = (uint8_t)FarReadWord(BiosPtr(BiosColumns));

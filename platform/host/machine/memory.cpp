@@ -1,6 +1,7 @@
 // memory.cpp - the emulated megabyte, far pointers into it, and the
 // interrupt vector table at 0000:0000 as DOS's get/set vector reach it.
 #include "platform/host/machine/vpc.h"
+#include "platform/bios.h"
 #include "platform/vectors.h"
 
 uint8_t VpcMemory[VpcMemorySize];
@@ -13,7 +14,8 @@ uint8_t VpcMemory[VpcMemorySize];
 // (a spin call, passes.cpp), so under a script its ticks come.
 static inline void SyncIfTick(uint32_t linear)
 {
-    if (linear >= 0x46C && linear <= 0x470) {
+    const uint32_t tick = VpcLinear(BiosPtr(BiosTickLow));
+    if (linear >= tick && linear <= tick + 4) {
         VpcSpinCall();
         VpcSyncClock();
     }
@@ -71,5 +73,5 @@ void SetIntVec(uint8_t number, FarPtr handler)
 // counts as a change of the screen, so frontends that redraw on change see it.
 void VpcNoteMemoryWrite(uint32_t linear, uint16_t bytes)
 {
-    if (linear + bytes > 0xA0000 && linear < 0xC0000) VpcScreen.Changes++;
+    if (linear + bytes > (uint32_t)VideoSegmentPlanar << 4 && linear < 0xC0000) VpcScreen.Changes++;
 }

@@ -192,7 +192,7 @@ static DriverGeometry GeometryOfVideoMode()
     if (VpcCfg.Adapter == AdapterHercMono && (mode == 6 || mode == 5)) {
         g.ResetMaxX = 719;  // Hercules graphics: one unit a pixel both ways
         g.ResetMaxY = 347;
-    } else if (mode < 4 || mode == 7) {
+    } else if (IsTextVideoMode(mode)) {
         g.Graphics     = false;
         g.UnitsPerCell = (mode == 0 || mode == 1) ? 16 : 8;
         g.GrainX       = g.UnitsPerCell;

@@ -95,16 +95,16 @@ uint16_t VpcAltKeyWord(uint8_t base)
 // Scan codes of the extended keys: alone (or with Shift), with Ctrl, with Alt.
 // clang-format off
 static const uint8_t ExtendedScans[ExtendedKeyCount][3] = {
-    {0x48, 0x8D, 0x98},  // Up
-    {0x50, 0x91, 0xA0},  // Down
-    {0x4B, 0x73, 0x9B},  // Left
-    {0x4D, 0x74, 0x9D},  // Right
-    {0x47, 0x77, 0x97},  // Home
-    {0x4F, 0x75, 0x9F},  // End
-    {0x49, 0x84, 0x99},  // PgUp
-    {0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x92, 0xA2},  // Ins
-    {0x53, 0x93, 0xA3},  // Del
+    {ScanUp,    0x8D, 0x98},
+    {ScanDown,  0x91, 0xA0},
+    {ScanLeft,  0x73, 0x9B},
+    {ScanRight, 0x74, 0x9D},
+    {ScanHome,  0x77, 0x97},
+    {ScanEnd,   0x75, 0x9F},
+    {ScanPgUp,  0x84, 0x99},
+    {ScanPgDn,  0x76, 0xA1},
+    {ScanIns,   0x92, 0xA2},
+    {ScanDel,   0x93, 0xA3},
     {0x3B, 0x5E, 0x68},  // F1 (Shift+F1 is 54h, and so on for F2..F10)
     {0x3C, 0x5F, 0x69},  // F2
     {0x3D, 0x60, 0x6A},  // F3
@@ -144,10 +144,12 @@ uint16_t VpcControlKeyWord(uint8_t control, int mods)
 
 uint16_t VpcKeypadCharWord(char key, bool numLock)
 {
-    static const uint8_t DigitScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+    // The grey keys' scan codes, which the keypad shares; 5 has only its own.
+    static const uint8_t DigitScans[10] = {ScanIns,  ScanEnd,   ScanDown, ScanPgDn, ScanLeft,
+                                           0x4C,     ScanRight, ScanHome, ScanUp,   ScanPgUp};
     if (key >= '0' && key <= '9') return numLock ? Word(DigitScans[key - '0'], (uint8_t)key) : 0;
     switch (key) {
-    case '.': return numLock ? Word(0x53, '.') : 0;
+    case '.': return numLock ? Word(ScanDel, '.') : 0;
     case '+': return Word(0x4E, '+');
     case '-': return Word(0x4A, '-');
     case '*': return Word(0x37, '*');

@@ -13,6 +13,8 @@
 #error "platform/host/ is the virtual PC of the host target only"
 #endif
 
+#include "platform/keys.h"
+
 #include <stdint.h>
 
 // Modifier bits held with a key.
@@ -22,7 +24,8 @@ enum {
     KeyModAlt   = 4
 };
 
-// Keys that type no character: the grey keys and the function keys.
+// Keys that type no character, as the frontends name them: the grey keys
+// and the function keys.
 enum VpcExtendedKey {
     KeyUp, KeyDown, KeyLeft, KeyRight,
     KeyHome, KeyEnd, KeyPgUp, KeyPgDn, KeyIns, KeyDel,
@@ -31,20 +34,12 @@ enum VpcExtendedKey {
     ExtendedKeyCount
 };
 
-// Character codes of the keys that type a control character.
-enum {
-    CharBackspace = 0x08,
-    CharTab       = 0x09,
-    CharEnter     = 0x0D,
-    CharEsc       = 0x1B
-};
-
 // Key words                                                 (0: the combination gives nothing)
 uint16_t VpcCharKeyWord(uint8_t c);                          // the key that types CP437 character c, as typed
 uint16_t VpcCtrlKeyWord(uint8_t base);                       // Ctrl + the key whose unshifted character is base
 uint16_t VpcAltKeyWord(uint8_t base);                        // Alt + the key whose unshifted character is base
 uint16_t VpcExtendedKeyWord(VpcExtendedKey key, int mods);   // an extended key with modifiers KeyMod*
-uint16_t VpcControlKeyWord(uint8_t control, int mods);       // a key of a control character (Char*) with modifiers KeyMod*
+uint16_t VpcControlKeyWord(uint8_t control, int mods);       // a key of a control character (Char*, platform/keys.h) with modifiers KeyMod*
 uint16_t VpcKeypadCharWord(char key, bool numLock);          // the keypad key of '0'..'9', '.' (0 with NumLock off), '+', '-', '*', '/', with the keypad's scan code
 uint8_t  VpcUnicodeToCp437(uint32_t codePoint);              // the CP437 character showing codePoint; 0 if none
 void     VpcTypeKeyWord(uint16_t word);                      // into the BIOS keyboard buffer; 0 types nothing

@@ -5,6 +5,7 @@
 //   [SECTION] Colours
 //   [SECTION] Setting a mode
 //   [SECTION] Platform operations (video.h)
+//   [SECTION] The framebuffer as a graphics library draws on it (machine/video.h)
 //   [SECTION] Reading the BIOS data area
 //
 // A mode set fills the BIOS data area as INT 10h AH=00h does, clears the
@@ -13,6 +14,7 @@
 // show is ignored, as a BIOS without it leaves the mode as it was.
 #include "platform/host/machine/vpc.h"
 #include "platform/host/machine/mouse_driver.h"
+#include "platform/host/machine/video.h"
 #include "platform/bios.h"
 #include "platform/video.h"
 
@@ -150,7 +152,7 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows)
 {
     const VpcModeInfo* m = FindMode(mode);
     if (!m) return;
-    bool mono = mode == 7;
+    bool mono = mode == VideoModeMonoText;
 
     WriteBiosByte(BiosVideoMode, mode);
     WriteBiosWord(BiosColumns, m->Columns);
@@ -159,7 +161,7 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows)
     for (int page = 0; page < 8; page++) WriteBiosWord((uint16_t)(BiosCursorPos + 2 * page), 0);
     WriteBiosWord(BiosCursorType, mono ? 0x0B0C : 0x0607);   // start line high, end line low
     WriteBiosByte(BiosActivePage, 0);
-    WriteBiosWord(BiosCrtcPort, mono ? 0x3B4 : 0x3D4);
+    WriteBiosWord(BiosCrtcPort, mono ? CrtcPortMono : CrtcPortColor);
     WriteBiosByte(BiosRowsMinusOne, (uint8_t)(m->Rows - 1));
     WriteBiosWord(BiosCharHeight, m->CharHeight);
 
@@ -176,7 +178,7 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows)
     } else {
         uint8_t textRows = (mode == 3 && (rows == 43 || rows == 50)) ? rows : 25;
         SetTextGeometry(m->Columns, textRows, textRows == 25 ? m->CharHeight : 8);
-        uint32_t base = mono ? 0xB0000 : 0xB8000;
+        uint32_t base = (uint32_t)(mono ? VideoSegmentMono : VideoSegmentColorText) << 4;
         for (uint32_t a = base; a < base + 0x8000; a += 2) {
             VpcMemory[a]     = 0x20;
             VpcMemory[a + 1] = 0x07;
@@ -227,11 +229,31 @@ void SetHerculesGraphics(bool on)
     VpcScreen.Changes++;
 }
 
+// [SECTION] The framebuffer as a graphics library draws on it (machine/video.h)
+VpcFramebuffer VpcGraphicsFramebuffer()
+{
+    VpcFramebuffer screen;
+    screen.Pixels = VpcScreen.Pixels;
+    screen.Width = VpcScreen.Width;
+    screen.Height = VpcScreen.Height;
+    screen.ColorMask = VpcScreen.ColorMask;
+    return screen;
+}
+
+void VpcSetColors(const uint8_t* rgb, int count)
+{
+    for (int i = 0; i < count; i++, rgb += 3)
+        VpcScreen.Palette[i] = ((uint32_t)rgb[0] << 16) | ((uint32_t)rgb[1] << 8) | rgb[2];
+    VpcScreen.Changes++;
+}
+
+void VpcScreenChanged() { VpcScreen.Changes++; }
+
 // [SECTION] Reading the BIOS data area
 bool VpcTextShown()
 {
     uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-    return !VpcScreen.Graphics && (mode <= 3 || mode == 7);
+    return !VpcScreen.Graphics && IsTextVideoMode(mode);
 }
 
 uint8_t VpcTextRows()

@@ -25,6 +25,7 @@
 
 #include "platform/types.h"
 #include "platform/farptr.h"
+#include "platform/video.h"
 
 // [SECTION] Configuration (from the environment)
 enum VpcDisplayKind { DisplaySdl, DisplayTerm, DisplayHeadless, DisplayWeb };
@@ -98,8 +99,6 @@ extern const VpcBuiltInFile VpcBuiltInFiles[] __attribute__((weak));
 // [SECTION] Emulated memory
 enum {
     VpcMemorySize      = 0x110000,  // one megabyte and the 64 KB above it
-    VpcColorTextSeg    = 0xB800,    // text pages of colour modes
-    VpcMonoTextSeg     = 0xB000,    // text page of mode 7
     VpcDriverSeg       = 0xF000,    // where the INT 33h vector points when a mouse is present
     VpcIretSeg         = 0xF000,    // a byte CFh for dummy vectors
     VpcIretOffset      = 0xFF53     // ... at F000:FF53, where PC BIOSes keep theirs

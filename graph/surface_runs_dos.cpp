@@ -1,7 +1,8 @@
-// video_runs.cpp - runs of pixels in video memory for the graphics surfaces:
-// the scan for where a run of bits ends (VideoFindBit) and the flood fill's
-// loop over its seeds (VideoFloodSeeds), both on rows of one bit a pixel
-// (bit 7 of a byte its leftmost column) in the segment in FS.
+// surface_runs_dos.cpp - runs of pixels in video memory for the adapter
+// surfaces: the scan for where a run of bits ends (VideoFindBit) and the
+// flood fill's loop over its seeds (VideoFloodSeeds), both on rows of one bit
+// a pixel (bit 7 of a byte its leftmost column) in the segment in FS, and
+// the fill's job that RunFloodJob hands the loop.
 //
 // The fill's loop is the hot part of a fill: about two thousand runs for
 // gmouse's scene, each found, checked against the runs filled before,
@@ -14,13 +15,10 @@
 // out. They are called with the dos flags' convention (-mregparm=3: the first
 // argument in EAX; EBX, ESI, EDI, EBP kept) through 32-bit calls, as the
 // compiler's own code is in this mode.
-#ifndef PLATFORM_DOS
-#error "platform/dos/ is the dos target only"
-#endif
+#include "graph/surface_dos.h"
+#include "graph/state.h"
 
-#include "platform/dos/ports.h"
-
-#include <stddef.h>
+#include <string.h>
 
 // [SECTION] The run scans
 // In: ESI the row's offset, AL fail, EBX the column x, EDX limit. Out: EAX
@@ -417,3 +415,34 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "popl %ebp\n\t"
     "retl\n\t"
     ".previous");
+
+// [SECTION] The fill's job
+static_assert(sizeof(FloodSeed) == 8 && sizeof(FloodRun) == 4, "VideoFloodSeeds reads seeds and runs as words");
+// The job begins as the work does: its buffers and their counts, copied at once.
+enum { FloodShared = offsetof(VideoFloodJob, MaxX) };
+static_assert(offsetof(FloodWork, Seeds) == offsetof(VideoFloodJob, Seeds) &&
+                  offsetof(FloodWork, Runs) == offsetof(VideoFloodJob, Runs) &&
+                  offsetof(FloodWork, RowHead) == offsetof(VideoFloodJob, RowHeads) &&
+                  offsetof(FloodWork, SeedCount) == offsetof(VideoFloodJob, SeedCount) &&
+                  offsetof(FloodWork, SeedMax) == offsetof(VideoFloodJob, SeedMax) &&
+                  offsetof(FloodWork, RunCount) == offsetof(VideoFloodJob, RunCount) &&
+                  offsetof(FloodWork, RunMax) == offsetof(VideoFloodJob, RunMax) &&
+                  offsetof(FloodWork, Pattern) == FloodShared,
+              "the fill's work and the loop's job share their first fields");
+
+void RunFloodJob(FloodWork* work, const VideoRows& rows, uint8_t flip, const uint8_t values[8], uint16_t port)
+{
+    VideoFloodJob job;
+    memcpy(&job, work, FloodShared);
+    job.MaxX = Graph.MaxX;
+    job.MaxY = Graph.MaxY;
+    job.Rows = rows;
+    job.Flip = flip;
+    job.RecordRows = work->RecordRows;
+    job.Full = 0;
+    memcpy(job.Values, values, sizeof job.Values);
+    job.Port = port;
+    VideoFloodSeeds(&job);
+    memcpy(work, &job, FloodShared);
+    work->Full = job.Full != 0;
+}
