@@ -205,7 +205,7 @@ struct MouseStateRecord {
     uint16_t EventButtons;      // mask of the latched event: bit 0 left, 1 right, 2 middle
     int16_t  MouseX, MouseY;    // current position
     int16_t  EventX, EventY;    // position of the latched event
-    uint8_t  Busy;              // library operations running, one within another (0: none)
+    Flag     Busy;              // 1 while a library operation runs (one called from another too)
     int16_t  LastX, LastY;      // MouseX, MouseY when the software cursor was last drawn
     FarPtr   SavedTimerVector;  // the INT 1Ch vector at start-up
     CursorShape      Shape;     // the installed graphics cursor, a copy

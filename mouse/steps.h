@@ -6,15 +6,13 @@
 
 #include "mouse/mouse.h"
 
-// Held by every operation for its whole body: Busy counts the operations
-// running, one within another, so an operation called from another leaves
-// its caller's mark as it found it, and no way out of a body leaves Busy
-// set. A count is one increment and one decrement of the byte in memory,
-// where saving the value before would keep it in a register across the
-// body's calls.
+// Held by every operation for its whole body: Busy is 1 while it runs and
+// goes back to what it was, so an operation called from another leaves its
+// caller's mark set, and no way out of a body leaves Busy set.
 struct MouseBusy {
-    MouseBusy() { MouseState.Busy++; }
-    ~MouseBusy() { MouseState.Busy--; }
+    Flag Was;
+    MouseBusy() : Was(MouseState.Busy) { MouseState.Busy = 1; }
+    ~MouseBusy() { MouseState.Busy = Was; }
     MouseBusy(const MouseBusy&) = delete;
     MouseBusy& operator=(const MouseBusy&) = delete;
 };

@@ -34,7 +34,8 @@ static void WatchDriverCall(const MouseRegs* in)
     if (!BusyAtCalls.empty()) BusyAtCalls += ' ';
     BusyAtCalls += hex[(in->AX >> 4) & 15];
     BusyAtCalls += hex[in->AX & 15];
-    BusyAtCalls += MouseState.Busy ? ":1" : ":0";
+    BusyAtCalls += ':';
+    BusyAtCalls += (char)('0' + MouseState.Busy);   // a flag: 0 or 1, also within a nested operation
 }
 
 // The spy's surface (below): put over the real one, and the place of the
