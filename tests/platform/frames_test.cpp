@@ -23,7 +23,7 @@ VpcFrames Frames;   // too big for the stack
 // and the rendering with it. A move of the hidden driver cursor shows
 // nowhere; the shown cursor does, and hidden again the screen is the one
 // kept before.
-TEST(Frames, SameScreenTakesTheKeptRendering)
+TEST(Frames, SameScreenTakesKeptOne)
 {
     VpcCfg = VpcDefaultConfig;
     VpcBoot();   // 80x25 text, tick 1, the driver's cursor hidden
