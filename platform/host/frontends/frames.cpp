@@ -20,20 +20,13 @@ static bool SameSignature(const VpcScreenSignature& a, const VpcScreenSignature&
 static void TakeSignature(VpcScreenSignature* s)
 {
     memset(s, 0, offsetof(VpcScreenSignature, Text));   // the padding too: signatures are compared bytewise
-    s->Changes = VpcScreen.Changes;
-    s->Graphics = VpcScreen.Graphics;
-    VpcDriverCursorState(&s->Cursor);
-    memcpy(s->VideoBios, VpcMemory + 0x449, sizeof s->VideoBios);
-    memcpy(s->EgaBios, VpcMemory + 0x484, sizeof s->EgaBios);
+    VpcTakeScreenFingerprint(&s->Screen);
     memcpy(s->Palette, VpcScreen.Palette, sizeof s->Palette);
     if (!VpcScreen.Graphics) {
-        // The renderer blinks characters by bit 3 of the tick word and the
-        // hardware cursor by bit 2; other ticks change nothing on a text screen.
-        s->BlinkPhase = (uint16_t)(VpcMemory[0x46C] & 0x0C);
         uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
         uint32_t bytes = (uint32_t)columns * (uint32_t)VpcTextRows() * 2;
         if (bytes > TextPageBytes) bytes = TextPageBytes;
-        uint8_t mode = VpcMemory[0x449];
+        uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
         uint32_t base = (uint32_t)(mode == VideoModeMonoText ? VideoSegmentMono : VideoSegmentColorText) * 16 + FarReadWord(BiosPtr(BiosPageStart));
         memcpy(s->Text, VpcMemory + base, bytes);
         s->TextBytes = bytes;

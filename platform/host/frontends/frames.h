@@ -3,8 +3,8 @@
 //
 // A frame is rendered only when something that shows on the screen changed
 // since a rendering that is kept: the picture memory (VpcScreen.Changes),
-// the mode and the BIOS's video state, the palette, the driver's cursor, a
-// text page's cells and the phase of its blinking. A text screen left
+// the mode and the BIOS's video state, the palette, the driver's cursor
+// where it shows, a text page's cells and the phase of its blinking. A text screen left
 // alone only blinks, so its frames come round again and are taken from
 // the kept ones; the rows in which two kept renderings differ are worked
 // out once, and only they go to the window.
@@ -13,7 +13,7 @@
 
 #include "platform/host/frontends/room.h"
 
-#include "platform/host/machine/mouse_driver.h"
+#include "platform/host/frontends/fingerprint.h"
 #include "platform/host/frontends/render.h"
 
 enum {
@@ -21,18 +21,13 @@ enum {
     TextPageBytes  = 132 * 60 * 2   // the most text memory one page of a text mode shows
 };
 
-// Everything a frame shows besides the picture memory that Changes counts.
-// Only the first bytes up to Text and TextBytes of Text count.
+// Everything a frame shows: the screen's fingerprint, then the colours and
+// the text. Only the first bytes up to Text and TextBytes of Text count.
 struct VpcScreenSignature {
-    uint32_t        Changes;              // VpcScreen.Changes
-    bool            Graphics;             // VpcScreen.Graphics
-    VpcDriverCursor Cursor;               // the driver's cursor
-    uint8_t         VideoBios[0x1F];      // 0040:0049..0067: mode, columns, page, cursor places and shape
-    uint8_t         EgaBios[5];           // 0040:0084..0088: rows, character height, switches
-    uint16_t        BlinkPhase;           // text modes: the tick word's bits that blinking follows; 0 in graphics
-    uint32_t        TextBytes;            // bytes of Text in use: the active page's cells; 0 in graphics
-    uint32_t        Palette[256];         // the colour of each pixel value
-    uint8_t         Text[TextPageBytes];  // the active text page (text modes)
+    VpcScreenFingerprint Screen;
+    uint32_t             TextBytes;            // bytes of Text in use: the active page's cells; 0 in graphics
+    uint32_t             Palette[256];         // the colour of each pixel value
+    uint8_t              Text[TextPageBytes];  // the active text page (text modes)
 };
 
 // The pixel rows in which two images of the same size differ; First > Last: none.
@@ -56,7 +51,7 @@ struct VpcFrames {
 
 void       VpcFramesStart(VpcFrames* frames);   // nothing kept, nothing shown
 // The slot holding the screen as it is now: a kept rendering, or a new one
-// in a slot other than the shown one. The clock is up to date (VpcTakeStamp).
+// in a slot other than the shown one.
 int        VpcFramesCurrent(VpcFrames* frames);
 // The rows in which the images of two slots differ (all rows when their sizes do).
 VpcRowSpan VpcFramesDiffer(VpcFrames* frames, int a, int b);

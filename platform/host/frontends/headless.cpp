@@ -24,6 +24,7 @@
 #include "platform/host/machine/mouse_driver.h"
 #include "platform/host/frontends/render.h"
 #include "platform/host/machine/script_keys.h"
+#include "platform/host/machine/script_words.h"
 #include "platform/host/machine/new_file.h"
 #include "platform/runtime.h"
 
@@ -37,32 +38,9 @@
 #include <vector>
 
 // [SECTION] Script commands
-enum ScriptOp { OpMouse, OpDown, OpUp, OpWheel, OpKey, OpPasses, OpTicks, OpSnap, OpText };
-
-// The commands of the language, one for each ScriptOp in its order (that of
-// docs/scripts.md): the reader looks a line's first word up here, and the
-// messages that refuse a line name the commands and their forms from here.
-struct ScriptWord {
-    const char* Name;
-    const char* Args[2];   // the names of the words after it, as docs/scripts.md writes them; null past the last
-    const char* Hint;      // what the form adds about them
-};
-static const ScriptWord ScriptWords[] = {
-    {"mouse",  {"X", "Y"},        ""},
-    {"down",   {"B", nullptr},    " (left, right or middle)"},
-    {"up",     {"B", nullptr},    " (left, right or middle)"},
-    {"wheel",  {"N", nullptr},    " (steps, positive towards the user)"},
-    {"key",    {"K", nullptr},    " (one character, a key name, Ctrl+A..Ctrl+Z, Alt+1..Alt+255 or a BIOS word 0xSSCC)"},
-    {"passes", {"N", nullptr},    ""},
-    {"ticks",  {"N", nullptr},    ""},
-    {"snap",   {"FILE", nullptr}, ""},
-    {"text",   {"FILE", nullptr}, ""},
-};
-static_assert(sizeof ScriptWords / sizeof ScriptWords[0] == OpText + 1, "a word for each command");
-
-// One command of the script.
+// One command of the script (its words: script_words.h).
 struct ScriptCommand {
-    ScriptOp    Op;
+    VpcScriptOp Op;
     uint64_t    Line;   // 1-based line number in the script
     int32_t     A, B;   // mouse: X, Y; down/up: button 0..2; wheel: steps; key: BIOS word; passes/ticks: count
     std::string File;   // snap, text: the file to write
@@ -181,17 +159,17 @@ static void CheckSettingLine(const std::vector<std::string>& words, uint64_t lin
 static std::string CommandList()
 {
     std::string list = "a command is ";
-    for (int i = 0; i <= OpText; i++)
-        list += std::string(i == 0 ? "" : i == OpText ? " or " : ", ") + ScriptWords[i].Name;
+    for (int i = 0; i < VpcScriptOpCount; i++)
+        list += std::string(i == 0 ? "" : i == VpcScriptOpCount - 1 ? " or " : ", ") + VpcScriptWords[i].Name;
     return list;
 }
 
 // A command's words after it: as many as it takes, or stop naming the ones
 // missing or those too many, and the form. The FILE of snap and text is
 // the rest of the line, blanks and all, so any number of words make it.
-static void CheckWordCount(const std::vector<std::string>& words, ScriptOp op, uint64_t line)
+static void CheckWordCount(const std::vector<std::string>& words, VpcScriptOp op, uint64_t line)
 {
-    const ScriptWord& word = ScriptWords[op];
+    const VpcScriptWord& word = VpcScriptWords[op];
     size_t takes = word.Args[1] ? 2 : 1, given = words.size() - 1;
     if (given == takes || (given > takes && (op == OpSnap || op == OpText))) return;
     std::string form = std::string("; expected ") + word.Name;
@@ -230,7 +208,7 @@ static void ParseLine(const std::string& raw, uint64_t line)
     // Only blanks and tabs part words; the file name of snap and text is the
     // rest of the line, as it is.
     const std::string& op = words[0];
-    bool fileNamed = op == ScriptWords[OpSnap].Name || op == ScriptWords[OpText].Name;
+    bool fileNamed = op == VpcScriptWords[OpSnap].Name || op == VpcScriptWords[OpText].Name;
     for (size_t w = 0; w < (fileNamed ? 1 : words.size()); w++)
         if (const char* space = OtherWhiteSpace(words[w]))
             StopAtLine(line, space, "", " inside a word; words are separated by blanks and tabs only");
@@ -239,10 +217,10 @@ static void ParseLine(const std::string& raw, uint64_t line)
     c.Line = line;
     c.A = c.B = 0;
     int found = -1;
-    for (int i = 0; i <= OpText; i++)
-        if (op == ScriptWords[i].Name) found = i;
+    for (int i = 0; i < VpcScriptOpCount; i++)
+        if (op == VpcScriptWords[i].Name) found = i;
     if (found < 0) StopAtLine(line, "unknown command ", op.c_str(), ("; " + CommandList()).c_str());
-    c.Op = (ScriptOp)found;
+    c.Op = (VpcScriptOp)found;
     CheckWordCount(words, c.Op, line);
     switch (c.Op) {
     case OpMouse:
@@ -253,7 +231,9 @@ static void ParseLine(const std::string& raw, uint64_t line)
     case OpDown:
     case OpUp: {
         const std::string& b = words[1];
-        c.A = b == "left" ? 0 : b == "right" ? 1 : b == "middle" ? 2 : -1;
+        c.A = -1;
+        for (int button = 0; button < VpcScriptButtonCount; button++)
+            if (b == VpcScriptButtons[button]) c.A = button;
         if (c.A < 0) StopAtLine(line, "button is left, right or middle, not ", b.c_str());
         if (c.A == 2 && VpcCfg.Buttons < 3)
             StopAtLine(line, "the mouse has no middle button; VPC_BUTTONS=3 gives it one", "");

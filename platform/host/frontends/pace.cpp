@@ -2,7 +2,6 @@
 #include "platform/host/frontends/pace.h"
 #include "platform/host/machine/vpc.h"
 
-#include <stddef.h>
 #include <string.h>
 #include <time.h>
 
@@ -17,22 +16,13 @@ uint64_t VpcClockUs()
 void VpcTakeStamp(VpcStamp* stamp)
 {
     memset(stamp, 0, sizeof *stamp);
-    VpcSyncClock();
-    stamp->Changes = VpcScreen.Changes;
-    stamp->Graphics = VpcScreen.Graphics;
-    // The renderer blinks characters by bit 3 of the tick word and the
-    // hardware cursor by bit 2; other ticks change nothing on a text screen.
-    if (!VpcScreen.Graphics) stamp->Blink = (uint8_t)(VpcMemory[0x46C] & 0x0C);
-    memcpy(stamp->KeyBuffer, VpcMemory + 0x41A, sizeof stamp->KeyBuffer);
-    memcpy(stamp->VideoBios, VpcMemory + 0x449, sizeof stamp->VideoBios);
-    memcpy(stamp->EgaBios, VpcMemory + 0x484, sizeof stamp->EgaBios);
-    VpcDriverCursorState(&stamp->Cursor);
-    if (!stamp->Cursor.Visible) memset(&stamp->Cursor, 0, sizeof stamp->Cursor);
+    VpcTakeScreenFingerprint(&stamp->Screen);
+    memcpy(stamp->KeyQueue, VpcMemory + VpcLinear(BiosPtr(BiosKeyHead)), sizeof stamp->KeyQueue);
 }
 
 bool VpcSameStamp(const VpcStamp& a, const VpcStamp& b) { return memcmp(&a, &b, sizeof a) == 0; }
 
-bool VpcSameScreen(const VpcStamp& a, const VpcStamp& b) { return memcmp(&a, &b, offsetof(VpcStamp, KeyBuffer)) == 0; }
+bool VpcSameScreen(const VpcStamp& a, const VpcStamp& b) { return memcmp(&a.Screen, &b.Screen, sizeof a.Screen) == 0; }
 
 // [SECTION] Pacing
 void VpcPaceStart(VpcPacing* pace)

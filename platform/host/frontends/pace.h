@@ -27,7 +27,7 @@
 
 #include "platform/host/frontends/room.h"
 
-#include "platform/host/machine/mouse_driver.h"
+#include "platform/host/frontends/fingerprint.h"
 
 #include <stdint.h>
 
@@ -39,18 +39,11 @@ enum {
     NoWaitFdUs   = 2000     // the longest rest when there is no connection to wait on
 };
 
-// What a pass can see change: the screen (picture memory, the video part of
-// the BIOS data area, the text blinking phase, the driver's cursor while
-// shown), then the keyboard buffer. Compared bytewise: VpcTakeStamp clears
-// the padding, and the whole cursor record while the cursor is hidden.
+// What a pass can see change: the screen (fingerprint.h), then the
+// keyboard buffer. Compared bytewise: VpcTakeStamp clears the padding.
 struct VpcStamp {
-    uint32_t        Changes;        // VpcScreen.Changes
-    bool            Graphics;       // VpcScreen.Graphics
-    uint8_t         Blink;          // text modes: the tick word's bits that blinking follows; 0 in graphics
-    uint8_t         VideoBios[0x1F];// 0040:0049..0067: mode, columns, page, cursor places and shape
-    uint8_t         EgaBios[5];     // 0040:0084..0088: rows, character height, switches
-    VpcDriverCursor Cursor;         // the driver's cursor where it shows; all 0 while hidden
-    uint8_t         KeyBuffer[4];   // 0040:001A..001D: the keyboard buffer's head and tail (not the screen)
+    VpcScreenFingerprint Screen;
+    uint8_t              KeyQueue[BiosKeyBuffer - BiosKeyHead];   // its head and tail (not the screen)
 };
 void VpcTakeStamp(VpcStamp* stamp);
 bool VpcSameStamp(const VpcStamp& a, const VpcStamp& b);    // nothing a pass sees changed

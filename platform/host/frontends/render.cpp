@@ -38,9 +38,7 @@
 enum {
     MonoBlack  = 0,      // palette entry: mode 7 off
     MonoNormal = 7,      // palette entry: mode 7 normal intensity
-    MonoBright = 15,     // palette entry: mode 7 high intensity
-    BlinkBit   = 0x08,   // tick word bit: blinking characters hidden while set
-    CursorBit  = 0x04    // tick word bit: hardware cursor hidden while set
+    MonoBright = 15      // palette entry: mode 7 high intensity
 };
 
 static uint16_t BiosWord(uint16_t offset) { return FarReadWord(BiosPtr(offset)); }
@@ -259,12 +257,12 @@ static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
     out->Height = (int16_t)(t.Rows * t.CellHeight);
 
     uint16_t tick = BiosWord(BiosTickLow);
-    bool blinkOn = !(tick & BlinkBit);
+    bool blinkOn = !(tick & VpcBlinkCharBit);
     for (int row = 0; row < t.Rows; row++)
         for (int column = 0; column < t.Columns; column++)
             DrawCell(out, t, column, row, cells[row * t.Columns + column], blinkOn);
 
-    if (tick & CursorBit) return;
+    if (tick & VpcBlinkCursorBit) return;
     bool driverHardware = cur.Visible && !cur.Graphics && cur.TextKind == 1;
     if (!driverHardware) {
         DrawConsoleCursor(out, t, cells);

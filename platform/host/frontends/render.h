@@ -12,6 +12,14 @@ struct VpcImage {
     uint32_t Pixels[VpcMaxWidth * VpcMaxHeight]; // 0xRRGGBB, row by row, Width a row
 };
 
+// The bits of the BIOS tick word a text screen blinks by: blinking
+// characters are hidden while bit 3 is set, the hardware cursor while bit 2
+// is; the other bits change nothing on a text screen.
+enum {
+    VpcBlinkCharBit   = 0x08,
+    VpcBlinkCursorBit = 0x04
+};
+
 // The current video state as an image at the mode's own resolution: text
 // cells with their glyphs and colours (blink by the tick word), the hardware
 // cursor, the driver's own mouse cursor drawn as the driver draws it.

@@ -22,10 +22,9 @@
 #include "platform/host/frontends/frontends.h"
 #include "platform/host/frontends/frames.h"
 #include "platform/host/machine/pc_keys.h"
-#include "platform/host/frontends/pace.h"
+#include "platform/host/frontends/round.h"
 #include "platform/host/frontends/screen.h"
 #include "platform/host/machine/mouse_driver.h"
-#include "platform/host/machine/record.h"
 #include "platform/host/frontends/render.h"
 #include "platform/bios.h"
 #include "platform/runtime.h"
@@ -46,13 +45,11 @@ enum {
 
 struct SdlState {
     SDL_Window*     Window;
-    bool            MustPresent;          // the window needs the image again (exposed, resized)
     bool            Presented;            // a present since events were last fetched (it may have read some unseen)
     bool            SkipText;             // the text event of the key just handled is not typed again
     int             EventFd;              // the window system's connection, to wait on; -1 unknown
     uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
     uint8_t         AltDigits;            // digits typed with Alt held
-    VpcPacing       Pace;                 // input, frame and rest timing
     VpcFrames       Frames;               // the screen's last renderings, and the one the window shows
     SDL_Rect        Placed;               // where that image is on the window surface
 };
@@ -116,7 +113,6 @@ static bool Present(int slot, bool whole)
     if (!whole) rows = VpcFramesDiffer(&frames, frames.Shown, slot);
     frames.Shown = slot;
     Sdl.Placed = to;
-    Sdl.MustPresent = false;
     if (rows.First > rows.Last) return false;
     Sdl.Presented = true;
     if (whole) {
@@ -135,23 +131,15 @@ static bool Present(int slot, bool whole)
     return true;
 }
 
-// Renders when anything on the screen may have changed (or takes a frame
-// rendered before), presents what differs from the window; true when
-// anything did. The clock is up to date (VpcTakeStamp).
-static bool Frame()
+// The round's present: renders when anything on the screen may have
+// changed (or takes a frame rendered before), presents what differs from
+// the window, or all of it when the window needs it again (exposed,
+// resized); true when anything went out.
+static bool Frame(bool whole)
 {
     int slot = VpcFramesCurrent(&Sdl.Frames);
-    if (slot != Sdl.Frames.Shown) return Present(slot, Sdl.MustPresent);
-    if (Sdl.MustPresent) return Present(slot, true);
+    if (slot != Sdl.Frames.Shown || whole) return Present(slot, whole);
     return false;
-}
-
-// The frame check of a round, on the stamp just taken.
-static void ShowChanges(const VpcStamp& stamp, uint64_t now)
-{
-    if (!VpcPaceFrameDue(&Sdl.Pace, stamp, Sdl.MustPresent, now)) return;
-    bool presented = Frame();
-    VpcPaceFramed(&Sdl.Pace, stamp, now, presented);
 }
 
 // [SECTION] The pointer
@@ -165,9 +153,9 @@ static void MovePointer(int x, int y)
 static void Button(uint8_t sdlButton, bool down)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT:   VpcPointerButton(0, down); break;
-    case SDL_BUTTON_RIGHT:  VpcPointerButton(1, down); break;
-    case SDL_BUTTON_MIDDLE: VpcPointerButton(2, down); break;
+    case SDL_BUTTON_LEFT:   VpcRoundButton(0, down); break;
+    case SDL_BUTTON_RIGHT:  VpcRoundButton(1, down); break;
+    case SDL_BUTTON_MIDDLE: VpcRoundButton(2, down); break;
     default: break;
     }
 }
@@ -247,7 +235,7 @@ static void HostKeyDown(const SDL_Keysym& key)
     if ((mods & KeyModAlt) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
         bool fullScreen = (SDL_GetWindowFlags(Sdl.Window) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(Sdl.Window, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        Sdl.MustPresent = true;
+        VpcRound.PresentWhole = 1;
         Sdl.SkipText = true;
         return;
     }
@@ -317,18 +305,15 @@ static void TypeText(const char* text)
 }
 
 // [SECTION] Events and passes
-// Handles one event; true for a button change, after which the rest of the
-// events wait for the next round: a click whose press and release come in
-// one batch still shows as pressed to the passes in between.
-static bool Handle(const SDL_Event& e)
+// Hands one event on (a button change ends the round's batch, round.h).
+static void Handle(const SDL_Event& e)
 {
-    bool button = false;
     switch (e.type) {
     case SDL_QUIT:
         Halt(0);
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) Halt(0);
-        Sdl.MustPresent = true;
+        VpcRound.PresentWhole = 1;
         break;
     case SDL_KEYDOWN:         HostKeyDown(e.key.keysym); break;
     case SDL_KEYUP:           HostKeyUp(e.key.keysym); break;
@@ -338,15 +323,13 @@ static bool Handle(const SDL_Event& e)
     case SDL_MOUSEBUTTONUP:
         MovePointer(e.button.x, e.button.y);
         Button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
-        button = true;
         break;
     case SDL_MOUSEWHEEL:      // SDL counts away from the user, drivers towards
         VpcPointerWheel((int16_t)(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y));
         break;
-    default: return false;    // not input: no reason to stay awake
+    default: return;          // not input: no reason to stay awake
     }
-    Sdl.Pace.Input = true;
-    return button;
+    VpcRound.Pace.Input = true;
 }
 
 // The next event to handle (action SDL_GETEVENT), or whether there is one
@@ -361,57 +344,32 @@ static bool NextEvent(SDL_Event* e, SDL_eventaction action)
            SDL_PeepEvents(e, most, action, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
 }
 
-// Fetches what the window system sent (a pump, which costs system calls)
-// and hands it on, up to a button change.
-static void FetchEvents(uint64_t now)
+// The round's hooks. Events are fetched (a pump, which costs system calls)
+// when the round looks, and also after each present, which can leave
+// events read from the connection and queued unseen; a rest waits on the
+// connection, and now and then the events are fetched in any case.
+static bool WindowOpen() { return Sdl.Window != nullptr; }
+
+static bool PresentedSinceFetch() { return Sdl.Presented; }
+
+static void FetchEvents(uint64_t, bool)
 {
-    if (VpcRecordHoldsInput()) return;   // the events wait in SDL's queue for the next pass
-    Sdl.Pace.LastPollUs = now;
     Sdl.Presented = false;
     SDL_PumpEvents();
     SDL_Event e;
-    while (NextEvent(&e, SDL_GETEVENT)) {
-        if (Handle(e)) break;
-    }
+    while (!VpcRound.ButtonChanged && NextEvent(&e, SDL_GETEVENT)) Handle(e);
 }
 
-// One round of the frontend. Events are fetched every PollEveryUs while
-// the program runs, after each present (which can leave events read from
-// the connection and queued unseen), when the window system sent something,
-// and now and then in any case. A round that finds nothing changed since
-// the last pass, with no event left to hand on, rests (pace.h);
-// while a key is being read every round may rest.
-static void Round(bool readingKey)
+static bool EventQueued() { return NextEvent(nullptr, SDL_PEEKEVENT); }
+
+static bool RestOnConnection(uint64_t untilUs)
 {
-    if (!Sdl.Window) return;
-    uint64_t now = VpcClockUs();
-    bool working = !readingKey && VpcPaceWorking(&Sdl.Pace, now);
-    if (Sdl.Presented || VpcPaceShouldPoll(&Sdl.Pace, now)) FetchEvents(now);
-    VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    ShowChanges(stamp, now);
-    bool rest = !working && !Sdl.Pace.Input && (readingKey || VpcSameStamp(stamp, Sdl.Pace.Passed));
-    if (rest && Sdl.Presented) {
-        FetchEvents(now);
-        rest = !Sdl.Pace.Input;
-    }
-    if (rest && !NextEvent(nullptr, SDL_PEEKEVENT)) {
-        uint64_t lastPump = Sdl.Pace.LastPollUs;
-        bool arrived = VpcPaceSleep(Sdl.EventFd, VpcPaceRestUntil(&Sdl.Pace));
-        now = VpcClockUs();
-        // A quiet connection was a look at the input: no pump is due.
-        Sdl.Pace.LastPollUs = now;
-        if (arrived || now - lastPump >= SafetyPumpUs) FetchEvents(now);
-        VpcTakeStamp(&stamp);
-        ShowChanges(stamp, now);
-    }
-    VpcPaceEndPass(&Sdl.Pace, stamp);
+    uint64_t lastPump = VpcRound.Pace.LastPollUs;
+    bool arrived = VpcPaceSleep(Sdl.EventFd, untilUs);
+    return arrived || VpcClockUs() - lastPump >= SafetyPumpUs;
 }
 
-static void SdlPass() { Round(false); }
-
-// ReadKey waits pass by pass: each round is a pass, as under a script.
-static void SdlWaitForKey() { Round(true); }
+static const VpcRoundHooks SdlRound = {WindowOpen, PresentedSinceFetch, FetchEvents, EventQueued, Frame, RestOnConnection};
 
 // [SECTION] Start and stop
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VPC_HAVE_X11)
@@ -470,12 +428,10 @@ static void SdlStart()
 #endif
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    VpcPaceStart(&Sdl.Pace);
+    VpcRoundStart(&SdlRound);
     VpcFramesStart(&Sdl.Frames);   // nothing shown yet: the first frame renders
-    Sdl.MustPresent = true;
-    VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    ShowChanges(stamp, VpcClockUs());
+    VpcRound.PresentWhole = 1;
+    VpcRoundShow();
 }
 
 static void SdlStop()
@@ -486,4 +442,4 @@ static void SdlStop()
     SDL_Quit();
 }
 
-const VpcFrontend VpcSdlFrontend = {SdlStart, SdlPass, SdlWaitForKey, SdlStop};
+const VpcFrontend VpcSdlFrontend = {SdlStart, VpcRoundPass, VpcRoundWaitForKey, SdlStop};

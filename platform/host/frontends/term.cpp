@@ -25,9 +25,8 @@
 #include "platform/host/frontends/frontends.h"
 #include "platform/host/machine/cp437.h"
 #include "platform/host/machine/pc_keys.h"
-#include "platform/host/frontends/pace.h"
+#include "platform/host/frontends/round.h"
 #include "platform/host/machine/mouse_driver.h"
-#include "platform/host/machine/record.h"
 #include "platform/bios.h"
 #include "platform/runtime.h"
 
@@ -65,7 +64,6 @@ struct TermState {
     struct sigaction SavedTstp;
     struct sigaction SavedCont;
     char           Message[512];    // written to standard error after the terminal is back
-    VpcPacing      Pace;            // input, frame and rest timing
     int16_t        Columns, Rows;   // text geometry the shadow was drawn for; 0 before the first frame
     uint32_t       Shadow[TermMaxColumns * TermMaxRows]; // cell word on the terminal; FFFFFFFFh unknown
     int            AtColumn, AtRow; // terminal cursor after the last output (0-based); -1 unknown
@@ -76,12 +74,10 @@ struct TermState {
     int            InLength;        // bytes in In
     uint64_t       EscSinceUs;      // when an incomplete escape sequence started; 0 none
     int16_t        PointerX, PointerY; // driver coordinates last sent; -1 none yet
-    bool           ButtonChanged;   // a button went down or up: the rest of the input waits a round
     char           Out[TermOutSize];// output not yet written
     int            OutLength;       // bytes in Out
 };
 static TermState Term;
-static volatile sig_atomic_t TermRedraw = 0;      // draw the terminal whole: SIGWINCH arrived, or it was taken again
 static volatile sig_atomic_t TermStopAsked = 0;   // SIGTSTP arrived: give the terminal back and stop
 static volatile sig_atomic_t TermContinued = 0;   // SIGCONT arrived: take the terminal again
 
@@ -185,7 +181,7 @@ static void RestoreTerminal()
     Term.Fd = -1;
 }
 
-static void NoteResize(int) { TermRedraw = 1; }
+static void NoteResize(int) { VpcRound.PresentWhole = 1; }   // draw the terminal whole
 
 static bool TerminalSize(int* columns, int* rows)
 {
@@ -212,7 +208,7 @@ static void TakeTerminal()
     TermContinued = 0;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &Term.Raw);
     WriteAll(TakeSequence, (int)sizeof TakeSequence - 1);
-    TermRedraw = 1;
+    VpcRound.PresentWhole = 1;
 }
 
 static void StopForTheShell()
@@ -347,7 +343,9 @@ static void WantedCursor(const VpcDriverCursor& driver, int16_t columns, int16_t
     if (*column < 0 || *column >= columns || *row < 0 || *row >= rows) *column = *row = -1;
 }
 
-static void DrawFrame()
+// The terminal is sent only what differs from the shadow; whole: the
+// terminal's picture is not known (resized, or taken again).
+static void DrawFrame(bool whole)
 {
     if (VpcScreen.Graphics) StopForGraphics();
     int16_t columns, rows;
@@ -355,8 +353,7 @@ static void DrawFrame()
     if (columns < 1 || columns > TermMaxColumns || rows < 1 || rows > TermMaxRows) return;
     // A terminal made too small while the program runs shows why and waits,
     // the program still running, until it is large enough again.
-    if (TermRedraw || columns != Term.Columns || rows != Term.Rows) {
-        TermRedraw = 0;
+    if (whole || columns != Term.Columns || rows != Term.Rows) {
         Term.Columns = columns;
         Term.Rows = rows;
         InvalidateShadow();
@@ -448,8 +445,7 @@ static void MouseReport(int code, int column, int row, bool release)
     static const uint8_t DriverButton[3] = {0, 2, 1};   // SGR: 0 left, 1 middle, 2 right
     int button = code & 3;
     if (button == 3) return;            // a release without a button number (not SGR)
-    VpcPointerButton(DriverButton[button], !release);
-    Term.ButtonChanged = true;
+    VpcRoundButton(DriverButton[button], !release);
 }
 
 // Up to three numbers of a CSI sequence's parameters (missing ones stay 0).
@@ -582,15 +578,13 @@ static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
     return 2;
 }
 
-// Decodes what has come so far. A button change ends the round's decoding:
-// a click whose press and release came in one read still shows as pressed
-// to the passes in between. A full keyboard buffer ends it too; the rest
+// Decodes what has come so far, up to the end of the round's batch (a
+// button change, round.h). A full keyboard buffer ends it too; the rest
 // waits until the program has read keys.
 static void DecodeInput(uint64_t now)
 {
     int at = 0;
-    Term.ButtonChanged = false;
-    while (at < Term.InLength && !Term.ButtonChanged && !VpcKeyQueueFull()) {
+    while (at < Term.InLength && !VpcRound.ButtonChanged && !VpcKeyQueueFull()) {
         bool flush = Term.EscSinceUs && now - Term.EscSinceUs >= EscWaitUs;
         int used = DecodeOne(Term.In + at, Term.InLength - at, flush);
         if (used == 0) {
@@ -618,59 +612,42 @@ static bool ReadInput()
 }
 
 // [SECTION] Passes
-// In a recorded tick's second pass the input read waits, undecoded.
-static void LookAtInput(uint64_t now)
+// The round's hooks. Input is looked at when the round looks, and a pending
+// ESC every round, to become the Esc key in time; a rest waits on the
+// terminal, and ends for a pending ESC when it is due. Input that waits for
+// room in a full keyboard buffer waits for the program to read a key,
+// which the stamp sees.
+static bool TerminalShown()
 {
-    Term.Pace.LastPollUs = now;
-    if (ReadInput()) Term.Pace.Input = true;
-    if (Term.InLength && !VpcRecordHoldsInput()) DecodeInput(now);
-}
-
-// The frame check of a round, on the stamp just taken; a resize or the
-// terminal taken again redraws.
-static void ShowChanges(const VpcStamp& stamp, uint64_t now)
-{
-    if (!VpcPaceFrameDue(&Term.Pace, stamp, TermRedraw != 0, now)) return;
-    DrawFrame();
-    VpcPaceFramed(&Term.Pace, stamp, now, true);   // the terminal is sent only what differs
-}
-
-// One round of the frontend. Input is looked at every PollEveryUs while the
-// program runs, and a pending ESC every round, to become the Esc key in
-// time. A round that finds nothing changed since the last pass, with no
-// input left to decode, rests (pace.h) until the terminal sends
-// something, or a pending ESC is due; while a key is being read every round
-// may rest. Input that waits for room in a full keyboard buffer waits for
-// the program to read a key, which the stamp sees.
-static void Round(bool readingKey)
-{
-    if (!Term.Active || Term.Stopping) return;
+    if (!Term.Active || Term.Stopping) return false;
     if (TermStopAsked) StopForTheShell();
     if (TermContinued) TakeTerminal();
-    uint64_t now = VpcClockUs();
-    bool working = !readingKey && VpcPaceWorking(&Term.Pace, now);
-    if (VpcPaceShouldPoll(&Term.Pace, now) || Term.EscSinceUs) LookAtInput(now);
-    VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    ShowChanges(stamp, now);
-    bool undecoded = Term.InLength > 0 && !Term.EscSinceUs && !VpcKeyQueueFull();
-    if (!working && !Term.Pace.Input && !undecoded && (readingKey || VpcSameStamp(stamp, Term.Pace.Passed))) {
-        uint64_t until = VpcPaceRestUntil(&Term.Pace);
-        if (Term.EscSinceUs && Term.EscSinceUs + EscWaitUs < until) until = Term.EscSinceUs + EscWaitUs;
-        bool arrived = VpcPaceSleep(STDIN_FILENO, until);
-        now = VpcClockUs();
-        Term.Pace.LastPollUs = now;   // a quiet terminal was a look at the input
-        if (arrived || Term.EscSinceUs) LookAtInput(now);
-        VpcTakeStamp(&stamp);
-        ShowChanges(stamp, now);
-    }
-    VpcPaceEndPass(&Term.Pace, stamp);
+    return true;
 }
 
-static void TermPass() { Round(false); }
+static bool EscPending() { return Term.EscSinceUs != 0; }
 
-// ReadKey waits pass by pass: each round is a pass, as under a script.
-static void TermWaitForKey() { Round(true); }
+static void LookAtInput(uint64_t now, bool)
+{
+    if (ReadInput()) VpcRound.Pace.Input = true;
+    if (Term.InLength) DecodeInput(now);
+}
+
+static bool Undecoded() { return Term.InLength > 0 && !Term.EscSinceUs && !VpcKeyQueueFull(); }
+
+static bool Draw(bool whole)
+{
+    DrawFrame(whole);
+    return true;   // what differed went out
+}
+
+static bool RestOnTerminal(uint64_t untilUs)
+{
+    if (Term.EscSinceUs && Term.EscSinceUs + EscWaitUs < untilUs) untilUs = Term.EscSinceUs + EscWaitUs;
+    return VpcPaceSleep(STDIN_FILENO, untilUs) || Term.EscSinceUs;
+}
+
+static const VpcRoundHooks TermRound = {TerminalShown, EscPending, LookAtInput, Undecoded, Draw, RestOnTerminal};
 
 static void TermStart()
 {
@@ -719,11 +696,9 @@ static void TermStart()
     Term.TooSmall = false;
     Term.PointerX = Term.PointerY = -1;
     InvalidateShadow();
+    VpcRoundStart(&TermRound);
     TakeTerminal();
-    VpcPaceStart(&Term.Pace);
-    VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    ShowChanges(stamp, VpcClockUs());
+    VpcRoundShow();
 }
 
 static void TermStop()
@@ -732,4 +707,4 @@ static void TermStop()
     if (Term.Message[0]) fputs(Term.Message, stderr);
 }
 
-const VpcFrontend VpcTermFrontend = {TermStart, TermPass, TermWaitForKey, TermStop};
+const VpcFrontend VpcTermFrontend = {TermStart, VpcRoundPass, VpcRoundWaitForKey, TermStop};

@@ -34,7 +34,7 @@
 #include "platform/host/frontends/frontends.h"
 #include "platform/host/frontends/frames.h"
 #include "platform/host/machine/pc_keys.h"
-#include "platform/host/frontends/pace.h"
+#include "platform/host/frontends/round.h"
 #include "platform/host/frontends/screen.h"
 #include "platform/host/machine/record.h"
 #include "platform/host/frontends/render.h"
@@ -69,8 +69,6 @@ void   vpc_web_yield();
 
 // [SECTION] State
 struct WebState {
-    VpcPacing    Pace;          // input, frame and rest timing
-    bool         MustPresent;   // the first frame is due
     VpcFrames    Frames;        // the screen's last renderings, and the one on the canvas
     uint8_t      Canvas[VpcMaxWidth * VpcMaxHeight * 4]; // the canvas's pixels, RGBA
 };
@@ -79,7 +77,7 @@ static WebState Web;
 // [SECTION] Presenting the screen
 // Sends the canvas the rows of the screen as it is now that differ from
 // what it shows (the whole image when nothing was shown yet, or its size
-// changed); true when any did. The clock is up to date (VpcTakeStamp).
+// changed); true when any did.
 static bool Frame(bool whole)
 {
     VpcFrames& frames = Web.Frames;
@@ -90,7 +88,6 @@ static bool Frame(bool whole)
     VpcRowSpan rows = {0, (int16_t)(image.Height - 1), true};
     if (!whole) rows = frames.Shown == slot ? VpcRowSpan{1, 0, true} : VpcFramesDiffer(&frames, frames.Shown, slot);
     frames.Shown = slot;
-    Web.MustPresent = false;
     if (rows.First > rows.Last) return false;
     for (int y = rows.First; y <= rows.Last; ++y) {
         const uint32_t* from = image.Pixels + (size_t)y * (size_t)image.Width;
@@ -105,14 +102,6 @@ static bool Frame(bool whole)
     vpc_web_show(Web.Canvas, image.Width, image.Height, rows.First, rows.Last - rows.First + 1,
                  FarReadWord(BiosPtr(BiosTickLow)));
     return true;
-}
-
-// The frame check of a round, on the stamp just taken.
-static void ShowChanges(const VpcStamp& stamp, uint64_t now)
-{
-    if (!VpcPaceFrameDue(&Web.Pace, stamp, Web.MustPresent, now)) return;
-    bool presented = Frame(Web.MustPresent);
-    VpcPaceFramed(&Web.Pace, stamp, now, presented);
 }
 
 // [SECTION] Input
@@ -141,22 +130,18 @@ static void Key(const int32_t* e)
     }
 }
 
-// Hands one event on; true for a button change, after which the rest wait
-// for the next round: a click whose press and release come together still
-// shows as pressed to the passes in between.
-static bool Handle(const int32_t* e)
+// Hands one event on (a button change ends the round's batch, round.h).
+static void Handle(const int32_t* e)
 {
-    bool button = false;
     switch (e[0]) {
     case WebRecordEnd:
         VpcRecordStop();
-        return false;
+        return;
     case WebMove:
         VpcPointerOnImage(e[1], e[2], e[3], e[4]);
         break;
     case WebButton:
-        VpcPointerButton((uint8_t)e[1], e[2] != 0);
-        button = true;
+        VpcRoundButton((uint8_t)e[1], e[2] != 0);
         break;
     case WebWheel:
         VpcPointerWheel((int16_t)e[1]);
@@ -165,79 +150,54 @@ static bool Handle(const int32_t* e)
         Key(e);
         break;
     }
-    Web.Pace.Input = true;
-    return button;
-}
-
-// The page's events since the last look, up to a button change (the page
-// hands them over so, and keeps the rest). While the keyboard buffer is
-// full, keys wait in the page's queue and only the other events go on, as
-// in the window: no key is lost, and the pointer still moves.
-static void TakeEvents(uint64_t now)
-{
-    if (VpcRecordHoldsInput()) return;   // a recorded tick's second pass: the events wait in the page's queue
-    Web.Pace.LastPollUs = now;
-    static int32_t events[EventsARound * EventWords];
-    for (;;) {
-        int count = vpc_web_take_events(events, EventsARound, VpcKeyQueueFull() ? 0 : 1);
-        bool button = false;
-        for (int i = 0; i < count; ++i) button = Handle(events + i * EventWords) || button;
-        if (button || count < EventsARound) return;
-    }
+    VpcRound.Pace.Input = true;
 }
 
 // [SECTION] Rounds and passes
-// One round of the frontend, as the window's: every PollEveryUs while the
-// program runs the browser gets its turn and the events are taken (the
-// page's events come only in the browser's turns, so the two go together);
-// a round that finds nothing changed since the last pass rests.
-static void Round(bool readingKey)
+// The round's hooks, as the window's. The page's events come only in the
+// browser's turns, so a look gives the browser its turn first (unless the
+// rest just before was one) and then takes the events since the last look,
+// up to a button change (the page hands them over so, and keeps the rest).
+// While the keyboard buffer is full, keys wait in the page's queue and only
+// the other events go on, as in the window: no key is lost, and the pointer
+// still moves. A rest is the browser's event loop until the next tick, a
+// frame's slot or the page's next event.
+static void TakeEvents(uint64_t, bool rested)
 {
-    uint64_t now = VpcClockUs();
-    bool working = !readingKey && VpcPaceWorking(&Web.Pace, now);
-    if (VpcPaceShouldPoll(&Web.Pace, now)) {
-        vpc_web_yield();
-        now = VpcClockUs();
-        TakeEvents(now);
+    if (!rested) vpc_web_yield();
+    static int32_t events[EventsARound * EventWords];
+    for (;;) {
+        int count = vpc_web_take_events(events, EventsARound, VpcKeyQueueFull() ? 0 : 1);
+        for (int i = 0; i < count; ++i) Handle(events + i * EventWords);
+        if (VpcRound.ButtonChanged || count < EventsARound) return;
     }
-    VpcStamp stamp;
-    VpcTakeStamp(&stamp);
-    ShowChanges(stamp, now);
-    bool rest = !working && !Web.Pace.Input && (readingKey || VpcSameStamp(stamp, Web.Pace.Passed));
-    if (rest) {
-        uint64_t until = VpcPaceRestUntil(&Web.Pace);
-        double milliseconds = until > now ? (double)(until - now) / 1000.0 : 0.0;
-        vpc_web_rest(milliseconds, VpcKeyQueueFull() ? 0 : 1);
-        now = VpcClockUs();
-        TakeEvents(now);
-        VpcTakeStamp(&stamp);
-        ShowChanges(stamp, now);
-    }
-    VpcPaceEndPass(&Web.Pace, stamp);
 }
 
-static void WebPass() { Round(false); }
+static bool RestInBrowser(uint64_t untilUs)
+{
+    uint64_t now = VpcClockUs();
+    double milliseconds = untilUs > now ? (double)(untilUs - now) / 1000.0 : 0.0;
+    vpc_web_rest(milliseconds, VpcKeyQueueFull() ? 0 : 1);
+    return true;
+}
 
-// ReadKey waits pass by pass: each round is a pass, as under a script.
-static void WebWaitForKey() { Round(true); }
+static const VpcRoundHooks WebRound = {nullptr, nullptr, TakeEvents, nullptr, Frame, RestInBrowser};
 
 // [SECTION] Start and stop
 static void WebStart()
 {
     vpc_web_start();
-    VpcPaceStart(&Web.Pace);
+    VpcRoundStart(&WebRound);
     VpcFramesStart(&Web.Frames);
     // The first frame is the program's own screen, at its first pass: the
     // machine's empty boot screen would only flash by.
-    Web.MustPresent = true;
+    VpcRound.PresentWhole = 1;
 }
 
 // The page keeps showing the screen as the program left it.
 static void WebStop()
 {
-    VpcStamp stamp;
-    VpcTakeStamp(&stamp);   // the clock up to date, for the blinking
     Frame(false);
 }
 
-const VpcFrontend VpcWebFrontend = {WebStart, WebPass, WebWaitForKey, WebStop};
+const VpcFrontend VpcWebFrontend = {WebStart, VpcRoundPass, VpcRoundWaitForKey, WebStop};

@@ -8,14 +8,6 @@
 #include "platform/bios.h"
 #include "platform/host/machine/record.h"
 
-enum {
-    BiosKeyHead     = 0x001A,  // word: offset of the oldest key
-    BiosKeyTail     = 0x001C,  // word: offset of the next free slot
-    BiosKeyBuffer   = 0x001E,  // 16 words
-    BiosKeyBufStart = 0x0080,  // word: offset of the buffer's first slot
-    BiosKeyBufEnd   = 0x0082   // word: offset just past its last slot
-};
-
 static uint16_t NextSlot(uint16_t at)
 {
     at = (uint16_t)(at + 2);

@@ -17,6 +17,7 @@
 #include "platform/host/machine/vpc.h"
 #include "platform/runtime.h"
 #include "platform/host/machine/script_keys.h"
+#include "platform/host/machine/script_words.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/host/machine/new_file.h"
 #endif
@@ -106,20 +107,25 @@ static void Flush()
 
 static void AppendText(RecordText* text, const char* s) { Append(text, s, std::strlen(s)); }
 
-// One command of up to four pieces, and its line's end (no printf: vpc.h,
+// One command's line: its word, then the words after it (no printf: vpc.h,
 // VpcDecimal).
-static void Line(const char* a, const char* b = "", const char* c = "", const char* d = "")
+static void Line(VpcScriptOp op, const char* a, const char* b = nullptr)
 {
     if (!Record.On) return;
-    for (const char* piece : {a, b, c, d}) AppendText(&Record.Lines, piece);
+    AppendText(&Record.Lines, VpcScriptWords[op].Name);
+    for (const char* word : {a, b}) {
+        if (!word) break;
+        AppendText(&Record.Lines, " ");
+        AppendText(&Record.Lines, word);
+    }
     AppendText(&Record.Lines, "\n");
 }
 
 static void WriteCounts()
 {
     char count[VpcDecimalMax];
-    if (Record.Passes) Line("passes ", VpcDecimal(count, (int32_t)Record.Passes));
-    if (Record.Ticks) Line("ticks ", VpcDecimal(count, (int32_t)Record.Ticks));
+    if (Record.Passes) Line(OpPasses, VpcDecimal(count, (int32_t)Record.Passes));
+    if (Record.Ticks) Line(OpTicks, VpcDecimal(count, (int32_t)Record.Ticks));
     Record.Passes = Record.Ticks = 0;
 }
 
@@ -188,25 +194,24 @@ static bool InputStarts()
 void VpcRecordMove(int16_t x, int16_t y)
 {
     char a[VpcDecimalMax], b[VpcDecimalMax];
-    if (InputStarts()) Line("mouse ", VpcDecimal(a, x), " ", VpcDecimal(b, y));
+    if (InputStarts()) Line(OpMouse, VpcDecimal(a, x), VpcDecimal(b, y));
 }
 
 void VpcRecordButton(uint8_t button, bool down)
 {
-    static const char* const Names[3] = {"left", "right", "middle"};
-    if (InputStarts()) Line(down ? "down " : "up ", Names[button]);
+    if (InputStarts()) Line(down ? OpDown : OpUp, VpcScriptButtons[button]);
 }
 
 void VpcRecordWheel(int16_t steps)
 {
     char a[VpcDecimalMax];
-    if (InputStarts()) Line("wheel ", VpcDecimal(a, steps));
+    if (InputStarts()) Line(OpWheel, VpcDecimal(a, steps));
 }
 
 void VpcRecordKey(uint16_t word)
 {
     char name[VpcScriptKeyNameMax];
-    if (InputStarts()) Line("key ", VpcScriptKeyName(word, name));
+    if (InputStarts()) Line(OpKey, VpcScriptKeyName(word, name));
 }
 
 // [SECTION] Passes and ticks
@@ -239,8 +244,8 @@ void VpcRecordStop()
 {
     if (!Record.On) return;
     WriteCounts();
-    if (VpcTextShown()) Line("text last-screen.txt");
-    Line("snap last-screen.png");
+    if (VpcTextShown()) Line(OpText, "last-screen.txt");
+    Line(OpSnap, "last-screen.png");
     Flush();
     Record.On = false;
 #ifdef __EMSCRIPTEN__

@@ -9,7 +9,8 @@
 // rules of time: the tick word starts at 1 and moves only at the end of a
 // pass, one tick when the real clock has passed one, after which the next
 // pass goes by without input (`ticks 1` is a tick and two passes); the
-// frontends leave their input waiting for that pass (VpcRecordHoldsInput).
+// interactive frontends' round leaves their input waiting for that pass
+// (VpcRecordHoldsInput).
 // The end writes a snap of the last screen, in a text mode after its text.
 #ifndef PLATFORM_HOST_MACHINE_RECORD_H
 #define PLATFORM_HOST_MACHINE_RECORD_H

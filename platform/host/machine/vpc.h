@@ -130,13 +130,31 @@ extern VpcVideo VpcScreen;
 // driver. Boot uses it; programs go through SetVideoMode.
 void VpcVideoModeReset(uint8_t mode, uint8_t rows);
 
+// The two blocks of the BIOS data area that hold the video state, as
+// offsets in segment 0040h: the first starts at BiosVideoMode, the second
+// at BiosRowsMinusOne (platform/bios.h). A frontend compares them whole to
+// see the state change, whatever in them a program wrote.
+enum {
+    VpcBiosVideoEnd = 0x0067,   // past 0049h..0066h: mode, columns, page size and start, cursor places and
+                                // shape, active page, CRT port, CRT mode and palette registers
+    VpcBiosEgaEnd   = 0x0089    // past 0084h..0088h: rows - 1, character height, EGA information and switches
+};
+
 // What the BIOS data area says of the screen, for every module that reads it.
 bool    VpcTextShown();  // a text mode is on the screen: BIOS mode 0-3 or 7 and no graphics
 uint8_t VpcTextRows();   // 0040:0084 + 1 (8-bit sum); 25 where that byte is 0, as CGA and MDA BIOSes leave it
 
 // [SECTION] Keyboard
 // Keys are BIOS keyboard words: scan code in the high byte, character in the
-// low byte (0 for an extended key).
+// low byte (0 for an extended key). The queue's places in the BIOS data
+// area (offsets in segment 0040h), which a frontend's stamp reads too:
+enum {
+    BiosKeyHead     = 0x001A,  // word: offset of the oldest key
+    BiosKeyTail     = 0x001C,  // word: offset of the next free slot
+    BiosKeyBuffer   = 0x001E,  // 16 words
+    BiosKeyBufStart = 0x0080,  // word: offset of the buffer's first slot
+    BiosKeyBufEnd   = 0x0082   // word: offset just past its last slot
+};
 void     VpcKeyboardReset();         // empty queue (boot)
 bool     VpcKeyWaiting();
 bool     VpcKeyQueueFull();          // 15 keys are waiting: the next one would be lost
