@@ -118,7 +118,7 @@ static void BitsWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, con
     for (int16_t r = 0; r < rows; r++, row += rowBytes) {
         uint16_t offset = (uint16_t)(BeginRow((int16_t)(y + r)) + span.First);
         for (uint16_t i = 0; i < span.Count; i++, offset++) {
-            uint8_t mask = i == 0 ? span.Left : i + 1 == span.Count ? span.Right : 0xFF;
+            uint8_t mask = i == 0 ? span.Left : (i + 1 == span.Count ? span.Right : 0xFF);
             uint8_t old = mask == 0xFF && replace ? 0 : VideoReadByte(offset);
             uint8_t out = CombinePixel(old, BitsAt(row[i], row[i + 1], span.ScreenShift), op);
             VideoWriteByte(offset, (uint8_t)((old & ~mask) | (out & mask)));

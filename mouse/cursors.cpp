@@ -18,7 +18,7 @@ enum {
 };
 
 // A built-in cursor's number, clamped to 0..last.
-static int16_t BuiltInNumber(int16_t number, int16_t last) { return number > last ? last : number < 0 ? (int16_t)0 : number; }
+static int16_t BuiltInNumber(int16_t number, int16_t last) { return number > last ? last : (number < 0 ? (int16_t)0 : number); }
 
 // A graphics shape into the record and the driver (driver function 09h with
 // the hot spot and the 32 mask words); the next draw builds it afresh.

@@ -105,7 +105,7 @@ void AddWheelSteps(MouseRegs* read) {
     // Kept within 16 bits: a wheel turned for long between two takes stops
     // at the end rather than turning back.
     int32_t motion = (int32_t)MouseState.WheelMotion + (int8_t)HighByte(read->BX);
-    MouseState.WheelMotion = (int16_t)(motion > 32767 ? 32767 : motion < -32767 ? -32767 : motion);
+    MouseState.WheelMotion = (int16_t)(motion > 32767 ? 32767 : (motion < -32767 ? -32767 : motion));
     read->BX = LowByte(read->BX);
 }
 

@@ -14,7 +14,7 @@
 #include "graph/graph.h"
 #include "platform/heap.h"
 
-static int16_t Clamp(int16_t v, int16_t low, int16_t high) { return v < low ? low : v > high ? high : v; }
+static int16_t Clamp(int16_t v, int16_t low, int16_t high) { return v < low ? low : (v > high ? high : v); }
 static int32_t Distance(int16_t a, int16_t b) { int32_t d = (int32_t)a - b; return d < 0 ? -d : d; }
 
 // One mask of the shape over the block at (left, top): set bits in colour

@@ -81,8 +81,8 @@ void ReadPosition() {
 void SetMousePos(int16_t X, int16_t Y) {
     MouseStateRecord& m = MouseState;
     MouseBusy busy;
-    m.MouseX = X > m.WinRight ? m.WinRight : X < m.WinLeft ? m.WinLeft : X;
-    m.MouseY = Y > m.WinBottom ? m.WinBottom : Y < m.WinTop ? m.WinTop : Y;
+    m.MouseX = X > m.WinRight ? m.WinRight : (X < m.WinLeft ? m.WinLeft : X);
+    m.MouseY = Y > m.WinBottom ? m.WinBottom : (Y < m.WinTop ? m.WinTop : Y);
     // The driver gets the arguments as they came and clamps them itself.
     if (m.MousePresent) MouseDriverCall(DriverMove, 0, IntToWord(X), IntToWord(Y));
     if (m.SoftCursorOn) PollMouse();

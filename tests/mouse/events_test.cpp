@@ -278,7 +278,7 @@ TEST_P(ButtonOrder, IsKept)
             PollMouse();
             continue;
         }
-        uint16_t bit = (uint16_t)(1u << (step[0] == 'L' ? 0 : step[0] == 'R' ? 1 : 2));
+        uint16_t bit = (uint16_t)(1u << (step[0] == 'L' ? 0 : (step[0] == 'R' ? 1 : 2)));
         mask = step[1] == '+' ? (uint16_t)(mask | bit) : (uint16_t)(mask & ~bit);
         SetButtons(mask);
     }

@@ -44,9 +44,10 @@ TEST_P(Geometry, WindowAndUnits)
     EXPECT_EQ(c.WinRight, m.WinRight) << "WinRight";
     EXPECT_EQ(c.WinBottom, m.WinBottom) << "WinBottom";
     for (const Conversion& k : c.Checks) {
-        int16_t got = k.Fn == 'x' ? ToScreenX(k.In) : k.Fn == 'y' ? ToScreenY(k.In)
+        int16_t got = k.Fn == 'x' ? ToScreenX(k.In)
+        : k.Fn == 'y' ? ToScreenY(k.In)
                     : k.Fn == 'X' ? ToMouseX(k.In) : ToMouseY(k.In);
-        const char* name = k.Fn == 'x' ? "ToScreenX" : k.Fn == 'y' ? "ToScreenY" : k.Fn == 'X' ? "ToMouseX" : "ToMouseY";
+        const char* name = k.Fn == 'x' ? "ToScreenX" : (k.Fn == 'y' ? "ToScreenY" : (k.Fn == 'X' ? "ToMouseX" : "ToMouseY"));
         EXPECT_EQ(k.Out, got) << name << "(" << k.In << "): expected " << k.Out << ", got " << got;
     }
 }

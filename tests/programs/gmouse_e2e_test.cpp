@@ -83,7 +83,7 @@ TEST_F(GmouseRun, ClicksStepCursorAndColour)
     RunResult run = Run("gmouse", script);
     ASSERT_EQ(0, run.exitCode) << run.err;
     for (int k = 1; k <= clicks; ++k) {
-        int cursor = k <= 18 ? k : k == 19 ? 32767 : k - 20;  // 1..18, animated, 0, 1
+        int cursor = k <= 18 ? k : (k == 19 ? 32767 : k - 20);  // 1..18, animated, 0, 1
         int color = (k - 1) % 15 + 1;                          // 1..15, 1, ...
         std::string expected = StatusAt(319, 239, 18, 2, cursor);
         EXPECT_EQ(expected, ReadGraphText(Snap("r" + std::to_string(k) + ".png"), 4, StatusTextY,

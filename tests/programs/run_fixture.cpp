@@ -120,7 +120,7 @@ bool SameBlock(const Snapshot& a, const Snapshot& b, int x, int y, int size)
 }
 
 // One UTF-8 character starting at byte i.
-static size_t Utf8Length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+static size_t Utf8Length(unsigned char lead) { return lead < 0x80 ? 1 : (lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4)); }
 
 std::string CellText(const std::vector<std::string>& rows, int column, int row)
 {

@@ -78,7 +78,7 @@ std::string RandomCommand(const std::string& program, const Machine& m)
         return "mouse " + std::to_string(RandomIn(-60, 760)) + " " + std::to_string(RandomIn(-60, 520));
     case 3: {
         if (Random(4) == 0) return "wheel " + std::to_string(RandomIn(-5, 5));
-        const char* button = m.Middle && Random(3) == 0 ? "middle" : Random(2) ? "left" : "right";
+        const char* button = m.Middle && Random(3) == 0 ? "middle" : (Random(2) ? "left" : "right");
         return std::string(Random(2) ? "down " : "up ") + button;
     }
     case 4: case 5: case 6: return std::string("key ") + Pick(keys);

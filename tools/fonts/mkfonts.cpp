@@ -364,10 +364,10 @@ static void ParsePsf2(Font* font, const std::vector<uint8_t>& d)
                 at++;
                 continue;
             }
-            int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            int length = b < 0x80 ? 1 : (b < 0xE0 ? 2 : (b < 0xF0 ? 3 : 4));
             if (at + length > d.size())
                 Fail(font->Path + ": Unicode table cut short");
-            uint32_t u = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+            uint32_t u = length == 1 ? b : (length == 2 ? b & 0x1F : (length == 3 ? b & 0x0F : b & 0x07));
             for (int i = 1; i < length; i++)
                 u = u << 6 | (d[at + i] & 0x3F);
             at += length;

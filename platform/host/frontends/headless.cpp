@@ -160,7 +160,7 @@ static std::string CommandList()
 {
     std::string list = "a command is ";
     for (int i = 0; i < VpcScriptOpCount; i++)
-        list += std::string(i == 0 ? "" : i == VpcScriptOpCount - 1 ? " or " : ", ") + VpcScriptWords[i].Name;
+        list += std::string(i == 0 ? "" : (i == VpcScriptOpCount - 1 ? " or " : ", ")) + VpcScriptWords[i].Name;
     return list;
 }
 

@@ -100,7 +100,7 @@ static void RefuseUnknownVariables()
         std::fprintf(stderr, "%.*s%s: not a variable of the virtual PC; it reads ", cut ? VpcQuotedLength(text) : (int)length,
                      text, cut ? "..." : "");
         for (int v = FirstVariable; v < VarCount; v++)
-            std::fprintf(stderr, "%s%s", v == FirstVariable ? "" : v == VarCount - 1 ? " and " : ", ", VariableNames[v]);
+            std::fprintf(stderr, "%s%s", v == FirstVariable ? "" : (v == VarCount - 1 ? " and " : ", "), VariableNames[v]);
         std::fprintf(stderr, "\n");
         std::exit(2);
     }
@@ -203,7 +203,7 @@ void VpcReadConfig()
         {"sdl", DisplaySdl}, {"term", DisplayTerm}, {"headless", DisplayHeadless}};
     cfg.ScriptPath = Setting(VarScript);
     bool haveDisplay = EnvValue("DISPLAY") || EnvValue("WAYLAND_DISPLAY");
-    int displayDefault = cfg.ScriptPath ? DisplayHeadless : haveDisplay ? DisplaySdl : DisplayTerm;
+    int displayDefault = cfg.ScriptPath ? DisplayHeadless : (haveDisplay ? DisplaySdl : DisplayTerm);
     cfg.Display = (VpcDisplayKind)Choose(VarDisplay, displays, displayDefault, "sdl, term or headless");
     cfg.DisplayNamed = Setting(VarDisplay) != nullptr;
     if (cfg.Display == DisplayHeadless && !cfg.ScriptPath) {
@@ -278,7 +278,8 @@ void VpcMachineSettings(VpcSetting out[VpcSettingCount])
     for (const AdapterText& a : AdapterTexts)
         if (a.Adapter == VpcCfg.Adapter) adapter = a.Name;
     std::strcpy(out[0].Value, adapter);
-    const char* text = VpcCfg.TextMode == 7 ? "mono" : VpcCfg.TextMode == 1 ? "40x25"
+    const char* text = VpcCfg.TextMode == 7 ? "mono"
+        : VpcCfg.TextMode == 1 ? "40x25"
                      : VpcCfg.TextRows == 43 ? "80x43" : VpcCfg.TextRows == 50 ? "80x50" : "80x25";
     std::strcpy(out[1].Value, text);
     static const char* const Mice[] = {"present", "none", "iret"};

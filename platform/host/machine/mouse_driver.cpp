@@ -613,7 +613,7 @@ void VpcPointerWheel(int16_t steps)
     if (!Driver.WheelApiOn) return;
     VpcRecordWheel(steps);
     int32_t sum = (int32_t)Driver.WheelSteps + steps;
-    Driver.WheelSteps = (int16_t)(sum > 32767 ? 32767 : sum < -32768 ? -32768 : sum);
+    Driver.WheelSteps = (int16_t)(sum > 32767 ? 32767 : (sum < -32768 ? -32768 : sum));
     Driver.WheelX = Driver.Saved.X;
     Driver.WheelY = Driver.Saved.Y;
     int16_t step = Clamp(steps, -128, 127);

@@ -193,9 +193,9 @@ int VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code, const char** fau
     else if (lead < 0xC2) *fault = "an overlong form";
     else if (lead > 0xF4) *fault = "a byte UTF-8 never uses";
     if (*fault) return 1;
-    int need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    int need = lead >= 0xF0 ? 4 : (lead >= 0xE0 ? 3 : 2);
+    uint8_t low = lead == 0xE0 ? 0xA0 : (lead == 0xF0 ? 0x90 : 0x80);
+    uint8_t high = lead == 0xED ? 0x9F : (lead == 0xF4 ? 0x8F : 0xBF);
     uint32_t value = lead & (0x3Fu >> (need - 1));
     for (int i = 1; i < need; ++i) {
         if (i >= length || (p[i] & 0xC0) != 0x80) {
@@ -203,7 +203,7 @@ int VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code, const char** fau
             return i >= length ? 0 : i;
         }
         if (i == 1 && (p[1] < low || p[1] > high)) {
-            *fault = lead == 0xED ? "a surrogate (U+D800..U+DFFF)" : lead == 0xF4 ? "past U+10FFFF" : "an overlong form";
+            *fault = lead == 0xED ? "a surrogate (U+D800..U+DFFF)" : (lead == 0xF4 ? "past U+10FFFF" : "an overlong form");
             return 1;
         }
         value = (value << 6) | (p[i] & 0x3Fu);

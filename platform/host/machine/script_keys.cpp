@@ -55,7 +55,8 @@ static uint16_t BiosWordOf(const char* name)
     if (std::strlen(name) != 6 || name[0] != '0' || name[1] != 'x') return 0;
     uint16_t word = 0;
     for (const char* d = name + 2; *d; d++) {
-        int digit = *d >= '0' && *d <= '9' ? *d - '0' : *d >= 'a' && *d <= 'f' ? *d - 'a' + 10
+        int digit = *d >= '0' && *d <= '9' ? *d - '0'
+        : *d >= 'a' && *d <= 'f' ? *d - 'a' + 10
                   : *d >= 'A' && *d <= 'F' ? *d - 'A' + 10 : -1;
         if (digit < 0) return 0;
         word = (uint16_t)(word * 16 + digit);

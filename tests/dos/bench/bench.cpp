@@ -244,7 +244,7 @@ static const EdgePlace* Place;
 static int16_t PlaceCoordinate(int8_t side, int16_t max, uint16_t i)
 {
     int16_t in = (int16_t)((i & 1) ? 0 : 1);
-    return side < 0 ? in : side > 0 ? (int16_t)(max - in) : (int16_t)(max / 2);
+    return side < 0 ? in : (side > 0 ? (int16_t)(max - in) : (int16_t)(max / 2));
 }
 static int16_t PlaceX(uint16_t i) { return ToMouseX(PlaceCoordinate(Place->Across, GetMaxX(), i)); }
 static int16_t PlaceY(uint16_t i) { return ToMouseY(PlaceCoordinate(Place->Down, GetMaxY(), i)); }
@@ -381,7 +381,7 @@ void ProgramBody()
     }
     StartGmouse();
     Planar = GraphDriver != CGA && GraphDriver != HercMono;
-    Planes = Planar ? (uint8_t)(GetMaxColor() == 15 ? 4 : GetMaxColor() == 3 ? 2 : 1) : 1;
+    Planes = Planar ? (uint8_t)(GetMaxColor() == 15 ? 4 : (GetMaxColor() == 3 ? 2 : 1)) : 1;
     {
         char line[48] = "screen|";
         AppendNumber(line, (uint32_t)GetMaxX() + 1);

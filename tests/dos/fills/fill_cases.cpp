@@ -108,7 +108,7 @@ const uint16_t FillCaseCount = sizeof FillCases / sizeof FillCases[0];
 
 static uint16_t FillColor() { return (uint16_t)(GetMaxColor() == 15 ? 5 : 1); }
 
-static uint16_t ColorOf(char c) { return c == 'M' ? GetMaxColor() : c == 'F' ? FillColor() : 0; }
+static uint16_t ColorOf(char c) { return c == 'M' ? GetMaxColor() : (c == 'F' ? FillColor() : 0); }
 
 // "NAME: WHAT expected E, got G".
 static bool Wrong(const FillCase& fill, const char* what, int16_t expected, int16_t got, char* message)

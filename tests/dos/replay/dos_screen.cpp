@@ -102,7 +102,8 @@ int main(int argc, char** argv)
 {
     if (argc < 4) Fail("usage: dos_screen ADAPTER DUMP HOST_PNG [--tick N] [--allow X1,Y1,X2,Y2]... [--out PNG]");
     std::string adapterName = argv[1];
-    uint8_t adapter = adapterName == "vga" ? AdapterVga : adapterName == "ega" ? AdapterEga
+    uint8_t adapter = adapterName == "vga" ? AdapterVga
+        : adapterName == "ega" ? AdapterEga
                     : adapterName == "cga" ? AdapterCga : adapterName == "herc" ? AdapterHercMono : 0;
     if (!adapter) Fail("unknown adapter '" + adapterName + "' (vga, ega, cga, herc)");
     long tick = 0;
