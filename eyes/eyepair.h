@@ -22,8 +22,8 @@ struct EyeBox {
     int16_t LowY;     // top row of the pupil's centre (inclusive): CentreY - RadiusY / 2
     int16_t CentreX;  // centre of the eye ellipse, the pupil's rest position
     int16_t CentreY;
-    int16_t HighX;    // rightmost column (inclusive): LowX + RadiusX
-    int16_t HighY;    // bottom row (inclusive): LowY + RadiusY
+    int16_t HighX;  // rightmost column (inclusive): LowX + RadiusX
+    int16_t HighY;  // bottom row (inclusive): LowY + RadiusY
 };
 
 struct EyePair {

@@ -14,12 +14,12 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 
-const UnitInitProc ProgramUnits[] = { GraphUnitInit, MouseInit, nullptr };
+const UnitInitProc ProgramUnits[] = {GraphUnitInit, MouseInit, nullptr};
 
 enum {
-    PairCount    = 3,
+    PairCount = 3,
     CaptionColor = 15,
-    FailureExit  = 1   // exit code when graphics cannot start
+    FailureExit = 1  // exit code when graphics cannot start
 };
 
 // The colours of one scheme: the background's dots and each pair's parts.
@@ -45,20 +45,20 @@ static const EyeScheme TwoColorScheme = { // every other driver
 };
 // clang-format on
 
-static int16_t  GraphDriver;         // Detect in; the detected driver out
-static int16_t  GraphMode;           // mode in and out of InitGraph
-static EyePair  Pairs[PairCount];    // pair 0 Log2, 1 Scaled, 2 Clipped
-static int16_t  LastPair;            // index of the last pair, 2
-static int16_t  BaseSize;            // eye size of pair 0; pair n uses (n + 1) times this
-static int16_t  CurrentPair;         // the pair to update next
-static uint16_t LastTick;            // BIOS tick word at the last update
-static FarPtr   Ticks;               // the BIOS tick word, 0040:006C
+static int16_t  GraphDriver;       // Detect in; the detected driver out
+static int16_t  GraphMode;         // mode in and out of InitGraph
+static EyePair  Pairs[PairCount];  // pair 0 Log2, 1 Scaled, 2 Clipped
+static int16_t  LastPair;          // index of the last pair, 2
+static int16_t  BaseSize;          // eye size of pair 0; pair n uses (n + 1) times this
+static int16_t  CurrentPair;       // the pair to update next
+static uint16_t LastTick;          // BIOS tick word at the last update
+static FarPtr   Ticks;             // the BIOS tick word, 0040:006C
 
 // A caption under a pair's left eye, X from the eye's left edge or its centre.
 static void DrawCaption(const EyePair& pair, bool fromCentre, const char* caption)
 {
     const EyeBox& eye = pair.Eye[0];
-    int16_t x = fromCentre ? eye.CentreX : (int16_t)(eye.CentreX - pair.RadiusX);
+    int16_t       x = fromCentre ? eye.CentreX : (int16_t)(eye.CentreX - pair.RadiusX);
     OutTextXY(x, (int16_t)(eye.CentreY + pair.RadiusY + 4), caption);
 }
 

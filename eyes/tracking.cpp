@@ -63,7 +63,7 @@ static int32_t Signed16(int32_t v) { return (int32_t)Wrap16(v); }
 // A - B and -A in 32 bits that wrap around as the machine's do, where the
 // language would leave an overflow undefined.
 static int32_t Minus32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-static int32_t Negate32(int32_t a)           { return (int32_t)(0u - (uint32_t)a); }
+static int32_t Negate32(int32_t a) { return (int32_t)(0u - (uint32_t)a); }
 
 int16_t MapPupil(int16_t Mode, int16_t Low, int16_t Centre, int16_t High, int16_t Max, int32_t Pos)
 {
@@ -75,8 +75,8 @@ int16_t MapPupil(int16_t Mode, int16_t Low, int16_t Centre, int16_t High, int16_
         if (Mode == Scaled) {
             // The distance to the screen edge on the target's side is the scale;
             // the products by 4 are 16-bit values widened with sign.
-            int32_t scale = d > 0 ? Signed16(4 * (int32_t)(Max - Centre)) : Signed16(4 * (int32_t)Centre);
-            int32_t range = d > 0 ? Signed16(4 * (int32_t)(High - Centre)) : Signed16(4 * (int32_t)(Centre - Low));
+            int32_t  scale = d > 0 ? Signed16(4 * (int32_t)(Max - Centre)) : Signed16(4 * (int32_t)Centre);
+            int32_t  range = d > 0 ? Signed16(4 * (int32_t)(High - Centre)) : Signed16(4 * (int32_t)(Centre - Low));
             uint16_t distance = (uint16_t)(d > 0 ? d : Negate32(d));
             if (distance == 0) return d > 0 ? High : Low;
             q1 = RoundDiv((uint32_t)scale, distance);

@@ -11,12 +11,12 @@
 // A pair's tracking mode, kept in EyePair.Mode; any other value maps as Clipped.
 enum TrackingMode {
     Clipped = 0,  // the target itself, clamped into the range
-    Scaled  = 1,  // offset proportional to the target's offset; the screen edge maps to the range end
-    Log2    = 2   // like Scaled, proportional in base-2 logarithms of the offsets
+    Scaled = 1,   // offset proportional to the target's offset; the screen edge maps to the range end
+    Log2 = 2      // like Scaled, proportional in base-2 logarithms of the offsets
 };
 
 enum {
-    Log2TableSize = 129   // entries 0..128 of Log2Table
+    Log2TableSize = 129  // entries 0..128 of Log2Table
 };
 
 // Entry k is round(1000 * log2(1 + k/128)): 0 at k = 0, 1000 at k = 128.
@@ -30,7 +30,7 @@ extern const uint16_t Log2Table[Log2TableSize];
 // (and 2 <= Centre <= Max - 2 in Log2); outside that, a division that would
 // have no divisor puts the pupil at the end of its range on the target's side.
 int16_t  MapPupil(int16_t Mode, int16_t Low, int16_t Centre, int16_t High, int16_t Max, int32_t Pos);
-uint16_t Log2Milli(int32_t Value);         // 1000 * log2(Value); 0 for every Value below 2
-uint16_t RoundDiv(uint32_t N, uint16_t D); // N / D to the nearest, exact half down; 65535 when D is 0
+uint16_t Log2Milli(int32_t Value);          // 1000 * log2(Value); 0 for every Value below 2
+uint16_t RoundDiv(uint32_t N, uint16_t D);  // N / D to the nearest, exact half down; 65535 when D is 0
 
 #endif

@@ -20,21 +20,21 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 
-const UnitInitProc ProgramUnits[] = { GraphUnitInit, MouseInit, nullptr };
+const UnitInitProc ProgramUnits[] = {GraphUnitInit, MouseInit, nullptr};
 
 // [SECTION] Program state
 enum {
-    StartColor     = 15,   // CursorColor at start-up
-    LastBuiltInCursor = 18 // graphics cursors are 0..18, then AnimatedCursor
+    StartColor = 15,        // CursorColor at start-up
+    LastBuiltInCursor = 18  // graphics cursors are 0..18, then AnimatedCursor
 };
 
-static int16_t  GraphDriver;                     // Detect in; the detected driver out
-static int16_t  GraphMode;                       // mode in and out of InitGraph
-static bool     Quit;                            // a quit key was pressed
-static uint8_t  Key;                             // the last decoded key
-static int16_t  OldX, OldY;                      // MouseX, MouseY at the last refresh (driver units)
-static uint16_t LastTick;                        // BIOS tick word at the last refresh
-static FarPtr   Ticks;                           // the BIOS tick word, 0040:006C
+static int16_t  GraphDriver;  // Detect in; the detected driver out
+static int16_t  GraphMode;    // mode in and out of InitGraph
+static bool     Quit;         // a quit key was pressed
+static uint8_t  Key;          // the last decoded key
+static int16_t  OldX, OldY;   // MouseX, MouseY at the last refresh (driver units)
+static uint16_t LastTick;     // BIOS tick word at the last refresh
+static FarPtr   Ticks;        // the BIOS tick word, 0040:006C
 
 // [SECTION] Clicks
 // While an exclusion area is on, drawing is not bracketed by HideMouse /
@@ -69,7 +69,7 @@ static void RightClick()
 // [SECTION] Keyboard commands
 // One pixel from the pointer, vertically or horizontally, in driver units.
 static int16_t PixelLeftOrRight(int16_t step) { return ToMouseX((int16_t)(ToScreenX(MouseState.MouseX) + step)); }
-static int16_t PixelUpOrDown(int16_t step)    { return ToMouseY((int16_t)(ToScreenY(MouseState.MouseY) + step)); }
+static int16_t PixelUpOrDown(int16_t step) { return ToMouseY((int16_t)(ToScreenY(MouseState.MouseY) + step)); }
 
 static void DoKey(uint8_t code)
 {
@@ -86,20 +86,30 @@ static void DoKey(uint8_t code)
         break;
     }
     case 'C': SelectGraphicsCursor(AnimatedCursor); break;
-    case 'D': if (!PopMouseState()) OutText(" Restore Error "); break;
+    case 'D':
+        if (!PopMouseState()) OutText(" Restore Error ");
+        break;
     case 'G': ShowMouse(); break;
     case 'H': HideMouse(); break;
-    case 'L': MouseState.EventPending = 1; MouseState.EventButtons = 1; break;
-    case 'R': MouseState.EventPending = 1; MouseState.EventButtons = 2; break;
-    case 'S': if (!PushMouseState()) OutText(" Save Error "); break;
-    case KeyCodeHome:  SetMousePos(ToMouseX(0), MouseState.MouseY); break;
-    case KeyCodeUp:    SetMousePos(MouseState.MouseX, PixelUpOrDown(-1)); break;
-    case KeyCodePgUp:  SetMousePos(MouseState.MouseX, ToMouseY(0)); break;
-    case KeyCodeLeft:  SetMousePos(PixelLeftOrRight(-1), MouseState.MouseY); break;
+    case 'L':
+        MouseState.EventPending = 1;
+        MouseState.EventButtons = 1;
+        break;
+    case 'R':
+        MouseState.EventPending = 1;
+        MouseState.EventButtons = 2;
+        break;
+    case 'S':
+        if (!PushMouseState()) OutText(" Save Error ");
+        break;
+    case KeyCodeHome: SetMousePos(ToMouseX(0), MouseState.MouseY); break;
+    case KeyCodeUp: SetMousePos(MouseState.MouseX, PixelUpOrDown(-1)); break;
+    case KeyCodePgUp: SetMousePos(MouseState.MouseX, ToMouseY(0)); break;
+    case KeyCodeLeft: SetMousePos(PixelLeftOrRight(-1), MouseState.MouseY); break;
     case KeyCodeRight: SetMousePos(PixelLeftOrRight(1), MouseState.MouseY); break;
-    case KeyCodeEnd:   SetMousePos(ToMouseX(maxX), MouseState.MouseY); break;
-    case KeyCodeDown:  SetMousePos(MouseState.MouseX, PixelUpOrDown(1)); break;
-    case KeyCodePgDn:  SetMousePos(MouseState.MouseX, ToMouseY(maxY)); break;
+    case KeyCodeEnd: SetMousePos(ToMouseX(maxX), MouseState.MouseY); break;
+    case KeyCodeDown: SetMousePos(MouseState.MouseX, PixelUpOrDown(1)); break;
+    case KeyCodePgDn: SetMousePos(MouseState.MouseX, ToMouseY(maxY)); break;
     default:
         if (code < KeyCodeQuitEnd) Quit = true;
         break;

@@ -5,8 +5,8 @@
 #include "mouse/mouse.h"
 #include "platform/random.h"
 
-static char    StatusText[StatusTextMax + 1];   // text of the last status refresh
-static int16_t StatusWidth = 1;                 // status box width in pixels; only grows
+static char    StatusText[StatusTextMax + 1];  // text of the last status refresh
+static int16_t StatusWidth = 1;                // status box width in pixels; only grows
 
 void DrawScene()
 {
@@ -16,8 +16,8 @@ void DrawScene()
     StatusWidth = 1;
     for (int circle = 0; circle < CircleCount; ++circle) {
         uint16_t radius = (uint16_t)(Random(40) + 10);
-        int16_t x = (int16_t)Random((uint16_t)GetMaxX());
-        int16_t y = (int16_t)Random((uint16_t)GetMaxY());
+        int16_t  x = (int16_t)Random((uint16_t)GetMaxX());
+        int16_t  y = (int16_t)Random((uint16_t)GetMaxY());
         Circle(x, y, radius);
     }
 }

@@ -8,7 +8,7 @@
 
 enum {
     CircleCount = 50,
-    FrameColor  = 4
+    FrameColor = 4
 };
 
 // DrawScene: the frame in FrameColor round the whole screen and CircleCount

@@ -170,12 +170,12 @@ uint16_t GetColor()
 void SetFillStyle(uint16_t pattern, uint16_t color)
 {
     GraphRequire();
-    if (pattern > CloseDotFill) {   // UserFill needs a pattern of its own, which this library does not take
+    if (pattern > CloseDotFill) {  // UserFill needs a pattern of its own, which this library does not take
         GraphSetError(grError);
         return;
     }
     Graph.FillPattern = (uint8_t)pattern;
-    Graph.FillColor   = (uint8_t)(color & Graph.ColorMask);
+    Graph.FillColor = (uint8_t)(color & Graph.ColorMask);
 }
 
 void MoveTo(int16_t x, int16_t y)
@@ -229,16 +229,22 @@ void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
         GraphPlot(x, y);
         if (x == x2 && y == y2) break;
         int32_t twice = 2 * error;
-        if (twice > -dy) { error -= dy; x += sx; }
-        if (twice < dx)  { error += dx; y += sy; }
+        if (twice > -dy) {
+            error -= dy;
+            x += sx;
+        }
+        if (twice < dx) {
+            error += dx;
+            y += sy;
+        }
     }
 }
 
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     GraphDrawing drawing;
-    int32_t left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
-    int32_t top  = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    int32_t      left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
+    int32_t      top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
     GraphLineRow(top, left, right);
     if (bottom != top) GraphLineRow(bottom, left, right);
     int32_t first = top + 1 > 0 ? top + 1 : 0, last = bottom - 1 < Graph.MaxY ? bottom - 1 : Graph.MaxY;
@@ -253,8 +259,8 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     GraphDrawing drawing;
-    int32_t left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
-    int32_t top  = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    int32_t      left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
+    int32_t      top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
     if (top < 0) top = 0;
     if (bottom > Graph.MaxY) bottom = Graph.MaxY;
     for (int32_t y = top; y <= bottom; y++) GraphFillRow(y, left, right);

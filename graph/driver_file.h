@@ -28,30 +28,30 @@
 #include "platform/types.h"
 
 enum {
-    DriverVersion      = 1,
-    DriverOffMagic     = 0,
-    DriverOffVersion   = 4,
-    DriverOffAdapter   = 5,
-    DriverOffLength    = 6,
-    DriverOffChecksum  = 8,
-    DriverOffReserved  = 10,   // a word that must be 0
-    DriverHeaderSize   = 12,   // the checksum covers everything after this
-    DriverOffMode      = 12,
-    DriverOffBiosMode  = 13,
-    DriverOffFlags     = 14,
-    DriverOffMaxColor  = 15,
-    DriverOffWidth     = 16,
-    DriverOffHeight    = 18,
-    DriverOffAspectX   = 20,
-    DriverOffAspectY   = 22,
-    DriverOffPalette   = 24,
-    DriverOffFont      = 72,
-    DriverFontBytes    = 256 * 8,
-    DriverFileSize     = DriverOffFont + DriverFontBytes,  // 2120
+    DriverVersion = 1,
+    DriverOffMagic = 0,
+    DriverOffVersion = 4,
+    DriverOffAdapter = 5,
+    DriverOffLength = 6,
+    DriverOffChecksum = 8,
+    DriverOffReserved = 10,  // a word that must be 0
+    DriverHeaderSize = 12,   // the checksum covers everything after this
+    DriverOffMode = 12,
+    DriverOffBiosMode = 13,
+    DriverOffFlags = 14,
+    DriverOffMaxColor = 15,
+    DriverOffWidth = 16,
+    DriverOffHeight = 18,
+    DriverOffAspectX = 20,
+    DriverOffAspectY = 22,
+    DriverOffPalette = 24,
+    DriverOffFont = 72,
+    DriverFontBytes = 256 * 8,
+    DriverFileSize = DriverOffFont + DriverFontBytes,  // 2120
     DriverFlagHercules = 0x01
 };
 
-static const uint8_t DriverMagic[4] = { 'B', 'G', 'D', 0x1A };
+static const uint8_t DriverMagic[4] = {'B', 'G', 'D', 0x1A};
 
 // 16-bit rotating sum (each byte: rotate the sum right by one, then add the
 // byte): order-sensitive, so swapped or shifted bytes are caught too.

@@ -12,17 +12,17 @@
 #include "graph/state.h"
 
 enum {
-    RadiusMax   = 32767,   // keeps every decision value of the walk inside 64 bits
-    SmallRadius = 100      // radii up to this keep them inside 32 bits (below 1.3e9)
+    RadiusMax = 32767,  // keeps every decision value of the walk inside 64 bits
+    SmallRadius = 100   // radii up to this keep them inside 32 bits (below 1.3e9)
 };
 
 // What to do with each row of the quarter outline.
 enum { OutlineBatch = 32 };
 struct EllipseRows {
     int32_t     CentreX, CentreY;
-    bool        Fill;      // fill the inside in the fill style first
-    bool        Inside;    // the whole ellipse is on the screen: its rows need no clipping
-    SurfaceSpan Outline[OutlineBatch];   // outline pieces not drawn yet
+    bool        Fill;                   // fill the inside in the fill style first
+    bool        Inside;                 // the whole ellipse is on the screen: its rows need no clipping
+    SurfaceSpan Outline[OutlineBatch];  // outline pieces not drawn yet
     uint16_t    OutlineCount;
 };
 
@@ -73,7 +73,7 @@ static void DrawRow(EllipseRows* e, int32_t dy, int32_t xmin, int32_t xmax)
         }
         return;
     }
-    int16_t a = (int16_t)(cx + xmin), b = (int16_t)(cx + xmax), c = (int16_t)(cx - xmax), d = (int16_t)(cx - xmin);
+    int16_t      a = (int16_t)(cx + xmin), b = (int16_t)(cx + xmax), c = (int16_t)(cx - xmax), d = (int16_t)(cx - xmin);
     SurfaceSpan* span = e->Outline + e->OutlineCount;
     SetSpan(span, (int16_t)up, a, b);
     SetSpan(span + 1, (int16_t)up, c, d);
@@ -93,14 +93,14 @@ static void DrawRow(EllipseRows* e, int32_t dy, int32_t xmin, int32_t xmax)
 template <typename Decision>
 static void WalkEllipse(EllipseRows* e, int32_t rx, int32_t ry)
 {
-    if (ry == 0) {   // a flat ellipse is the line through its centre
+    if (ry == 0) {  // a flat ellipse is the line through its centre
         DrawRow(e, 0, 0, rx);
         DrawOutline(e);
         return;
     }
     Decision rx2 = (Decision)rx * rx, ry2 = (Decision)ry * ry;
-    int32_t x = 0, y = ry;
-    int32_t rowY = ry, rowMin = 0, rowMax = 0;   // the row being collected
+    int32_t  x = 0, y = ry;
+    int32_t  rowY = ry, rowMin = 0, rowMax = 0;  // the row being collected
     // The products the decisions need, kept up to date by additions as x
     // and y step: px = 2 ry2 x, py = 2 rx2 y.
     Decision px = 0, py = 2 * rx2 * ry;
@@ -112,17 +112,19 @@ static void WalkEllipse(EllipseRows* e, int32_t rx, int32_t ry)
         x++;
         px += 2 * ry2;
         if (d < 0) {
-            d += 4 * px + 4 * ry2;                 // 4 ry2 (2x + 1)
+            d += 4 * px + 4 * ry2;  // 4 ry2 (2x + 1)
         } else {
             y--;
             py -= 2 * rx2;
-            d += 4 * px + 4 * ry2 - 4 * py;        // ... - 8 rx2 y
+            d += 4 * px + 4 * ry2 - 4 * py;  // ... - 8 rx2 y
         }
         if (y == rowY) {
             rowMax = x;
         } else {
             DrawRow(e, rowY, rowMin, rowMax);
-            rowY = y; rowMin = x; rowMax = x;
+            rowY = y;
+            rowMin = x;
+            rowMax = x;
         }
     }
     // Region 2, steeper: y steps by one, x by zero or one. d is four times
@@ -132,14 +134,16 @@ static void WalkEllipse(EllipseRows* e, int32_t rx, int32_t ry)
         y--;
         py -= 2 * rx2;
         if (d > 0) {
-            d -= 4 * py - 4 * rx2;                 // 4 rx2 (2y - 1)
+            d -= 4 * py - 4 * rx2;  // 4 rx2 (2y - 1)
         } else {
             x++;
             px += 2 * ry2;
-            d += 4 * px - 4 * py + 4 * rx2;        // 8 ry2 x - 4 rx2 (2y - 1)
+            d += 4 * px - 4 * py + 4 * rx2;  // 8 ry2 x - 4 rx2 (2y - 1)
         }
         DrawRow(e, rowY, rowMin, rowMax);
-        rowY = y; rowMin = x; rowMax = x;
+        rowY = y;
+        rowMin = x;
+        rowMax = x;
     }
     // A flat ellipse can reach row 0 in region 1 short of its ends; the
     // middle row always reaches the x radius.
@@ -152,7 +156,7 @@ static void DrawEllipse(int16_t x, int16_t y, uint32_t xradius, uint32_t yradius
     EllipseRows e;
     e.CentreX = x;
     e.CentreY = y;
-    e.Fill    = fill;
+    e.Fill = fill;
     e.OutlineCount = 0;
     int32_t rx = xradius > RadiusMax ? RadiusMax : (int32_t)xradius;
     int32_t ry = yradius > RadiusMax ? RadiusMax : (int32_t)yradius;

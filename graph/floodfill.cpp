@@ -29,9 +29,9 @@
 // gmouse's screen of fifty circles, filled around them in a colour other
 // than the border's, records about 2000 runs and keeps at most 25 seeds.
 enum {
-    FloodRunMax  = 2560,   // runs the fill can record (4 bytes each)
-    FloodSeedMax = 192,    // seeds waiting to be scanned (8 bytes each)
-    NoRun        = -1      // end of a row's list of runs
+    FloodRunMax = 2560,  // runs the fill can record (4 bytes each)
+    FloodSeedMax = 192,  // seeds waiting to be scanned (8 bytes each)
+    NoRun = -1           // end of a row's list of runs
 };
 
 struct FloodBuffers {
@@ -40,7 +40,7 @@ struct FloodBuffers {
     FloodSeed Seeds[FloodSeedMax];
 };
 static FloodBuffers Flood;
-static FloodWork Work = { Flood.Seeds, Flood.Runs, Flood.RowHead, 0, FloodSeedMax, 0, FloodRunMax, nullptr, 0, 0, 0, false };
+static FloodWork    Work = {Flood.Seeds, Flood.Runs, Flood.RowHead, 0, FloodSeedMax, 0, FloodRunMax, nullptr, 0, 0, 0, false};
 
 // True when a row filled with this pattern byte is all border afterwards.
 static bool FillMakesBorder(uint8_t pattern)
@@ -53,7 +53,7 @@ static bool FillMakesBorder(uint8_t pattern)
 // border pixel).
 static int16_t RunStart(int16_t y, int16_t x)
 {
-    if (x == 0) return 0;   // a scan from column 0 to 0 would go rightwards
+    if (x == 0) return 0;  // a scan from column 0 to 0 would go rightwards
     return (int16_t)(Graph.Screen->FindColor(y, x, 0, Work.Border, true) + 1);
 }
 
@@ -63,7 +63,7 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
     if (x < 0 || x > Graph.MaxX || y < 0 || y > Graph.MaxY) return;
     const Surface* screen = Graph.Screen;
     Work.Border = (uint8_t)(border & Graph.ColorMask);
-    if (screen->GetPixel(x, y) == Work.Border) return;   // started on the border: nothing to fill
+    if (screen->GetPixel(x, y) == Work.Border) return;  // started on the border: nothing to fill
 
     Work.SeedCount = 0;
     Work.RunCount = 0;
@@ -73,7 +73,7 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
     Work.RecordRows = 0;
     for (uint8_t row = 0; row < 8; row++)
         if (!FillMakesBorder(Work.Pattern[row])) Work.RecordRows = (uint8_t)(Work.RecordRows | 1 << row);
-    memset(Flood.RowHead, 0xFF, sizeof Flood.RowHead);   // every row: NoRun
+    memset(Flood.RowHead, 0xFF, sizeof Flood.RowHead);  // every row: NoRun
 
     // The first run as two seeds: its own row going up on top, the row
     // below under it. The first fills the run and pushes the row above,
@@ -81,8 +81,8 @@ void FloodFill(int16_t x, int16_t y, uint16_t border)
     // filled the first run itself.
     int16_t a = RunStart(y, x);
     int16_t b = (int16_t)(screen->FindColor(y, x, Graph.MaxX, Work.Border, true) - 1);
-    if (y < Graph.MaxY) Flood.Seeds[Work.SeedCount++] = FloodSeed{ (int16_t)(y + 1), a, b, 1 };
-    Flood.Seeds[Work.SeedCount++] = FloodSeed{ y, a, b, -1 };
+    if (y < Graph.MaxY) Flood.Seeds[Work.SeedCount++] = FloodSeed{(int16_t)(y + 1), a, b, 1};
+    Flood.Seeds[Work.SeedCount++] = FloodSeed{y, a, b, -1};
     screen->FillSeeds(&Work);
     if (Work.Full) GraphSetError(grNoFloodMem);
 }

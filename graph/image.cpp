@@ -15,7 +15,8 @@
 
 #include <string.h>
 
-enum { ImageHeader = 4, ImageMax = 0xFFFF };
+enum { ImageHeader = 4,
+       ImageMax = 0xFFFF };
 
 // Width and height of the rectangle between two corners given in any order.
 static void RectSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t* w, int32_t* h)
@@ -47,14 +48,14 @@ uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
 {
     GraphDrawing drawing;
-    int32_t w, h;
+    int32_t      w, h;
     RectSize(x1, y1, x2, y2, &w, &h);
     uint16_t bytes = BytesFor(w, h);
     if (bytes == 0) {
         GraphSetError(grError);
         return;
     }
-    int32_t left = x1 < x2 ? x1 : x2, top = y1 < y2 ? y1 : y2;
+    int32_t  left = x1 < x2 ? x1 : x2, top = y1 < y2 ? y1 : y2;
     uint8_t* out = (uint8_t*)bitmap;
     out[0] = (uint8_t)(w - 1);
     out[1] = (uint8_t)((w - 1) >> 8);
@@ -64,10 +65,10 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, void* bitmap)
 
     // Pixels outside the screen are stored as 0, so that the image keeps
     // its size and puts the on-screen part back where it came from.
-    int32_t from = left < 0 ? 0 : left;
-    int32_t to = left + w - 1 > Graph.MaxX ? Graph.MaxX : left + w - 1;
-    int32_t first = top < 0 ? 0 : top;
-    int32_t last = top + h - 1 > Graph.MaxY ? Graph.MaxY : top + h - 1;
+    int32_t  from = left < 0 ? 0 : left;
+    int32_t  to = left + w - 1 > Graph.MaxX ? Graph.MaxX : left + w - 1;
+    int32_t  first = top < 0 ? 0 : top;
+    int32_t  last = top + h - 1 > Graph.MaxY ? Graph.MaxY : top + h - 1;
     uint16_t row = (uint16_t)((bytes - ImageHeader) / h);
     if (from > left || to < left + w - 1 || first > top || last < top + h - 1)
         memset(out, 0, (size_t)(bytes - ImageHeader));
@@ -88,8 +89,8 @@ static void PutImageRect(int32_t x, int32_t y, const void* bitmap, int32_t c0, i
         return;
     }
     const uint8_t* in = (const uint8_t*)bitmap;
-    int32_t w = (int32_t)(in[0] | (in[1] << 8)) + 1;
-    int32_t h = (int32_t)(in[2] | (in[3] << 8)) + 1;
+    int32_t        w = (int32_t)(in[0] | (in[1] << 8)) + 1;
+    int32_t        h = (int32_t)(in[2] | (in[3] << 8)) + 1;
     in += ImageHeader;
 
     // Image column c lands on screen column c + dx, row r on row r + dy.

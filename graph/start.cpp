@@ -54,7 +54,7 @@ static char FailedDriverFile[DriverPathMax];
 static const char* NamingFile(const char* text)
 {
     static char message[40 + DriverPathMax];
-    uint16_t n = GraphTextLength(text);
+    uint16_t    n = GraphTextLength(text);
     memcpy(message, text, n);
     if (FailedDriverFile[0]) {
         uint16_t file = GraphTextLength(FailedDriverFile);
@@ -71,22 +71,22 @@ static const char* NamingFile(const char* text)
 const char* GraphErrorMsg(int16_t code)
 {
     switch (code) {
-    case grOk:             return "No error";
-    case grNoInitGraph:    return "Graphics not initialized (use InitGraph)";
-    case grNotDetected:    return "Graphics hardware not detected";
-    case grFileNotFound:   return NamingFile("Device driver file not found");
-    case grInvalidDriver:  return NamingFile("Invalid device driver file");
-    case grNoLoadMem:      return "Not enough memory to load driver";
-    case grNoScanMem:      return "Out of memory in scan fill";
-    case grNoFloodMem:     return "Out of memory in flood fill";
-    case grFontNotFound:   return "Font file not found";
-    case grNoFontMem:      return "Not enough memory to load font";
-    case grInvalidMode:    return "Invalid graphics mode for selected driver";
-    case grError:          return "Graphics error";
-    case grIOerror:        return "Graphics I/O error";
-    case grInvalidFont:    return "Invalid font file";
+    case grOk: return "No error";
+    case grNoInitGraph: return "Graphics not initialized (use InitGraph)";
+    case grNotDetected: return "Graphics hardware not detected";
+    case grFileNotFound: return NamingFile("Device driver file not found");
+    case grInvalidDriver: return NamingFile("Invalid device driver file");
+    case grNoLoadMem: return "Not enough memory to load driver";
+    case grNoScanMem: return "Out of memory in scan fill";
+    case grNoFloodMem: return "Out of memory in flood fill";
+    case grFontNotFound: return "Font file not found";
+    case grNoFontMem: return "Not enough memory to load font";
+    case grInvalidMode: return "Invalid graphics mode for selected driver";
+    case grError: return "Graphics error";
+    case grIOerror: return "Graphics I/O error";
+    case grInvalidFont: return "Invalid font file";
     case grInvalidFontNum: return "Invalid font number";
-    default:               return "Unknown graphics error";
+    default: return "Unknown graphics error";
     }
 }
 
@@ -98,12 +98,12 @@ struct AdapterEntry {
     uint8_t     Mode;      // BGI number of its highest mode
 };
 static const AdapterEntry Adapters[] = {
-    { CGA,      "CGA.BGD",     CGAHi      },
-    { EGA,      "EGA.BGD",     EGAHi      },
-    { EGA64,    "EGA64.BGD",   EGA64Hi    },
-    { EGAMono,  "EGAMONO.BGD", EGAMonoHi  },
-    { HercMono, "HERC.BGD",    HercMonoHi },
-    { VGA,      "VGA.BGD",     VGAHi      },
+    {CGA, "CGA.BGD", CGAHi},
+    {EGA, "EGA.BGD", EGAHi},
+    {EGA64, "EGA64.BGD", EGA64Hi},
+    {EGAMono, "EGAMONO.BGD", EGAMonoHi},
+    {HercMono, "HERC.BGD", HercMonoHi},
+    {VGA, "VGA.BGD", VGAHi},
 };
 
 static const AdapterEntry* FindAdapter(int16_t driver)
@@ -124,16 +124,16 @@ static int16_t CheckDriverFile(const AdapterEntry* adapter, const char* name, ui
 
 static int16_t LoadDriverFile(const AdapterEntry* adapter, const char* path, uint8_t* buffer)
 {
-    char name[DriverPathMax];
+    char     name[DriverPathMax];
     uint16_t folder = path ? GraphTextLength(path) : 0;
     uint16_t file = GraphTextLength(adapter->FileName);
     if ((uint32_t)folder + 1 + file + 1 > DriverPathMax) {
-        memcpy(FailedDriverFile, adapter->FileName, file + 1);   // the folder's name is too long to keep
+        memcpy(FailedDriverFile, adapter->FileName, file + 1);  // the folder's name is too long to keep
         return grFileNotFound;
     }
     if (folder) memcpy(name, path, folder);
     if (folder && path[folder - 1] != '/' && path[folder - 1] != '\\' && path[folder - 1] != ':')
-        name[folder++] = '/';   // DOS takes '/' between folders as well as '\'
+        name[folder++] = '/';  // DOS takes '/' between folders as well as '\'
     memcpy(name + folder, adapter->FileName, file + 1);
 
     int16_t code = CheckDriverFile(adapter, name, buffer);
@@ -148,13 +148,16 @@ static int16_t CheckDriverFile(const AdapterEntry* adapter, const char* name, ui
     if (handle == FileNotOpen) return grFileNotFound;
     // One byte more than a driver file holds, so that a longer file shows.
     uint16_t total = 0;
-    bool failed = false;
+    bool     failed = false;
     for (;;) {
-        uint8_t extra;
+        uint8_t  extra;
         uint8_t* to = total < DriverFileSize ? buffer + total : &extra;
         uint16_t room = total < DriverFileSize ? (uint16_t)(DriverFileSize - total) : 1;
-        int16_t got = FileRead(handle, to, room);
-        if (got < 0) { failed = true; break; }
+        int16_t  got = FileRead(handle, to, room);
+        if (got < 0) {
+            failed = true;
+            break;
+        }
         if (got == 0) break;
         total = (uint16_t)(total + got);
         if (total > DriverFileSize) break;
@@ -173,7 +176,7 @@ static int16_t CheckDriverFile(const AdapterEntry* adapter, const char* name, ui
 
     // The mode must be one this library can draw.
     uint16_t width = FileWord(buffer, DriverOffWidth), height = FileWord(buffer, DriverOffHeight);
-    uint8_t colors = buffer[DriverOffMaxColor];
+    uint8_t  colors = buffer[DriverOffMaxColor];
     if (buffer[DriverOffMode] != adapter->Mode || (buffer[DriverOffFlags] & ~DriverFlagHercules) != 0 ||
         width < 8 || width > GraphMaxWidth || height < 8 ||
         height > GraphMaxHeight || (colors != 1 && colors != 3 && colors != 15) ||
@@ -198,19 +201,31 @@ static uint8_t CurrentTextRows()
 
 void InitGraph(int16_t* driver, int16_t* mode, const char* path)
 {
-    uint8_t detected = DetectAdapter();
+    uint8_t             detected = DetectAdapter();
     const AdapterEntry* adapter = FindAdapter(detected);
     if (*driver != Detect) {
         // Only the installed adapter's own driver and its highest mode.
-        if (*driver != detected || !adapter) { FailInit(driver, grNotDetected); return; }
-        if (*mode != adapter->Mode) { FailInit(driver, grInvalidMode); return; }
+        if (*driver != detected || !adapter) {
+            FailInit(driver, grNotDetected);
+            return;
+        }
+        if (*mode != adapter->Mode) {
+            FailInit(driver, grInvalidMode);
+            return;
+        }
     }
-    if (!adapter) { FailInit(driver, grNotDetected); return; }
+    if (!adapter) {
+        FailInit(driver, grNotDetected);
+        return;
+    }
 
     // A second InitGraph starts afresh from the text mode of the first.
     CloseGraph();
     int16_t code = LoadDriverFile(adapter, path, Graph.File);
-    if (code != grOk) { FailInit(driver, code); return; }
+    if (code != grOk) {
+        FailInit(driver, code);
+        return;
+    }
 
     Graph.SavedTextMode = FarReadByte(BiosPtr(BiosVideoMode));
     Graph.SavedTextRows = CurrentTextRows();
@@ -220,29 +235,29 @@ void InitGraph(int16_t* driver, int16_t* mode, const char* path)
     else SetVideoMode(file[DriverOffBiosMode]);
 
     SurfaceMode surface;
-    surface.Width     = (int16_t)FileWord(file, DriverOffWidth);
-    surface.Height    = (int16_t)FileWord(file, DriverOffHeight);
+    surface.Width = (int16_t)FileWord(file, DriverOffWidth);
+    surface.Height = (int16_t)FileWord(file, DriverOffHeight);
     surface.ColorMask = file[DriverOffMaxColor];
-    surface.Palette   = file + DriverOffPalette;
+    surface.Palette = file + DriverOffPalette;
     Graph.Screen = SurfaceForAdapter(adapter->Driver);
     Graph.Screen->Start(&surface);
 
-    Graph.Active      = true;
-    Graph.Driver      = adapter->Driver;
-    Graph.Mode        = adapter->Mode;
-    Graph.MaxX        = (int16_t)(surface.Width - 1);
-    Graph.MaxY        = (int16_t)(surface.Height - 1);
-    Graph.ColorMask   = surface.ColorMask;
-    Graph.AspectX     = FileWord(file, DriverOffAspectX);
-    Graph.AspectY     = FileWord(file, DriverOffAspectY);
-    Graph.Color       = Graph.ColorMask;
+    Graph.Active = true;
+    Graph.Driver = adapter->Driver;
+    Graph.Mode = adapter->Mode;
+    Graph.MaxX = (int16_t)(surface.Width - 1);
+    Graph.MaxY = (int16_t)(surface.Height - 1);
+    Graph.ColorMask = surface.ColorMask;
+    Graph.AspectX = FileWord(file, DriverOffAspectX);
+    Graph.AspectY = FileWord(file, DriverOffAspectY);
+    Graph.Color = Graph.ColorMask;
     Graph.FillPattern = SolidFill;
-    Graph.FillColor   = Graph.ColorMask;
-    Graph.CurX        = 0;
-    Graph.CurY        = 0;
-    Graph.Result      = grOk;
+    Graph.FillColor = Graph.ColorMask;
+    Graph.CurX = 0;
+    Graph.CurY = 0;
+    Graph.Result = grOk;
     *driver = Graph.Driver;
-    *mode   = Graph.Mode;
+    *mode = Graph.Mode;
 }
 
 void CloseGraph()

@@ -49,14 +49,14 @@ struct FloodSeed {
 struct FloodWork {
     FloodSeed*     Seeds;
     FloodRun*      Runs;
-    int16_t*       RowHead;      // per row: first recorded run, or -1
+    int16_t*       RowHead;  // per row: first recorded run, or -1
     uint16_t       SeedCount, SeedMax;
     uint16_t       RunCount, RunMax;
-    const uint8_t* Pattern;      // the fill pattern's eight rows
-    uint8_t        Color;        // the fill colour (the background is 0)
-    uint8_t        Border;       // the border colour
-    uint8_t        RecordRows;   // bit y & 7: a run filled in row y stays non-border: record it
-    bool           Full;         // a buffer ran out
+    const uint8_t* Pattern;     // the fill pattern's eight rows
+    uint8_t        Color;       // the fill colour (the background is 0)
+    uint8_t        Border;      // the border colour
+    uint8_t        RecordRows;  // bit y & 7: a run filled in row y stays non-border: record it
+    bool           Full;        // a buffer ran out
 };
 
 struct Surface {
@@ -97,7 +97,7 @@ struct Surface {
     // Byte columns b1..b2 of row y from bits[0..b2-b1]: a pixel whose bit is
     // set becomes color, the others stay as they are.
     void (*DrawBits)(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color);
-    void    (*PutPixel)(int16_t x, int16_t y, uint8_t color);
+    void (*PutPixel)(int16_t x, int16_t y, uint8_t color);
     uint8_t (*GetPixel)(int16_t x, int16_t y);
     // The flood fill's loop: until the stack is empty, the top seed taken
     // off and its columns scanned for runs (a run found at the seed's first
@@ -110,7 +110,7 @@ struct Surface {
     // the left and on the right (none off the screen or empty). When either
     // buffer is full, Full is set and the loop stops at once (a run with no
     // room for its record is not painted).
-    void    (*FillSeeds)(FloodWork* work);
+    void (*FillSeeds)(FloodWork* work);
 };
 
 // The surface that draws on the given adapter's screen (a BGI driver number

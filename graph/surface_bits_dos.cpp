@@ -11,13 +11,13 @@ struct BitScreen {
     VideoRows Rows;
 };
 
-static const BitScreen CgaScreen = { VideoSegmentColorText, { 80, 1, 1 } };
-static const BitScreen HercScreen = { VideoSegmentMono, { 90, 3, 2 } };
-static const BitScreen* Screen = &CgaScreen;   // the screen being drawn
+static const BitScreen  CgaScreen = {VideoSegmentColorText, {80, 1, 1}};
+static const BitScreen  HercScreen = {VideoSegmentMono, {90, 3, 2}};
+static const BitScreen* Screen = &CgaScreen;  // the screen being drawn
 
 static void CgaStart(const SurfaceMode*) { Screen = &CgaScreen; }
 static void HercStart(const SurfaceMode*) { Screen = &HercScreen; }
-static void BitsSettle() {}   // no registers: plain memory
+static void BitsSettle() {}  // no registers: plain memory
 
 // The offset of row y, with the video segment set for the operation.
 static uint16_t BeginRow(int16_t y)
@@ -35,10 +35,10 @@ static void MergeByte(uint16_t offset, uint8_t mask, uint8_t value)
 
 static void BitsFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
 {
-    uint8_t value = (uint8_t)(((fg & 1) ? pattern : 0) | ((bg & 1) ? ~pattern : 0));
+    uint8_t  value = (uint8_t)(((fg & 1) ? pattern : 0) | ((bg & 1) ? ~pattern : 0));
     uint16_t row = BeginRow(y);
     uint16_t b1 = (uint16_t)(row + (x1 >> 3)), b2 = (uint16_t)(row + (x2 >> 3));
-    uint8_t left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
+    uint8_t  left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
     if (b1 == b2) {
         MergeByte(b1, (uint8_t)(left & right), value);
         return;
@@ -70,7 +70,7 @@ static void BitsFillColumn(int16_t x, int16_t y1, int16_t y2, uint8_t color)
 static void BitsDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits, uint8_t color)
 {
     uint16_t offset = (uint16_t)(BeginRow(y) + b1), end = (uint16_t)(offset + (b2 - b1));
-    uint8_t value = (color & 1) ? 0xFF : 0x00;
+    uint8_t  value = (color & 1) ? 0xFF : 0x00;
     for (; offset <= end; offset++, bits++)
         if (*bits != 0) MergeByte(offset, *bits, value);
 }
@@ -78,7 +78,7 @@ static void BitsDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bits,
 static int16_t BitsFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color, bool equal)
 {
     bool one = (color & 1) != 0;
-    bool want = equal ? one : !one;   // the bit of the pixel sought
+    bool want = equal ? one : !one;  // the bit of the pixel sought
     return VideoFindBit(BeginRow(y), x, limit, want ? 0x00 : 0xFF);
 }
 
@@ -87,7 +87,7 @@ static int16_t BitsFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color,
 // border colour's.
 static void BitsFillSeeds(FloodWork* work)
 {
-    uint8_t values[8], ones = (uint8_t)-(work->Color & 1);
+    uint8_t values[8], ones = (uint8_t) - (work->Color & 1);
     for (uint8_t row = 0; row < 8; row++) values[row] = (uint8_t)(work->Pattern[row] & ones);
     SetVideoSegment(Screen->Segment);
     RunFloodJob(work, Screen->Rows, (uint8_t)((work->Border & 1) - 1), values, 0);
@@ -100,10 +100,10 @@ static void BitsReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, uint
                          uint16_t start)
 {
     ImageSpan span = ImageSpanOf(x, count, start);
-    uint8_t* row = image + span.ImageFirst;
+    uint8_t*  row = image + span.ImageFirst;
     for (int16_t r = 0; r < rows; r++, row += rowBytes) {
         uint16_t offset = (uint16_t)(BeginRow((int16_t)(y + r)) + span.First - 1 + span.ImageFrom);
-        uint8_t before = (uint8_t)(row[0] & ~span.ImageLeft);
+        uint8_t  before = (uint8_t)(row[0] & ~span.ImageLeft);
         VideoShiftRow(offset, row, span.Bytes, span.ImageShift);
         KeepImageEdges(row, span, before);
     }
@@ -112,9 +112,9 @@ static void BitsReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, uint
 static void BitsWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, const uint8_t* image, uint16_t rowBytes,
                           uint16_t start, uint8_t op)
 {
-    ImageSpan span = ImageSpanOf(x, count, start);
+    ImageSpan      span = ImageSpanOf(x, count, start);
     const uint8_t* row = image + span.ImageFirst - 1 + span.ScreenFrom;
-    bool replace = op == CopyPut || op == NotPut;   // whole bytes need not be read
+    bool           replace = op == CopyPut || op == NotPut;  // whole bytes need not be read
     for (int16_t r = 0; r < rows; r++, row += rowBytes) {
         uint16_t offset = (uint16_t)(BeginRow((int16_t)(y + r)) + span.First);
         for (uint16_t i = 0; i < span.Count; i++, offset++) {
@@ -138,10 +138,32 @@ static uint8_t BitsGetPixel(int16_t x, int16_t y)
 }
 
 const Surface CgaSurface = {
-    CgaStart,     BitsSettle,   BitsFillSpan,  BitsFillSpans, BitsFillColumn, BitsFindColor,
-    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,   BitsFillSeeds,
+    CgaStart,
+    BitsSettle,
+    BitsFillSpan,
+    BitsFillSpans,
+    BitsFillColumn,
+    BitsFindColor,
+    BitsRowBytes,
+    BitsReadRows,
+    BitsWriteRows,
+    BitsDrawBits,
+    BitsPutPixel,
+    BitsGetPixel,
+    BitsFillSeeds,
 };
 const Surface HerculesSurface = {
-    HercStart,    BitsSettle,   BitsFillSpan,  BitsFillSpans, BitsFillColumn, BitsFindColor,
-    BitsRowBytes, BitsReadRows, BitsWriteRows, BitsDrawBits,  BitsPutPixel,   BitsGetPixel,   BitsFillSeeds,
+    HercStart,
+    BitsSettle,
+    BitsFillSpan,
+    BitsFillSpans,
+    BitsFillColumn,
+    BitsFindColor,
+    BitsRowBytes,
+    BitsReadRows,
+    BitsWriteRows,
+    BitsDrawBits,
+    BitsPutPixel,
+    BitsGetPixel,
+    BitsFillSeeds,
 };

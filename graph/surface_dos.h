@@ -37,10 +37,10 @@ struct ImageSpan {
     // Screen byte i is BitsAt(image[ScreenFrom + i], image[ScreenFrom + i + 1],
     // ScreenShift) of the row's image bytes, ScreenFrom counted from
     // ImageFirst - 1 (a byte before the row is read, never used).
-    uint8_t  ScreenFrom, ScreenShift;
+    uint8_t ScreenFrom, ScreenShift;
     // Image byte m is BitsAt(screen[ImageFrom + m], screen[ImageFrom + m + 1],
     // ImageShift), ImageFrom counted from screen byte First - 1.
-    uint8_t  ImageFrom, ImageShift;
+    uint8_t ImageFrom, ImageShift;
 };
 
 ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start);
@@ -66,10 +66,10 @@ inline uint8_t CombinePixel(uint8_t old, uint8_t pixel, uint8_t op)
 {
     switch (op) {
     case XorPut: return (uint8_t)(old ^ pixel);
-    case OrPut:  return (uint8_t)(old | pixel);
+    case OrPut: return (uint8_t)(old | pixel);
     case AndPut: return (uint8_t)(old & pixel);
     case NotPut: return (uint8_t)~pixel;
-    default:     return pixel;
+    default: return pixel;
     }
 }
 
@@ -143,19 +143,19 @@ int16_t VideoFindBit(uint16_t row, int16_t x, int16_t limit, uint8_t fail);
 // empty, or at once when either buffer is full (Full set). Rows lie as Rows
 // says.
 struct VideoFloodJob {
-    FloodSeed* Seeds;       // the seed stack
-    FloodRun*  Runs;        // the runs recorded
-    int16_t*   RowHeads;    // per row: its first recorded run, -1 none
+    FloodSeed* Seeds;     // the seed stack
+    FloodRun*  Runs;      // the runs recorded
+    int16_t*   RowHeads;  // per row: its first recorded run, -1 none
     uint16_t   SeedCount, SeedMax;
     uint16_t   RunCount, RunMax;
     int16_t    MaxX, MaxY;
     VideoRows  Rows;
-    uint8_t    Flip;        // XORed with a video byte: its border pixels' bits set
+    uint8_t    Flip;  // XORed with a video byte: its border pixels' bits set
     uint8_t    RecordRows;
     uint8_t    Full;
     uint8_t    Unused;
-    uint8_t    Values[8];   // the bits of a row in the fill, by y & 7
-    uint16_t   Port;        // EGA/VGA's graphics controller, or 0
+    uint8_t    Values[8];  // the bits of a row in the fill, by y & 7
+    uint16_t   Port;       // EGA/VGA's graphics controller, or 0
 };
 extern "C" void VideoFloodSeeds(VideoFloodJob* job);
 
@@ -166,8 +166,8 @@ extern "C" void VideoFloodSeeds(VideoFloodJob* job);
 // merged (0).
 void RunFloodJob(FloodWork* work, const VideoRows& rows, uint8_t flip, const uint8_t values[8], uint16_t port);
 
-extern const Surface PlanarSurface;   // EGA and VGA 16-colour modes, 640 pixels across
-extern const Surface CgaSurface;      // CGA 640x200 two colours
-extern const Surface HerculesSurface; // Hercules 720x348 graphics page 0
+extern const Surface PlanarSurface;    // EGA and VGA 16-colour modes, 640 pixels across
+extern const Surface CgaSurface;       // CGA 640x200 two colours
+extern const Surface HerculesSurface;  // Hercules 720x348 graphics page 0
 
 #endif

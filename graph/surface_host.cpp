@@ -13,7 +13,7 @@
 
 #include <string.h>
 
-static VpcFramebuffer Screen;   // as the mode set left it: taken at Start
+static VpcFramebuffer Screen;  // as the mode set left it: taken at Start
 
 static uint8_t* RowAt(int16_t y) { return Screen.Pixels + (int32_t)y * Screen.Width; }
 
@@ -24,7 +24,7 @@ static void HostStart(const SurfaceMode* mode)
     VpcSetColors(mode->Palette, 16);
 }
 
-static void HostSettle() {}   // a framebuffer has no registers
+static void HostSettle() {}  // a framebuffer has no registers
 
 // A span's pixels, without the change: the fill paints many and counts one.
 static void PaintSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
@@ -67,8 +67,10 @@ static int16_t HostFindColor(int16_t y, int16_t x, int16_t limit, uint8_t color,
         while (x <= limit && p[x] == color) x++;
         return x;
     }
-    if (equal) while (x >= limit && p[x] != color) x--;
-    else while (x >= limit && p[x] == color) x--;
+    if (equal)
+        while (x >= limit && p[x] != color) x--;
+    else
+        while (x >= limit && p[x] == color) x--;
     return x;
 }
 
@@ -86,10 +88,10 @@ static inline uint64_t Combine(uint8_t op, uint64_t screen, uint64_t image)
 {
     switch (op) {
     case CopyPut: return image;
-    case XorPut:  return screen ^ image;
-    case OrPut:   return screen | image;
-    case AndPut:  return screen & image;
-    default:      return ~image;
+    case XorPut: return screen ^ image;
+    case OrPut: return screen | image;
+    case AndPut: return screen & image;
+    default: return ~image;
     }
 }
 
@@ -98,9 +100,9 @@ static void HostWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, con
 {
     const uint64_t mask = 0x0101010101010101ull * Screen.ColorMask;
     for (int16_t r = 0; r < rows; r++, image += rowBytes) {
-        uint8_t* p = RowAt((int16_t)(y + r)) + x;
+        uint8_t*       p = RowAt((int16_t)(y + r)) + x;
         const uint8_t* pixels = image + start;
-        int16_t i = 0;
+        int16_t        i = 0;
         for (; i + 8 <= count; i += 8) {
             uint64_t screen, eight;
             memcpy(&screen, p + i, 8);
@@ -139,7 +141,7 @@ static bool SeenBefore(FloodWork* work, int16_t y, int16_t start)
         if (work->Runs[i].Start == start) return true;
     if (work->RunCount == work->RunMax) {
         work->Full = true;
-        return true;   // stop here: the caller treats it as done
+        return true;  // stop here: the caller treats it as done
     }
     FloodRun* run = &work->Runs[work->RunCount];
     run->Start = start;
@@ -173,12 +175,12 @@ static void HostFillSeeds(FloodWork* work)
     const uint8_t border = work->Border;
     while (work->SeedCount > 0) {
         const FloodSeed seed = work->Seeds[--work->SeedCount];
-        const uint8_t* p = RowAt(seed.Y);
+        const uint8_t*  p = RowAt(seed.Y);
         for (int16_t col = seed.Left;;) {
             while (col <= seed.Right && p[col] == border) col++;
             if (col > seed.Right) break;
             int16_t start = col;
-            if (col == seed.Left) {   // the run may begin further left: mostly a few pixels
+            if (col == seed.Left) {  // the run may begin further left: mostly a few pixels
                 int16_t near = (int16_t)(col > 8 ? col - 8 : 0);
                 while (start > near && p[start - 1] != border) start--;
                 if (start == near && start > 0) {
@@ -187,7 +189,7 @@ static void HostFillSeeds(FloodWork* work)
                 }
             }
             const void* after = memchr(p + col, border, (size_t)(maxX - col + 1));
-            int16_t end = after ? (int16_t)((const uint8_t*)after - p - 1) : maxX;
+            int16_t     end = after ? (int16_t)((const uint8_t*)after - p - 1) : maxX;
             if (!((work->RecordRows >> (seed.Y & 7) & 1) && SeenBefore(work, seed.Y, start))) {
                 PaintSpan(seed.Y, start, end, work->Pattern[seed.Y & 7], work->Color, 0);
                 PushSeed(work, (int32_t)seed.Y + seed.Dir, start, end, seed.Dir);
@@ -195,14 +197,25 @@ static void HostFillSeeds(FloodWork* work)
                 if (end > seed.Right) PushSeed(work, (int32_t)seed.Y - seed.Dir, (int16_t)(seed.Right + 1), end, (int16_t)-seed.Dir);
             }
             if (work->Full) return;
-            col = (int16_t)(end + 2);   // end + 1 is a border pixel or past the screen
+            col = (int16_t)(end + 2);  // end + 1 is a border pixel or past the screen
         }
     }
 }
 
 static const Surface HostSurface = {
-    HostStart,    HostSettle,   HostFillSpan,  HostFillSpans, HostFillColumn, HostFindColor,
-    HostRowBytes, HostReadRows, HostWriteRows, HostDrawBits,  HostPutPixel,   HostGetPixel,   HostFillSeeds,
+    HostStart,
+    HostSettle,
+    HostFillSpan,
+    HostFillSpans,
+    HostFillColumn,
+    HostFindColor,
+    HostRowBytes,
+    HostReadRows,
+    HostWriteRows,
+    HostDrawBits,
+    HostPutPixel,
+    HostGetPixel,
+    HostFillSeeds,
 };
 
 const Surface* SurfaceForAdapter(uint8_t adapter)

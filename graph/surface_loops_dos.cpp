@@ -82,23 +82,23 @@ void VideoWriteMasked(uint16_t offset, const uint8_t* masks, uint16_t count, uin
 // The head of both loops below: at SI a span (Y, X1, X2); past END or
 // a run beyond one byte ends the loop (9f); else EDI = last and AH = the
 // run's mask in its byte.
-#define BYTE_RUN_MASK                      \
-    "cmpl %[end], %%esi\n\t"               \
-    "jae 9f\n\t"                           \
-    "movswl 2(%%esi), %%ecx\n\t"           \
-    "movswl 4(%%esi), %%edi\n\t"           \
-    "movl %%ecx, %%eax\n\t"                \
-    "xorl %%edi, %%eax\n\t"                \
-    "cmpl $7, %%eax\n\t"                   \
-    "ja 9f\n\t"                            \
-    "movb $0xFF, %%ah\n\t"                 \
-    "andb $7, %%cl\n\t"                    \
-    "shrb %%cl, %%ah\n\t"                  \
-    "movl %%edi, %%ecx\n\t"                \
-    "notb %%cl\n\t"                        \
-    "andb $7, %%cl\n\t"                    \
-    "movb $0xFF, %%al\n\t"                 \
-    "shlb %%cl, %%al\n\t"                  \
+#define BYTE_RUN_MASK            \
+    "cmpl %[end], %%esi\n\t"     \
+    "jae 9f\n\t"                 \
+    "movswl 2(%%esi), %%ecx\n\t" \
+    "movswl 4(%%esi), %%edi\n\t" \
+    "movl %%ecx, %%eax\n\t"      \
+    "xorl %%edi, %%eax\n\t"      \
+    "cmpl $7, %%eax\n\t"         \
+    "ja 9f\n\t"                  \
+    "movb $0xFF, %%ah\n\t"       \
+    "andb $7, %%cl\n\t"          \
+    "shrb %%cl, %%ah\n\t"        \
+    "movl %%edi, %%ecx\n\t"      \
+    "notb %%cl\n\t"              \
+    "andb $7, %%cl\n\t"          \
+    "movb $0xFF, %%al\n\t"       \
+    "shlb %%cl, %%al\n\t"        \
     "andb %%al, %%ah\n\t"
 
 // Within one byte: first ^ last below 8. The mask is AH = (FFh >> (first &

@@ -171,7 +171,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "pushl %ebx\n\t"
     "pushl %esi\n\t"
     "pushl %edi\n\t"
-    "pushl %es\n\t"                    // ES is FS for the string instructions
+    "pushl %es\n\t"  // ES is FS for the string instructions
     "pushl %fs\n\t"
     "popl %es\n\t"
     "subl $24, %esp\n\t"
@@ -180,7 +180,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "imull $0x01010101, %eax, %eax\n\t"
     "movl %eax, 20(%esp)\n"
     ".LfloodSeed:\n\t"
-    "movzwl 12(%ebp), %ecx\n\t"          // the last seed off the stack
+    "movzwl 12(%ebp), %ecx\n\t"  // the last seed off the stack
     "subl $1, %ecx\n\t"
     "jb .LfloodDone\n\t"
     "movw %cx, 12(%ebp)\n\t"
@@ -189,7 +189,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "movl %eax, 0(%esp)\n\t"
     "movl 4(%esi,%ecx,8), %eax\n\t"
     "movl %eax, 4(%esp)\n\t"
-    "movswl 0(%esp), %eax\n\t"           // the row's offset: bank, then row of the bank
+    "movswl 0(%esp), %eax\n\t"  // the row's offset: bank, then row of the bank
     "movzbl 26(%ebp), %edx\n\t"
     "andl %eax, %edx\n\t"
     "shll $13, %edx\n\t"
@@ -199,7 +199,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "imull %ecx, %eax\n\t"
     "addl %edx, %eax\n\t"
     "movl %eax, 8(%esp)\n\t"
-    "movswl 2(%esp), %ebx\n\t"           // the seed's first pixel, tested on its own
+    "movswl 2(%esp), %ebx\n\t"  // the seed's first pixel, tested on its own
     "movl %ebx, %edi\n\t"
     "sarl $3, %edi\n\t"
     "movzbl %es:(%eax,%edi), %edx\n\t"
@@ -209,11 +209,11 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "andl $7, %ecx\n\t"
     "btl %ecx, %edx\n\t"
     "jc .LfloodScan\n\t"
-    "movl %eax, %esi\n\t"                // not of the border: the run may begin further left
+    "movl %eax, %esi\n\t"  // not of the border: the run may begin further left
     "movw %bx, 12(%esp)\n\t"
     "testl %ebx, %ebx\n\t"
     "jz .LfloodEnd\n\t"
-    "incl %ecx\n\t"                      // a border pixel left of it in its byte: bit 0 the column before
+    "incl %ecx\n\t"  // a border pixel left of it in its byte: bit 0 the column before
     "shrl %cl, %edx\n\t"
     "jz 1f\n\t"
     "bsfl %edx, %edx\n\t"
@@ -228,12 +228,12 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "incl %eax\n\t"
     "movw %ax, 12(%esp)\n\t"
     "jmp .LfloodEnd\n"
-    ".LfloodScan:\n\t"                   // EBX: the column the scan goes on from
+    ".LfloodScan:\n\t"  // EBX: the column the scan goes on from
     "movswl 4(%esp), %edx\n\t"
     "cmpl %edx, %ebx\n\t"
     "jg .LfloodSeed\n\t"
     "movl 8(%esp), %esi\n\t"
-    "movb 28(%ebp), %al\n\t"             // a pixel not of the border
+    "movb 28(%ebp), %al\n\t"  // a pixel not of the border
     "notb %al\n\t"
     "calll .LfindRight\n\t"
     "cmpl %edx, %eax\n\t"
@@ -241,7 +241,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "movl %eax, %ebx\n\t"
     "movw %bx, 12(%esp)\n"
     ".LfloodEnd:\n\t"
-    "movb 28(%ebp), %al\n\t"             // the run's end: the next border pixel, or the screen's edge
+    "movb 28(%ebp), %al\n\t"  // the run's end: the next border pixel, or the screen's edge
     "movswl 20(%ebp), %edx\n\t"
     "calll .LfindRight\n\t"
     "decl %eax\n\t"
@@ -303,7 +303,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "movl %edi, %ecx\n\t"
     "subl %esi, %ecx\n\t"
     "jnz 1f\n\t"
-    "andb %ah, %bh\n"                    // one byte: both masks
+    "andb %ah, %bh\n"  // one byte: both masks
     "1:\n\t"
     "movzwl 40(%ebp), %edx\n\t"
     "testl %edx, %edx\n\t"
@@ -318,11 +318,11 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "jz .LfloodSeeds\n\t"
     "decl %ecx\n\t"
     "jz 2f\n\t"
-    "movw $0xFF08, %ax\n\t"              // every pixel of the bytes between
+    "movw $0xFF08, %ax\n\t"  // every pixel of the bytes between
     "outw %ax, %dx\n\t"
     "leal 1(%esi), %edi\n\t"
     "movb %bl, %al\n\t"
-    "rep stosb\n"                        // EDI ends on the last byte
+    "rep stosb\n"  // EDI ends on the last byte
     "2:\n\t"
     "movb 16(%esp), %ah\n\t"
     "movb $8, %al\n\t"
@@ -340,7 +340,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "decl %ecx\n\t"
     "jz 2f\n\t"
     "leal 1(%esi), %edi\n\t"
-    "movb %bl, %al\n\t"                  // AH, the last byte's mask, stays
+    "movb %bl, %al\n\t"  // AH, the last byte's mask, stays
     "rep stosb\n"
     "2:\n\t"
     "movb %es:(%edi), %dl\n\t"
@@ -355,7 +355,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     ".LfloodSeeds:\n\t"
     "movw 0(%esp), %ax\n\t"
     "addw 6(%esp), %ax\n\t"
-    "cmpw 22(%ebp), %ax\n\t"             // unsigned: row -1 is off the screen too
+    "cmpw 22(%ebp), %ax\n\t"  // unsigned: row -1 is off the screen too
     "ja 1f\n\t"
     "movzwl 12(%ebp), %edi\n\t"
     "cmpw 14(%ebp), %di\n\t"
@@ -364,7 +364,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "shll $3, %edi\n\t"
     "addl 0(%ebp), %edi\n\t"
     "movw %ax, (%edi)\n\t"
-    "movl 12(%esp), %ecx\n\t"            // the run's first and last columns
+    "movl 12(%esp), %ecx\n\t"  // the run's first and last columns
     "movl %ecx, 2(%edi)\n\t"
     "movw 6(%esp), %cx\n\t"
     "movw %cx, 6(%edi)\n"
@@ -376,7 +376,7 @@ asm(".section .text.VideoFloodSeeds,\"ax\",@progbits\n"
     "movw 14(%esp), %dx\n\t"
     "cmpw 4(%esp), %dx\n\t"
     "jg .LfloodBackRight\n"
-    ".LfloodNext:\n\t"                   // on past the border pixel that ends the run
+    ".LfloodNext:\n\t"  // on past the border pixel that ends the run
     "movswl 14(%esp), %ebx\n\t"
     "addl $2, %ebx\n\t"
     "jmp .LfloodScan\n"

@@ -6,17 +6,17 @@
 const Surface* SurfaceForAdapter(uint8_t adapter)
 {
     switch (adapter) {
-    case CGA:      return &CgaSurface;
+    case CGA: return &CgaSurface;
     case HercMono: return &HerculesSurface;
-    default:       return &PlanarSurface;   // EGA, EGA64, EGAMono, VGA
+    default: return &PlanarSurface;  // EGA, EGA64, EGAMono, VGA
     }
 }
 
 ImageSpan ImageSpanOf(int16_t x, int16_t count, uint16_t start)
 {
     ImageSpan span;
-    int16_t x2 = (int16_t)(x + count - 1);
-    uint16_t end = (uint16_t)(start + count - 1);
+    int16_t   x2 = (int16_t)(x + count - 1);
+    uint16_t  end = (uint16_t)(start + count - 1);
     span.First = (uint16_t)(x >> 3);
     span.Count = (uint16_t)((x2 >> 3) - (x >> 3) + 1);
     span.Left = SpanBits(x, span.Count == 1 ? x2 : (int16_t)(x | 7));

@@ -32,15 +32,21 @@
 
 // [SECTION] Registers
 enum {
-    SeqPort     = 0x3C4,   // sequencer: index, data at +1
-    GcPort      = 0x3CE,   // graphics controller: index, data at +1
-    GcSetReset  = 0, GcEnableSetReset = 1, GcColorCompare = 2, GcFunction = 3,
-    GcReadMap   = 4, GcMode = 5, GcDontCare = 7, GcBitMask = 8,
+    SeqPort = 0x3C4,  // sequencer: index, data at +1
+    GcPort = 0x3CE,   // graphics controller: index, data at +1
+    GcSetReset = 0,
+    GcEnableSetReset = 1,
+    GcColorCompare = 2,
+    GcFunction = 3,
+    GcReadMap = 4,
+    GcMode = 5,
+    GcDontCare = 7,
+    GcBitMask = 8,
     GcRegisters = 9,
-    SeqMapMask  = 2,
-    ModeReadCompare = 0x08,             // read mode 1, write mode 0
-    RowBytes    = 80,
-    VideoSeg    = VideoSegmentPlanar
+    SeqMapMask = 2,
+    ModeReadCompare = 0x08,  // read mode 1, write mode 0
+    RowBytes = 80,
+    VideoSeg = VideoSegmentPlanar
 };
 
 // clang-format off
@@ -59,16 +65,17 @@ static const uint8_t GcDefaults[GcRegisters] = {
 };
 // clang-format on
 
-static uint8_t PlanarMask;                 // bits a pixel keeps, which are also the planes in use
-static uint8_t GcNow[GcRegisters];         // what the surface last wrote to each register
-static uint8_t MapMaskNow;                 // ... and to the sequencer's map mask
-static bool    Painting;                   // set/reset on, replace, every plane, FS set: since the last Settle
-static uint16_t Touched;                   // bit i: register i written since the last Settle; bit 15: the map mask
+static uint8_t  PlanarMask;          // bits a pixel keeps, which are also the planes in use
+static uint8_t  GcNow[GcRegisters];  // what the surface last wrote to each register
+static uint8_t  MapMaskNow;          // ... and to the sequencer's map mask
+static bool     Painting;            // set/reset on, replace, every plane, FS set: since the last Settle
+static uint16_t Touched;             // bit i: register i written since the last Settle; bit 15: the map mask
 
 // The copy of set/reset's colour, the compare colour or the read map when
 // the register's value is not known: no value written to them equals it
 // (colours come masked to the adapter's four bits at most, planes are 0-3).
-enum { NotKnown = 0xFF, TouchedMapMask = 0x8000 };
+enum { NotKnown = 0xFF,
+       TouchedMapMask = 0x8000 };
 
 static inline void Gc(uint8_t index, uint8_t value)
 {
@@ -167,7 +174,7 @@ static void PaintWholeBytes(uint16_t first, uint16_t count)
 static void PaintRun(int16_t y, int16_t x1, int16_t x2)
 {
     uint16_t b1 = (uint16_t)(RowOffset(y) + (x1 >> 3)), b2 = (uint16_t)(b1 + ((x2 >> 3) - (x1 >> 3)));
-    uint8_t left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
+    uint8_t  left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
     if (b1 == b2) {
         PaintByte(b1, (uint8_t)(left & right));
         return;
@@ -178,14 +185,14 @@ static void PaintRun(int16_t y, int16_t x1, int16_t x2)
 
 static void PlanarFillSpan(int16_t y, int16_t x1, int16_t x2, uint8_t pattern, uint8_t fg, uint8_t bg)
 {
-    if (pattern == 0xFF || pattern == 0x00 || fg == bg) {   // one colour
+    if (pattern == 0xFF || pattern == 0x00 || fg == bg) {  // one colour
         BeginPaint(pattern != 0x00 ? fg : bg);
         PaintRun(y, x1, x2);
         return;
     }
     uint16_t row = RowOffset(y);
     uint16_t b1 = (uint16_t)(row + (x1 >> 3)), b2 = (uint16_t)(row + (x2 >> 3));
-    uint8_t left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
+    uint8_t  left = (uint8_t)(0xFFu >> (x1 & 7)), right = (uint8_t)(0xFFu << (7 - (x2 & 7)));
     if (b1 == b2) left = right = (uint8_t)(left & right);
     // The background first, then the foreground through the pattern.
     BeginPaint(bg);
@@ -217,7 +224,7 @@ static void PlanarFillSpans(const SurfaceSpan* spans, uint16_t count, uint8_t co
         if (span == end) break;
         PaintRun(span->Y, span->X1, span->X2);
     }
-    NoteBitMask(0x00);   // some mask the loop left: not known
+    NoteBitMask(0x00);  // some mask the loop left: not known
 }
 
 // One bit mask for the whole column, then each row's byte read (latches)
@@ -237,7 +244,7 @@ static void PlanarDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bit
 {
     BeginPaint(color);
     VideoWriteMasked((uint16_t)(RowOffset(y) + b1), bits, (uint16_t)(b2 - b1 + 1), GcPort);
-    NoteBitMask(0x00);   // some mask the loop left: not known
+    NoteBitMask(0x00);  // some mask the loop left: not known
 }
 
 // Within an operation that paints already, a pixel is one more painted
@@ -247,7 +254,7 @@ static void PlanarDrawBits(int16_t y, int16_t b1, int16_t b2, const uint8_t* bit
 static void PlanarPutPixel(int16_t x, int16_t y, uint8_t color)
 {
     uint16_t offset = (uint16_t)(RowOffset(y) + (x >> 3));
-    uint8_t mask = (uint8_t)(0x80 >> (x & 7));
+    uint8_t  mask = (uint8_t)(0x80 >> (x & 7));
     if (Painting) {
         BeginPaint(color);
         PaintByte(offset, mask);
@@ -263,14 +270,14 @@ static void PlanarPutPixel(int16_t x, int16_t y, uint8_t color)
     VideoWriteByte(offset, 0);
     PortOutWord(GcPort, 0xFF00 | GcBitMask);
     PortOutWord(GcPort, 0x0000 | GcEnableSetReset);
-    GcNow[GcEnableSetReset] = 0x00;   // what the copies said before: both back as they were
+    GcNow[GcEnableSetReset] = 0x00;  // what the copies said before: both back as they were
     GcNow[GcBitMask] = 0xFF;
 }
 
 static uint8_t PlanarGetPixel(int16_t x, int16_t y)
 {
     uint16_t offset = (uint16_t)(RowOffset(y) + (x >> 3));
-    uint8_t shift = (uint8_t)(7 - (x & 7)), pixel = 0;
+    uint8_t  shift = (uint8_t)(7 - (x & 7)), pixel = 0;
     SetVideoSegment(VideoSeg);
     Gc(GcMode, 0x00);
     for (uint8_t plane = 0; plane < 4; plane++) {
@@ -287,7 +294,7 @@ static int16_t PlanarFindColor(int16_t y, int16_t x, int16_t limit, uint8_t colo
     SetVideoSegment(VideoSeg);
     Gc(GcColorCompare, color);
     Gc(GcDontCare, PlanarMask);
-    Gc(GcMode, ModeReadCompare);   // a read gives the bits of the pixels equal to the colour
+    Gc(GcMode, ModeReadCompare);  // a read gives the bits of the pixels equal to the colour
     return VideoFindBit(RowOffset(y), x, limit, equal ? 0x00 : 0xFF);
 }
 
@@ -302,14 +309,14 @@ static void PlanarFillSeeds(FloodWork* work)
     Gc(GcColorCompare, work->Border);
     Gc(GcDontCare, PlanarMask);
     Gc(GcMode, ModeReadCompare);
-    Painting = false;   // set/reset is not BeginPaint's
+    Painting = false;  // set/reset is not BeginPaint's
     Gc(GcSetReset, 0x00);
     Gc(GcEnableSetReset, (uint8_t)(~work->Color & 0x0F));
     Gc(GcFunction, 0x00);
     MapMask(0x0F);
-    static const VideoRows rows = { RowBytes, 0, 0 };
+    static const VideoRows rows = {RowBytes, 0, 0};
     RunFloodJob(work, rows, 0x00, work->Pattern, GcPort);
-    NoteBitMask(0x00);   // some mask the loop left: not known
+    NoteBitMask(0x00);  // some mask the loop left: not known
 }
 
 // [SECTION] Image rows
@@ -322,7 +329,7 @@ static void PlanarReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, ui
                            uint16_t start)
 {
     ImageSpan span = ImageSpanOf(x, count, start);
-    uint16_t planeBytes = (uint16_t)(rowBytes / 4);
+    uint16_t  planeBytes = (uint16_t)(rowBytes / 4);
     SetVideoSegment(VideoSeg);
     Gc(GcMode, 0x00);
     for (uint8_t plane = 0; plane < 4; plane++) {
@@ -345,9 +352,9 @@ static uint8_t FunctionOf(uint8_t op)
 {
     switch (op) {
     case XorPut: return 0x18;
-    case OrPut:  return 0x10;
+    case OrPut: return 0x10;
     case AndPut: return 0x08;
-    default:     return 0x00;
+    default: return 0x00;
     }
 }
 
@@ -359,8 +366,8 @@ static void PlanarWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, c
                             uint16_t start, uint8_t op)
 {
     ImageSpan span = ImageSpanOf(x, count, start);
-    uint16_t planeBytes = (uint16_t)(rowBytes / 4);
-    uint8_t invert = op == NotPut ? 0xFF : 0x00;
+    uint16_t  planeBytes = (uint16_t)(rowBytes / 4);
+    uint8_t   invert = op == NotPut ? 0xFF : 0x00;
     SetVideoSegment(VideoSeg);
     Painting = false;
     Gc(GcEnableSetReset, 0x00);
@@ -369,7 +376,7 @@ static void PlanarWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, c
         if ((PlanarMask >> plane & 1) == 0) continue;
         MapMask((uint8_t)(1 << plane));
         const uint8_t* bytes = image + plane * planeBytes + span.ImageFirst - 1 + span.ScreenFrom;
-        uint16_t column = (uint16_t)(RowOffset(y) + span.First);
+        uint16_t       column = (uint16_t)(RowOffset(y) + span.First);
         for (uint16_t i = 0; i < span.Count; i++, column++, bytes++) {
             if (i == 0) Gc(GcBitMask, span.Left);
             else if (i == 1) Gc(GcBitMask, span.Count > 2 ? 0xFF : span.Right);
@@ -380,7 +387,17 @@ static void PlanarWriteRows(int16_t y, int16_t rows, int16_t x, int16_t count, c
 }
 
 const Surface PlanarSurface = {
-    PlanarStart,     PlanarSettle,   PlanarFillSpan,  PlanarFillSpans, PlanarFillColumn, PlanarFindColor,
-    PlanarRowBytes,  PlanarReadRows, PlanarWriteRows, PlanarDrawBits,  PlanarPutPixel,   PlanarGetPixel,
+    PlanarStart,
+    PlanarSettle,
+    PlanarFillSpan,
+    PlanarFillSpans,
+    PlanarFillColumn,
+    PlanarFindColor,
+    PlanarRowBytes,
+    PlanarReadRows,
+    PlanarWriteRows,
+    PlanarDrawBits,
+    PlanarPutPixel,
+    PlanarGetPixel,
     PlanarFillSeeds,
 };

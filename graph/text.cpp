@@ -10,29 +10,30 @@
 
 #include <string.h>
 
-enum { CharSize = 8, RowBytes = GraphMaxWidth / 8 };
+enum { CharSize = 8,
+       RowBytes = GraphMaxWidth / 8 };
 
 static void DrawText(int32_t x, int32_t y, const char* text)
 {
     // The characters that reach the screen, and the byte columns they cover.
     int32_t count = GraphTextLength(text);
     if (x > Graph.MaxX || count == 0) return;
-    int32_t first = x < 0 ? -x / CharSize : 0;   // the first with its last column at 0 or more
+    int32_t first = x < 0 ? -x / CharSize : 0;  // the first with its last column at 0 or more
     int32_t last = count - 1;
-    if (x + CharSize * last > Graph.MaxX) last = (Graph.MaxX - x) / CharSize;   // the last that starts on the screen
+    if (x + CharSize * last > Graph.MaxX) last = (Graph.MaxX - x) / CharSize;  // the last that starts on the screen
     if (first > last) return;
-    int32_t left = x + CharSize * first < 0 ? 0 : x + CharSize * first;   // clipped to the screen
+    int32_t left = x + CharSize * first < 0 ? 0 : x + CharSize * first;  // clipped to the screen
     int32_t right = x + CharSize * last + CharSize - 1 > Graph.MaxX ? Graph.MaxX : x + CharSize * last + CharSize - 1;
     int16_t b1 = (int16_t)(left >> 3), b2 = (int16_t)(right >> 3);
 
     // The glyphs' rows gathered into the screen's bytes, a character at a
     // time: row r's byte b1 + i is bits[r][1 + i]; a character cut at the
     // left edge begins in bits[r][0], which is not drawn.
-    uint8_t bits[CharSize][RowBytes + 2];
+    uint8_t  bits[CharSize][RowBytes + 2];
     uint16_t width = (uint16_t)(b2 - b1 + 3);
     for (uint8_t r = 0; r < CharSize; r++) memset(bits[r], 0, width);
-    uint8_t shift = (uint8_t)(x & 7), back = (uint8_t)(8 - shift);
-    uint16_t at = (uint16_t)(((x + CharSize * first) >> 3) - b1 + 1);
+    uint8_t        shift = (uint8_t)(x & 7), back = (uint8_t)(8 - shift);
+    uint16_t       at = (uint16_t)(((x + CharSize * first) >> 3) - b1 + 1);
     const uint8_t* font = GraphFont();
     for (const char* p = text + first; p <= text + last; p++, at++) {
         const uint8_t* glyph = font + (uint8_t)*p * CharSize;

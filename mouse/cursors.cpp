@@ -9,12 +9,12 @@
 #include "mouse/steps.h"
 
 enum {
-    GraphicsCursorLast = 18,   // highest built-in graphics cursor number
-    TextCursorLast     = 15,   // highest built-in text cursor number
-    TextAnimFirst      = 15,   // TextCursors entry of the animated text cursor's frame 0
-    TextAnimLastFrame  = 3,
+    GraphicsCursorLast = 18,  // highest built-in graphics cursor number
+    TextCursorLast = 15,      // highest built-in text cursor number
+    TextAnimFirst = 15,       // TextCursors entry of the animated text cursor's frame 0
+    TextAnimLastFrame = 3,
     GraphicsAnimLastFrame = 7,
-    TickGroupMask      = 0xFFFC  // the animation steps once per four BIOS ticks
+    TickGroupMask = 0xFFFC  // the animation steps once per four BIOS ticks
 };
 
 // A built-in cursor's number, clamped to 0..last.
@@ -22,7 +22,8 @@ static int16_t BuiltInNumber(int16_t number, int16_t last) { return number > las
 
 // A graphics shape into the record and the driver (driver function 09h with
 // the hot spot and the 32 mask words); the next draw builds it afresh.
-static void InstallGraphicsShape(const CursorShape* shape) {
+static void InstallGraphicsShape(const CursorShape* shape)
+{
     MouseStateRecord& m = MouseState;
     m.Shape = *shape;
     if (m.MousePresent)
@@ -34,7 +35,8 @@ static void InstallGraphicsShape(const CursorShape* shape) {
 
 // A text shape into the record and the driver (function 0Ah); callers have
 // tested MousePresent.
-static void InstallTextShape(const TextCursor& cursor) {
+static void InstallTextShape(const TextCursor& cursor)
+{
     MouseStateRecord& m = MouseState;
     m.TextShape = cursor;
     MouseDriverCall(DriverTextShape, cursor.Kind, cursor.ScreenMask, cursor.CursorMask);
@@ -42,27 +44,30 @@ static void InstallTextShape(const TextCursor& cursor) {
     m.SoftRebuild = 1;
 }
 
-void SetGraphicsCursor(const CursorShape* NewShape) {
+void SetGraphicsCursor(const CursorShape* NewShape)
+{
     MouseStateRecord& m = MouseState;
-    MouseBusy busy;
-    HideFrame frame;
+    MouseBusy         busy;
+    HideFrame         frame;
     m.GraphicsCursorNo = -1;
     m.Animating = 0;
     InstallGraphicsShape(NewShape);
 }
 
-void SelectGraphicsCursor(int16_t Number) {
+void SelectGraphicsCursor(int16_t Number)
+{
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
     MouseBusy busy;
-    bool animated = Number == AnimatedCursor;
+    bool      animated = Number == AnimatedCursor;
     m.Animating = animated;
     m.GraphicsCursorNo = animated ? Number : BuiltInNumber(Number, GraphicsCursorLast);
     HideFrame frame;
     InstallGraphicsShape(animated ? &AnimFrames[0] : &GraphicsCursors[m.GraphicsCursorNo]);
 }
 
-void SetTextCursor(uint16_t Kind, uint16_t ScreenMask, uint16_t CursorMask) {
+void SetTextCursor(uint16_t Kind, uint16_t ScreenMask, uint16_t CursorMask)
+{
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
     MouseBusy busy;
@@ -73,14 +78,15 @@ void SetTextCursor(uint16_t Kind, uint16_t ScreenMask, uint16_t CursorMask) {
     InstallTextShape(cursor);
 }
 
-void SelectTextCursor(int16_t Number) {
+void SelectTextCursor(int16_t Number)
+{
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
     MouseBusy busy;
-    bool animated = Number == AnimatedCursor;
+    bool      animated = Number == AnimatedCursor;
     m.Animating = animated;
     m.TextCursorNo = animated ? Number : BuiltInNumber(Number, TextCursorLast);
-    HideFrame frame;
+    HideFrame  frame;
     TextCursor cursor;
     if (animated) {
         cursor = TextCursors[TextAnimFirst];
@@ -96,9 +102,10 @@ void SelectTextCursor(int16_t Number) {
     InstallTextShape(cursor);
 }
 
-void StepAnimation() {
+void StepAnimation()
+{
     MouseStateRecord& m = MouseState;
-    uint16_t tick = (uint16_t)(FarReadWord(m.TickPtr) & TickGroupMask);
+    uint16_t          tick = (uint16_t)(FarReadWord(m.TickPtr) & TickGroupMask);
     if (tick == m.AnimTick) return;
     m.AnimTick = tick;  // taken even when nothing is installed below
     bool text = m.TextMode;

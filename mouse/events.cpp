@@ -12,24 +12,26 @@
 
 // What the driver told of one button at one poll.
 struct ButtonCounts {
-    uint16_t Events;            // presses and releases to queue, in turn
-    int16_t  PressX, PressY;    // place of the last press
-    int16_t  ReleaseX, ReleaseY;// place of the last release
+    uint16_t Events;              // presses and releases to queue, in turn
+    int16_t  PressX, PressY;      // place of the last press
+    int16_t  ReleaseX, ReleaseY;  // place of the last release
 };
 
 // A reset that answers 3 has a middle button; 2, FFFFh (how some drivers
 // say two) and anything else are taken as two.
 static uint8_t PolledButtons() { return MouseState.ButtonCount == 3 ? 3 : 2; }
 
-static bool Near(int16_t a, int16_t b, uint16_t distance) {
+static bool Near(int16_t a, int16_t b, uint16_t distance)
+{
     int32_t apart = (int32_t)a - b;
     return (apart < 0 ? -apart : apart) <= (int32_t)distance;
 }
 
 // The button's next event: a press when the queue has it up, else a release.
-static void AppendEvent(uint8_t button, const ButtonCounts& c, uint16_t tick) {
+static void AppendEvent(uint8_t button, const ButtonCounts& c, uint16_t tick)
+{
     MouseStateRecord& m = MouseState;
-    uint8_t bit = (uint8_t)(1u << button);
+    uint8_t           bit = (uint8_t)(1u << button);
     MouseButtonEvent& e = m.Queue[(m.QueueHead + m.QueueCount) % ButtonQueueSize];
     m.QueueCount++;
     m.QueueButtons ^= bit;
@@ -49,12 +51,13 @@ static void AppendEvent(uint8_t button, const ButtonCounts& c, uint16_t tick) {
     }
 }
 
-void QueueButtonEvents(uint16_t Buttons) {
+void QueueButtonEvents(uint16_t Buttons)
+{
     MouseStateRecord& m = MouseState;
-    uint8_t buttons = PolledButtons();
-    uint8_t room = (uint8_t)(ButtonQueueSize - m.QueueCount);
-    ButtonCounts counts[3];
-    uint16_t total = 0;
+    uint8_t           buttons = PolledButtons();
+    uint8_t           room = (uint8_t)(ButtonQueueSize - m.QueueCount);
+    ButtonCounts      counts[3];
+    uint16_t          total = 0;
     for (uint8_t b = 0; b < buttons; b++) {
         ButtonCounts& c = counts[b];
         c.Events = 0;
@@ -94,14 +97,16 @@ void QueueButtonEvents(uint16_t Buttons) {
             }
 }
 
-void DetectWheel() {
+void DetectWheel()
+{
     // Drivers without the wheel extension leave AX as it was, or answer
     // something else there (an older use of 11h).
     MouseRegs w = MouseDriverCall(DriverWheelInfo);
     MouseState.WheelPresent = w.AX == WheelApiSignature && (w.CX & 1) ? 1 : 0;
 }
 
-void AddWheelSteps(MouseRegs* read) {
+void AddWheelSteps(MouseRegs* read)
+{
     // Kept within 16 bits: a wheel turned for long between two takes stops
     // at the end rather than turning back.
     int32_t motion = (int32_t)MouseState.WheelMotion + (int8_t)HighByte(read->BX);
@@ -109,7 +114,8 @@ void AddWheelSteps(MouseRegs* read) {
     read->BX = LowByte(read->BX);
 }
 
-bool TakeButtonEvent() {
+bool TakeButtonEvent()
+{
     MouseStateRecord& m = MouseState;
     if (m.QueueCount == 0) return false;
     m.ButtonEvent = m.Queue[m.QueueHead];
@@ -118,7 +124,8 @@ bool TakeButtonEvent() {
     return true;
 }
 
-int16_t TakeWheelMotion() {
+int16_t TakeWheelMotion()
+{
     int16_t motion = MouseState.WheelMotion;
     MouseState.WheelMotion = 0;
     return motion;

@@ -13,7 +13,8 @@ static uint8_t VideoMode() { return FarReadByte(MouseState.VideoModePtr); }
 // cell widths of driver units, 16 where 80-column text has 8.
 static bool WideCells(uint8_t mode) { return (mode == 0 || mode == 1) && MouseState.TextColumns < 64; }
 
-void ResetGeometry() {
+void ResetGeometry()
+{
     MouseStateRecord& m = MouseState;
     m.GraphicsCursorNo = 0;
     m.TextCursorNo = 0;
@@ -71,7 +72,8 @@ void ResetGeometry() {
     FreeCursorImages();
 }
 
-void SetHercules(int16_t Page) {
+void SetHercules(int16_t Page)
+{
     MouseStateRecord& m = MouseState;
     if (Page == 0) {
         FarWriteByte(m.VideoModePtr, 6);
@@ -90,21 +92,27 @@ static int32_t DivCell(int32_t value, uint16_t cell) { return value / (int32_t)c
 
 static int32_t HalfUnsigned(int16_t x) { return (int32_t)(IntToWord(x) >> 1); }
 
-int16_t ToScreenX(int16_t X) {
+int16_t ToScreenX(int16_t X)
+{
     const MouseStateRecord& m = MouseState;
-    int32_t v;
-    uint8_t mode = VideoMode();
+    int32_t                 v;
+    uint8_t                 mode = VideoMode();
     switch (mode) {
-    case 0: case 1:
+    case 0:
+    case 1:
         v = WideCells(mode) ? DivCell(HalfUnsigned(X), m.CellWidth) : DivCell(X, m.CellWidth);
         break;
-    case 2: case 3: case 7:
+    case 2:
+    case 3:
+    case 7:
         v = DivCell(X, m.CellWidth);
         break;
-    case 4: case 5:
+    case 4:
+    case 5:
         v = m.HerculesOn ? X : HalfUnsigned(X);
         break;
-    case 0x0D: case 0x13:
+    case 0x0D:
+    case 0x13:
         v = HalfUnsigned(X);
         break;
     default:
@@ -115,14 +123,16 @@ int16_t ToScreenX(int16_t X) {
     return m.GraphicsMode ? result : Wrap16((int32_t)result + 1);
 }
 
-int16_t ToScreenY(int16_t Y) {
+int16_t ToScreenY(int16_t Y)
+{
     const MouseStateRecord& m = MouseState;
-    int16_t v = m.TextMode ? Wrap16(DivCell(Y, m.CellHeight)) : Y;
+    int16_t                 v = m.TextMode ? Wrap16(DivCell(Y, m.CellHeight)) : Y;
     return m.GraphicsMode ? v : Wrap16((int32_t)v + 1);
 }
 
 // Screen to driver: cells count from 1, so take one off; nothing below 0.
-static int16_t ToZeroBased(int16_t value) {
+static int16_t ToZeroBased(int16_t value)
+{
     int16_t v = MouseState.GraphicsMode ? value : Wrap16((int32_t)value - 1);
     return v < 0 ? 0 : v;
 }
@@ -130,26 +140,33 @@ static int16_t ToZeroBased(int16_t value) {
 // The low 16 bits of a 32-bit product (the factors are never negative).
 static int16_t Low16(uint32_t product) { return (int16_t)(uint16_t)product; }
 
-int16_t ToMouseX(int16_t X) {
+int16_t ToMouseX(int16_t X)
+{
     const MouseStateRecord& m = MouseState;
-    uint32_t v = (uint32_t)ToZeroBased(X);
-    uint8_t mode = VideoMode();
+    uint32_t                v = (uint32_t)ToZeroBased(X);
+    uint8_t                 mode = VideoMode();
     switch (mode) {
-    case 0: case 1:
+    case 0:
+    case 1:
         return Low16(WideCells(mode) ? v * m.CellWidth * 2 : v * m.CellWidth);
-    case 2: case 3: case 7:
+    case 2:
+    case 3:
+    case 7:
         return Low16(v * m.CellWidth);
-    case 4: case 5:
+    case 4:
+    case 5:
         return Low16(m.HerculesOn ? v : v * 2);
-    case 0x0D: case 0x13:
+    case 0x0D:
+    case 0x13:
         return Low16(v * 2);
     default:
         return Low16(v);
     }
 }
 
-int16_t ToMouseY(int16_t Y) {
+int16_t ToMouseY(int16_t Y)
+{
     const MouseStateRecord& m = MouseState;
-    uint32_t v = (uint32_t)ToZeroBased(Y);
+    uint32_t                v = (uint32_t)ToZeroBased(Y);
     return Low16(m.TextMode ? v * m.CellHeight : v);
 }

@@ -123,19 +123,19 @@ static_assert(sizeof(TextCursor) == 6, "TextCursor is three words");
 // One record of the saved-state stack, a heap block; DriverState is a heap
 // block of DriverStateSize bytes owned by the record.
 struct SavedMouseState {
-    SavedMouseState* Next;            // next older record; null in the oldest
-    uint8_t*         DriverState;     // the driver's state as driver function 16h wrote it
-    uint16_t         DriverStateSize; // bytes in DriverState, as function 15h reported
-    int16_t          ExclLeft, ExclTop, ExclRight, ExclBottom; // exclusion rectangle, driver units, inclusive
-    int16_t          WinLeft, WinTop, WinRight, WinBottom;     // movement window, driver units, inclusive
-    int16_t          GraphicsCursorNo;  // saved cursor numbers
+    SavedMouseState* Next;                                      // next older record; null in the oldest
+    uint8_t*         DriverState;                               // the driver's state as driver function 16h wrote it
+    uint16_t         DriverStateSize;                           // bytes in DriverState, as function 15h reported
+    int16_t          ExclLeft, ExclTop, ExclRight, ExclBottom;  // exclusion rectangle, driver units, inclusive
+    int16_t          WinLeft, WinTop, WinRight, WinBottom;      // movement window, driver units, inclusive
+    int16_t          GraphicsCursorNo;                          // saved cursor numbers
     int16_t          TextCursorNo;
-    Flag             TextMode;          // saved text-mode flag
-    Flag             Animating;         // saved animation flag
-    TextCursor       TextShape;         // saved text cursor
-    CursorShape      Shape;             // saved graphics cursor
-    Flag             ExclusionOn;       // the exclusion area was on
-    int16_t          HideLevel;         // saved show/hide counter
+    Flag             TextMode;     // saved text-mode flag
+    Flag             Animating;    // saved animation flag
+    TextCursor       TextShape;    // saved text cursor
+    CursorShape      Shape;        // saved graphics cursor
+    Flag             ExclusionOn;  // the exclusion area was on
+    int16_t          HideLevel;    // saved show/hide counter
 };
 
 // One press or release of one button, as TakeButtonEvent hands it over.
@@ -161,109 +161,109 @@ enum { ButtonQueueSize = 8 };
 // compared as signed values. Comments give the load-time value.
 struct MouseStateRecord {
     // -- fields with a value at load time, in this order
-    Flag     DriverInstalled;   // 0: the INT 33h vector was usable at the last ResetMouse
-    Flag     MousePresent;      // 0: the last driver reset answered FFFFh; gates every driver call but the reset
-    int16_t  ResetStatus;       // 32767: no reset yet; 1 no usable vector; else the reset's AX (-1 = mouse present)
-    uint16_t ButtonCount;       // 0: BX of the driver's reset (shown as the mouse type)
-    int16_t  HideLevel;         // -1: 0 shown, below 0 hidden; never above 0, never below -32767
-    Flag     CursorShown;       // 0: the cursor (driver's or software) counts as on the screen
-    Flag     RedrawPending;     // 1: redraw the software cursor at the next poll even if it did not move
-    Flag     ExclusionOn;       // 0: an exclusion area is active
-    Flag     TimerHooked;       // 0: programs do not poll, MouseDone restores INT 1Ch; nothing sets it
-    Flag     GraphicsMode;      // 0: screen coordinates are 0-based pixels
-    Flag     SoftCursorOn;      // 0: the library draws the cursor itself (set by the program)
-    Flag     SoftRebuild;       // 0: build the software cursor images again at the next draw
-    Flag     HerculesOn;        // 0: Hercules graphics in use
-    uint16_t CellWidth;         // 8: driver units per column in 80-column text (doubled in 40 columns)
-    uint16_t CellHeight;        // 8: driver units per text row
-    uint16_t TextColumns;       // 80: text columns of the current mode
-    uint16_t TextRows;          // 25: text rows of the current mode
-    int16_t  SoftLeft, SoftTop; // 0, 0: top-left of the software cursor block, screen pixels (clipped to the screen after a draw)
-    uint16_t CursorColor;       // 65535: colour of the software cursor's cursor-mask pixels (set by the program)
-    int16_t  ExclLeft, ExclTop, ExclRight, ExclBottom; // -1 each: exclusion rectangle
-    int16_t  WinLeft, WinTop, WinRight, WinBottom;     // 0, 0, 639, 199: movement window
-    int16_t  GraphicsCursorNo;  // 0: installed graphics cursor: 0-18, -1 custom, AnimatedCursor
-    int16_t  TextCursorNo;      // 1, and 0 from MouseInit's reset on (the driver's own cursor shows): installed text cursor: 0 hardware, 1-15, -1 custom, AnimatedCursor
-    Flag     TextMode;          // 0: screen coordinates are 1-based text cells
-    Flag     Animating;         // 0: the animated cursor runs (PollMouse steps it)
-    void*    ImgBack;           // null: heap image of the screen under the software cursor, its on-screen part
-    void*    ImgScreen;         // null: heap image of the whole block built from Shape's screen mask (ANDed on)
-    void*    ImgCursor;         // null: heap image of the whole block built from Shape's cursor mask (ORed on)
-    uint16_t ImgSize;           // 0: bytes of each of the three images; 0 while none is held
-    int16_t  SoftRight, SoftBottom; // 0, 0: SoftLeft + 15, SoftTop + 15 of the last draw (not clipped)
-    int16_t  DrawnX, DrawnY;    // 0, 0: screen pixel where the cursor was last drawn (ImgBack belongs there)
-    uint16_t AnimFrame;         // 0: animation frame shown last; one counter for graphics and text; never reset
-    uint16_t AnimTick;          // 0: BIOS tick word AND FFFCh at the last animation step
+    Flag     DriverInstalled;                           // 0: the INT 33h vector was usable at the last ResetMouse
+    Flag     MousePresent;                              // 0: the last driver reset answered FFFFh; gates every driver call but the reset
+    int16_t  ResetStatus;                               // 32767: no reset yet; 1 no usable vector; else the reset's AX (-1 = mouse present)
+    uint16_t ButtonCount;                               // 0: BX of the driver's reset (shown as the mouse type)
+    int16_t  HideLevel;                                 // -1: 0 shown, below 0 hidden; never above 0, never below -32767
+    Flag     CursorShown;                               // 0: the cursor (driver's or software) counts as on the screen
+    Flag     RedrawPending;                             // 1: redraw the software cursor at the next poll even if it did not move
+    Flag     ExclusionOn;                               // 0: an exclusion area is active
+    Flag     TimerHooked;                               // 0: programs do not poll, MouseDone restores INT 1Ch; nothing sets it
+    Flag     GraphicsMode;                              // 0: screen coordinates are 0-based pixels
+    Flag     SoftCursorOn;                              // 0: the library draws the cursor itself (set by the program)
+    Flag     SoftRebuild;                               // 0: build the software cursor images again at the next draw
+    Flag     HerculesOn;                                // 0: Hercules graphics in use
+    uint16_t CellWidth;                                 // 8: driver units per column in 80-column text (doubled in 40 columns)
+    uint16_t CellHeight;                                // 8: driver units per text row
+    uint16_t TextColumns;                               // 80: text columns of the current mode
+    uint16_t TextRows;                                  // 25: text rows of the current mode
+    int16_t  SoftLeft, SoftTop;                         // 0, 0: top-left of the software cursor block, screen pixels (clipped to the screen after a draw)
+    uint16_t CursorColor;                               // 65535: colour of the software cursor's cursor-mask pixels (set by the program)
+    int16_t  ExclLeft, ExclTop, ExclRight, ExclBottom;  // -1 each: exclusion rectangle
+    int16_t  WinLeft, WinTop, WinRight, WinBottom;      // 0, 0, 639, 199: movement window
+    int16_t  GraphicsCursorNo;                          // 0: installed graphics cursor: 0-18, -1 custom, AnimatedCursor
+    int16_t  TextCursorNo;                              // 1, and 0 from MouseInit's reset on (the driver's own cursor shows): installed text cursor: 0 hardware, 1-15, -1 custom, AnimatedCursor
+    Flag     TextMode;                                  // 0: screen coordinates are 1-based text cells
+    Flag     Animating;                                 // 0: the animated cursor runs (PollMouse steps it)
+    void*    ImgBack;                                   // null: heap image of the screen under the software cursor, its on-screen part
+    void*    ImgScreen;                                 // null: heap image of the whole block built from Shape's screen mask (ANDed on)
+    void*    ImgCursor;                                 // null: heap image of the whole block built from Shape's cursor mask (ORed on)
+    uint16_t ImgSize;                                   // 0: bytes of each of the three images; 0 while none is held
+    int16_t  SoftRight, SoftBottom;                     // 0, 0: SoftLeft + 15, SoftTop + 15 of the last draw (not clipped)
+    int16_t  DrawnX, DrawnY;                            // 0, 0: screen pixel where the cursor was last drawn (ImgBack belongs there)
+    uint16_t AnimFrame;                                 // 0: animation frame shown last; one counter for graphics and text; never reset
+    uint16_t AnimTick;                                  // 0: BIOS tick word AND FFFCh at the last animation step
     // -- fields that are zero at load, in this order
-    FarPtr   VideoModePtr;      // BIOS video mode byte, 0040:0049 (read each time; SetHercules writes it)
-    FarPtr   ColumnsPtr;        // BIOS text columns word, 0040:004A
-    FarPtr   RowsPtr;           // BIOS rows-minus-one byte, 0040:0084
-    FarPtr   TickPtr;           // BIOS timer tick count, low word, 0040:006C
-    FarPtr   CursorTypePtr;     // BIOS cursor type word, 0040:0060 (end line low, start line high)
-    Flag     EventPending;      // a button event is latched (a program may set it to inject one)
-    uint16_t LastButtons;       // button mask seen at the last poll
-    uint16_t EventButtons;      // mask of the latched event: bit 0 left, 1 right, 2 middle
-    int16_t  MouseX, MouseY;    // current position
-    int16_t  EventX, EventY;    // position of the latched event
-    Flag     Busy;              // 1 while a library operation runs (one called from another too)
-    int16_t  LastX, LastY;      // MouseX, MouseY when the software cursor was last drawn
-    FarPtr   SavedTimerVector;  // the INT 1Ch vector at start-up
-    CursorShape      Shape;     // the installed graphics cursor, a copy
-    TextCursor       TextShape; // the installed text cursor, a copy
-    SavedMouseState* StackTop;  // newest saved state; null when the stack is empty
-    ExitProcType     SavedExitProc; // the exit procedure installed before MouseDone
+    FarPtr           VideoModePtr;      // BIOS video mode byte, 0040:0049 (read each time; SetHercules writes it)
+    FarPtr           ColumnsPtr;        // BIOS text columns word, 0040:004A
+    FarPtr           RowsPtr;           // BIOS rows-minus-one byte, 0040:0084
+    FarPtr           TickPtr;           // BIOS timer tick count, low word, 0040:006C
+    FarPtr           CursorTypePtr;     // BIOS cursor type word, 0040:0060 (end line low, start line high)
+    Flag             EventPending;      // a button event is latched (a program may set it to inject one)
+    uint16_t         LastButtons;       // button mask seen at the last poll
+    uint16_t         EventButtons;      // mask of the latched event: bit 0 left, 1 right, 2 middle
+    int16_t          MouseX, MouseY;    // current position
+    int16_t          EventX, EventY;    // position of the latched event
+    Flag             Busy;              // 1 while a library operation runs (one called from another too)
+    int16_t          LastX, LastY;      // MouseX, MouseY when the software cursor was last drawn
+    FarPtr           SavedTimerVector;  // the INT 1Ch vector at start-up
+    CursorShape      Shape;             // the installed graphics cursor, a copy
+    TextCursor       TextShape;         // the installed text cursor, a copy
+    SavedMouseState* StackTop;          // newest saved state; null when the stack is empty
+    ExitProcType     SavedExitProc;     // the exit procedure installed before MouseDone
     // -- the button event queue and the wheel (comments give the load-time value)
-    Flag     ButtonEventsOn;      // 0: PollMouse queues every press and release (set by the program before ResetMouse)
-    Flag     WheelOn;             // 0: ResetMouse asks the driver for a wheel (set by the program before ResetMouse)
-    Flag     WheelPresent;        // 0: the driver reported a wheel at the last ResetMouse
-    int16_t  WheelMotion;         // 0: wheel steps since the last TakeWheelMotion; positive towards the user
-    uint16_t DoubleClickTicks;    // 9: most ticks from a press to the next for a double click (half a second)
-    uint16_t DoubleClickDistance; // 8: most driver units between the two presses, across and down
-    uint16_t EventsLost;          // 0: presses and releases dropped for want of room in the queue, since the start
-    uint8_t  QueueButtons;        // 0: the buttons held after the newest queued event
-    uint8_t  QueueHead;           // 0: index of the oldest queued event
-    uint8_t  QueueCount;          // 0: events queued
-    MouseButtonEvent Queue[ButtonQueueSize]; // the queued events, a ring from QueueHead
-    MouseButtonEvent LastPress;   // the newest press queued (Pressed 0: none since the reset)
-    MouseButtonEvent ButtonEvent; // the event the last true TakeButtonEvent handed over
+    Flag             ButtonEventsOn;          // 0: PollMouse queues every press and release (set by the program before ResetMouse)
+    Flag             WheelOn;                 // 0: ResetMouse asks the driver for a wheel (set by the program before ResetMouse)
+    Flag             WheelPresent;            // 0: the driver reported a wheel at the last ResetMouse
+    int16_t          WheelMotion;             // 0: wheel steps since the last TakeWheelMotion; positive towards the user
+    uint16_t         DoubleClickTicks;        // 9: most ticks from a press to the next for a double click (half a second)
+    uint16_t         DoubleClickDistance;     // 8: most driver units between the two presses, across and down
+    uint16_t         EventsLost;              // 0: presses and releases dropped for want of room in the queue, since the start
+    uint8_t          QueueButtons;            // 0: the buttons held after the newest queued event
+    uint8_t          QueueHead;               // 0: index of the oldest queued event
+    uint8_t          QueueCount;              // 0: events queued
+    MouseButtonEvent Queue[ButtonQueueSize];  // the queued events, a ring from QueueHead
+    MouseButtonEvent LastPress;               // the newest press queued (Pressed 0: none since the reset)
+    MouseButtonEvent ButtonEvent;             // the event the last true TakeButtonEvent handed over
     // -- the driver's event handler (comments give the load-time value)
-    Flag     HandlerOn;           // 0: ResetMouse has the driver call the library at every event (set by the program before ResetMouse)
-    Flag     HandlerInstalled;    // 0: the library's routine is the driver's event handler now
-    uint16_t SavedHandlerMask;    // 0: the mask of the handler before it, put back on every way out
-    FarPtr   SavedHandler;        // 0000:0000: the handler before it
-    uint16_t DriverEventsLost;    // 0: events the driver brought while the queue was full, since the last ResetMouse
-    MouseDriverEvent DriverEvent; // the event the last true TakeDriverEvent handed over
+    Flag             HandlerOn;         // 0: ResetMouse has the driver call the library at every event (set by the program before ResetMouse)
+    Flag             HandlerInstalled;  // 0: the library's routine is the driver's event handler now
+    uint16_t         SavedHandlerMask;  // 0: the mask of the handler before it, put back on every way out
+    FarPtr           SavedHandler;      // 0000:0000: the handler before it
+    uint16_t         DriverEventsLost;  // 0: events the driver brought while the queue was full, since the last ResetMouse
+    MouseDriverEvent DriverEvent;       // the event the last true TakeDriverEvent handed over
 };
 
 extern MouseStateRecord MouseState;  // the library's one state record
 
 // [SECTION] Built-in cursor tables
-extern const CursorShape GraphicsCursors[19]; // graphics cursors 0 to 18
-extern const CursorShape AnimFrames[8];       // the animated graphics cursor: a clock, hand from 3 o'clock clockwise
-extern const TextCursor  TextCursors[19];     // 0-14: text cursors 1-15; 15-18: the animated text cursor's frames
+extern const CursorShape GraphicsCursors[19];  // graphics cursors 0 to 18
+extern const CursorShape AnimFrames[8];        // the animated graphics cursor: a clock, hand from 3 o'clock clockwise
+extern const TextCursor  TextCursors[19];      // 0-14: text cursors 1-15; 15-18: the animated text cursor's frames
 
 // The built-in graphics cursors by name, for SelectGraphicsCursor
 // (docs/cursors-graphics.png shows them all); AnimatedCursor is the clock.
 enum GraphicsCursorNumber {
-    CursorArrow         = 0,   // arrow up and to the left, white with a black outline
-    CursorThickUp       = 1,   // thick arrows
-    CursorThickDown     = 2,
-    CursorThickLeft     = 3,
-    CursorThickRight    = 4,
-    CursorCheckMark     = 5,   // hot spot at its lower point
-    CursorHandUp        = 6,   // hand, index finger pointing
-    CursorHandDown      = 7,
-    CursorHandLeft      = 8,
-    CursorHandRight     = 9,
-    CursorOpenHand      = 10,
-    CursorHourglass     = 11,
+    CursorArrow = 0,    // arrow up and to the left, white with a black outline
+    CursorThickUp = 1,  // thick arrows
+    CursorThickDown = 2,
+    CursorThickLeft = 3,
+    CursorThickRight = 4,
+    CursorCheckMark = 5,  // hot spot at its lower point
+    CursorHandUp = 6,     // hand, index finger pointing
+    CursorHandDown = 7,
+    CursorHandLeft = 8,
+    CursorHandRight = 9,
+    CursorOpenHand = 10,
+    CursorHourglass = 11,
     CursorDiagonalCross = 12,
-    CursorPlus          = 13,
-    CursorRectangle     = 14,  // hollow, clear inside
-    CursorCrossHair     = 15,  // thin, with an open centre
-    CursorGunSight      = 16,  // circle with a cross-hair
-    CursorSquareSight   = 17,  // square with a cross-hair
-    CursorQuestionMark  = 18
+    CursorPlus = 13,
+    CursorRectangle = 14,    // hollow, clear inside
+    CursorCrossHair = 15,    // thin, with an open centre
+    CursorGunSight = 16,     // circle with a cross-hair
+    CursorSquareSight = 17,  // square with a cross-hair
+    CursorQuestionMark = 18
 };
 static_assert(CursorQuestionMark + 1 == sizeof GraphicsCursors / sizeof GraphicsCursors[0],
               "one name for each built-in graphics cursor");
@@ -271,29 +271,29 @@ static_assert(CursorQuestionMark + 1 == sizeof GraphicsCursors / sizeof Graphics
 // The text cursors by name, for SelectTextCursor (docs/cursors-text.png);
 // 0 is the hardware cursor, AnimatedCursor the turning bar.
 enum TextCursorNumber {
-    TextCursorHardware      = 0,
-    TextCursorInverse       = 1,   // inverse video, as the driver's own cursor after a reset (which reads 0)
-    TextCursorBright        = 2,   // bright foreground on background 7, blinking
-    TextCursorUpArrow       = 3,   // characters in place of the cell's own
-    TextCursorDownArrow     = 4,
-    TextCursorLeftArrow     = 5,
-    TextCursorRightArrow    = 6,
-    TextCursorTriangleUp    = 7,
-    TextCursorTriangleDown  = 8,
-    TextCursorTriangleLeft  = 9,
+    TextCursorHardware = 0,
+    TextCursorInverse = 1,  // inverse video, as the driver's own cursor after a reset (which reads 0)
+    TextCursorBright = 2,   // bright foreground on background 7, blinking
+    TextCursorUpArrow = 3,  // characters in place of the cell's own
+    TextCursorDownArrow = 4,
+    TextCursorLeftArrow = 5,
+    TextCursorRightArrow = 6,
+    TextCursorTriangleUp = 7,
+    TextCursorTriangleDown = 8,
+    TextCursorTriangleLeft = 9,
     TextCursorTriangleRight = 10,
-    TextCursorDiamond       = 11,
-    TextCursorLowBar        = 12,
-    TextCursorRing          = 13,
-    TextCursorBullet        = 14,
-    TextCursorBars          = 15   // three horizontal bars
+    TextCursorDiamond = 11,
+    TextCursorLowBar = 12,
+    TextCursorRing = 13,
+    TextCursorBullet = 14,
+    TextCursorBars = 15  // three horizontal bars
 };
 static_assert(TextCursorBars == 15, "text cursors 1 to 15 are the table's entries 0 to 14");
 
 // [SECTION] Start-up and shut-down
-void MouseInit();      // unit start-up: BIOS pointers, default shapes, INT 1Ch saved, exit chain, ResetMouse
-void ResetMouse();     // find and reset the driver, reset geometry and events; cursor hidden afterwards
-void MouseDone();      // exit procedure: driver's event handler back, hide, Hercules byte back, INT 1Ch back, release every heap block
+void MouseInit();   // unit start-up: BIOS pointers, default shapes, INT 1Ch saved, exit chain, ResetMouse
+void ResetMouse();  // find and reset the driver, reset geometry and events; cursor hidden afterwards
+void MouseDone();   // exit procedure: driver's event handler back, hide, Hercules byte back, INT 1Ch back, release every heap block
 
 // [SECTION] Video geometry and coordinate conversion
 void    ResetGeometry();            // mode flags, cells, columns, rows, window, events from the BIOS mode (ResetMouse only)
@@ -304,16 +304,16 @@ int16_t ToMouseX(int16_t X);        // screen column or pixel to driver X (clamp
 int16_t ToMouseY(int16_t Y);        // screen row or pixel line to driver Y (clamped at 0 below)
 
 // [SECTION] Visibility, position, window and exclusion area (driver units)
-void ShowMouse();      // HideLevel up by one (at most 0); shown at 0; ends an exclusion area
-void HideMouse();      // HideLevel down by one (at least -32767); hidden; ends an exclusion area
-void ReadPosition();   // MouseX, MouseY from the driver (or the window's centre without a mouse)
-void SetMousePos(int16_t X, int16_t Y);                                   // move the cursor
-void SetMouseWindow(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom); // confine the cursor
-void HideMouseIn(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom);    // hide while inside, until ShowMouse
+void ShowMouse();                                                               // HideLevel up by one (at most 0); shown at 0; ends an exclusion area
+void HideMouse();                                                               // HideLevel down by one (at least -32767); hidden; ends an exclusion area
+void ReadPosition();                                                            // MouseX, MouseY from the driver (or the window's centre without a mouse)
+void SetMousePos(int16_t X, int16_t Y);                                         // move the cursor
+void SetMouseWindow(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom);  // confine the cursor
+void HideMouseIn(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom);     // hide while inside, until ShowMouse
 
 // [SECTION] Polling and button events
-void PollMouse();      // read position and buttons, latch an event, animate, keep the software cursor drawn
-bool TakeMouseEvent(); // the latched event, once: returns EventPending and clears it
+void PollMouse();       // read position and buttons, latch an event, animate, keep the software cursor drawn
+bool TakeMouseEvent();  // the latched event, once: returns EventPending and clears it
 
 // [SECTION] Button event queue, double clicks and the wheel
 //
@@ -341,9 +341,9 @@ bool TakeMouseEvent(); // the latched event, once: returns EventPending and clea
 //
 // MouseButtonsDown is the mask of the buttons held at the last poll, the
 // way to know whether a drag goes on.
-bool     TakeButtonEvent();    // the oldest queued press or release into ButtonEvent; false when none
-int16_t  TakeWheelMotion();    // WheelMotion, which goes back to 0
-uint16_t MouseButtonsDown();   // buttons held at the last poll: bit 0 left, 1 right, 2 middle
+bool     TakeButtonEvent();   // the oldest queued press or release into ButtonEvent; false when none
+int16_t  TakeWheelMotion();   // WheelMotion, which goes back to 0
+uint16_t MouseButtonsDown();  // buttons held at the last poll: bit 0 left, 1 right, 2 middle
 
 // [SECTION] The driver's event handler
 //
@@ -371,7 +371,7 @@ uint16_t MouseButtonsDown();   // buttons held at the last poll: bit 0 left, 1 r
 // buttons and the path do not matter; HandlerOn to follow every point of a
 // drag (a paint stroke) or to know the order and time of each click while
 // the program is busy.
-bool TakeDriverEvent();   // the oldest queued driver event into DriverEvent; false when none
+bool TakeDriverEvent();  // the oldest queued driver event into DriverEvent; false when none
 
 // [SECTION] Software graphics cursor (called by the library itself)
 void BuildSoftCursor();   // build the two mask images on the screen, at the nearest place to SoftLeft, SoftTop where the block is whole; leaves the screen as it was, ImgBack holding that place
@@ -380,11 +380,11 @@ void EraseSoftCursor();   // put the saved background back (if HideLevel >= 0 an
 void FreeCursorImages();  // release the three images
 
 // [SECTION] Cursor shapes and animation
-void SetGraphicsCursor(const CursorShape* NewShape);  // install a custom graphics cursor (GraphicsCursorNo -1)
-void SelectGraphicsCursor(int16_t Number);            // 0-18 (clamped) or AnimatedCursor
-void SetTextCursor(uint16_t Kind, uint16_t ScreenMask, uint16_t CursorMask); // custom text cursor (TextCursorNo -1)
-void SelectTextCursor(int16_t Number);                // 0 hardware, 1-15 (clamped) or AnimatedCursor
-void StepAnimation();                                 // next frame when the tick count (AND FFFCh) moved on
+void SetGraphicsCursor(const CursorShape* NewShape);                          // install a custom graphics cursor (GraphicsCursorNo -1)
+void SelectGraphicsCursor(int16_t Number);                                    // 0-18 (clamped) or AnimatedCursor
+void SetTextCursor(uint16_t Kind, uint16_t ScreenMask, uint16_t CursorMask);  // custom text cursor (TextCursorNo -1)
+void SelectTextCursor(int16_t Number);                                        // 0 hardware, 1-15 (clamped) or AnimatedCursor
+void StepAnimation();                                                         // next frame when the tick count (AND FFFCh) moved on
 
 // [SECTION] Saved-state stack
 bool PushMouseState();   // save driver and cursor state; false without a mouse or when memory is short

@@ -5,24 +5,27 @@
 #include "mouse/driver_call.h"
 #include "mouse/steps.h"
 
-MouseRegs ReadDriverState() {
+MouseRegs ReadDriverState()
+{
     MouseRegs r = MouseDriverCall(DriverRead);
     if (MouseState.WheelPresent && AddWheelSteps) AddWheelSteps(&r);
     return r;
 }
 
-static bool InsideArea(int16_t x, int16_t y) {
+static bool InsideArea(int16_t x, int16_t y)
+{
     const MouseStateRecord& m = MouseState;
     return m.ExclLeft <= x && x <= m.ExclRight && m.ExclTop <= y && y <= m.ExclBottom;
 }
 
-void PollMouse() {
+void PollMouse()
+{
     MouseStateRecord& m = MouseState;
-    MouseBusy busy;
+    MouseBusy         busy;
     if (m.MousePresent) {
         if (m.Animating) StepAnimation();
         MouseRegs r = ReadDriverState();
-        uint16_t buttons = r.BX;
+        uint16_t  buttons = r.BX;
         m.MouseX = WordToInt(r.CX);
         m.MouseY = WordToInt(r.DX);
         // A change to a non-zero mask is an event; a release to 0 is not.
@@ -48,7 +51,8 @@ void PollMouse() {
     }
 }
 
-bool TakeMouseEvent() {
+bool TakeMouseEvent()
+{
     bool pending = MouseState.EventPending != 0;
     MouseState.EventPending = 0;
     return pending;

@@ -15,17 +15,23 @@
 #include "platform/heap.h"
 
 static int16_t Clamp(int16_t v, int16_t low, int16_t high) { return v < low ? low : (v > high ? high : v); }
-static int32_t Distance(int16_t a, int16_t b) { int32_t d = (int32_t)a - b; return d < 0 ? -d : d; }
+static int32_t Distance(int16_t a, int16_t b)
+{
+    int32_t d = (int32_t)a - b;
+    return d < 0 ? -d : d;
+}
 
 // One mask of the shape over the block at (left, top): set bits in colour
 // one, clear bits in colour zero.
-static void DrawMask(const uint16_t* mask, int16_t left, int16_t top, uint16_t one) {
+static void DrawMask(const uint16_t* mask, int16_t left, int16_t top, uint16_t one)
+{
     for (int16_t r = 0; r < 16; r++)
         for (int16_t c = 0; c < 16; c++)
             PutPixel((int16_t)(left + c), (int16_t)(top + r), (mask[r] >> (15 - c)) & 1 ? one : 0);
 }
 
-void BuildSoftCursor() {
+void BuildSoftCursor()
+{
     MouseStateRecord& m = MouseState;
     if (m.ImgSize == 0) {
         m.ImgSize = ImageSize(0, 0, 15, 15);
@@ -44,11 +50,12 @@ void BuildSoftCursor() {
     GetImage(left, top, right, bottom, m.ImgScreen);
     DrawMask(m.Shape.CursorMask, left, top, m.CursorColor);
     GetImage(left, top, right, bottom, m.ImgCursor);
-    PutImage(left, top, m.ImgBack, CopyPut);   // ImgBack still holds that place
+    PutImage(left, top, m.ImgBack, CopyPut);  // ImgBack still holds that place
     m.SoftRebuild = 0;
 }
 
-void DrawSoftCursor() {
+void DrawSoftCursor()
+{
     MouseStateRecord& m = MouseState;
     if (m.CursorShown && m.ImgBack) PutImage(m.DrawnX, m.DrawnY, m.ImgBack, CopyPut);
     m.SoftLeft = (int16_t)(ToScreenX(m.MouseX) - m.Shape.HotX);
@@ -90,12 +97,14 @@ void DrawSoftCursor() {
     m.CursorShown = 1;
 }
 
-void EraseSoftCursor() {
+void EraseSoftCursor()
+{
     const MouseStateRecord& m = MouseState;
     if (m.HideLevel >= 0 && m.ImgBack) PutImage(m.DrawnX, m.DrawnY, m.ImgBack, CopyPut);
 }
 
-void FreeCursorImages() {
+void FreeCursorImages()
+{
     MouseStateRecord& m = MouseState;
     if (m.ImgSize != 0) {
         HeapFree(m.ImgBack, m.ImgSize);

@@ -12,15 +12,17 @@ enum { PushHeapReserve = 64 };  // bytes that must stay free beyond the two bloc
 // images are allocated at its first draw without a test (a failure ends the
 // program), so while they are not built yet a push also leaves room for
 // them; once built (gmouse draws before any push) they need nothing more.
-static uint32_t PushReserve() {
+static uint32_t PushReserve()
+{
     const MouseStateRecord& m = MouseState;
-    uint32_t reserve = PushHeapReserve;
+    uint32_t                reserve = PushHeapReserve;
     if (m.SoftCursorOn && m.GraphicsMode && m.ImgSize == 0) reserve += 3 * (uint32_t)ImageSize(0, 0, 15, 15);
     return reserve;
 }
 
 // The twelve fields saved as one group, and restored but for TextMode.
-static void SaveGroup(SavedMouseState* rec) {
+static void SaveGroup(SavedMouseState* rec)
+{
     const MouseStateRecord& m = MouseState;
     rec->ExclLeft = m.ExclLeft;
     rec->ExclTop = m.ExclTop;
@@ -36,7 +38,8 @@ static void SaveGroup(SavedMouseState* rec) {
     rec->Animating = m.Animating;
 }
 
-static void RestoreGroup(const SavedMouseState* rec) {
+static void RestoreGroup(const SavedMouseState* rec)
+{
     MouseStateRecord& m = MouseState;
     m.ExclLeft = rec->ExclLeft;
     m.ExclTop = rec->ExclTop;
@@ -55,16 +58,18 @@ static void RestoreGroup(const SavedMouseState* rec) {
 }
 
 // A record and its driver buffer go back to the heap together.
-static void FreeRecord(SavedMouseState* rec) {
+static void FreeRecord(SavedMouseState* rec)
+{
     HeapFree(rec->DriverState, rec->DriverStateSize);
     HeapFree(rec, (uint16_t)sizeof(SavedMouseState));
 }
 
-bool PushMouseState() {
+bool PushMouseState()
+{
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return false;
     MouseBusy busy;
-    uint16_t size = MouseDriverCall(DriverStateSize).BX;
+    uint16_t  size = MouseDriverCall(DriverStateSize).BX;
     // Test once, before anything is allocated; then both blocks are sure to fit.
     if (HeapMaxAvail() < (uint32_t)size + sizeof(SavedMouseState) + PushReserve()) return false;
     SavedMouseState* rec = (SavedMouseState*)HeapAlloc((uint16_t)sizeof(SavedMouseState));
@@ -84,13 +89,14 @@ bool PushMouseState() {
     return true;
 }
 
-bool PopMouseState() {
+bool PopMouseState()
+{
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return false;
     if (!m.StackTop) return false;  // neither case touches the cursor
     MouseBusy busy;
-    TakeCursorOff();     // the count and the area come from the record
-    m.ExclusionOn = 0;   // set again below when the record has it
+    TakeCursorOff();    // the count and the area come from the record
+    m.ExclusionOn = 0;  // set again below when the record has it
     SavedMouseState* rec = m.StackTop;
     MouseDriverCall(DriverRestoreState, rec->DriverStateSize, 0, 0, 0, 0, rec->DriverState);
     RestoreGroup(rec);
@@ -110,9 +116,10 @@ bool PopMouseState() {
     return true;
 }
 
-void ClearMouseStack() {
+void ClearMouseStack()
+{
     MouseStateRecord& m = MouseState;
-    MouseBusy busy;
+    MouseBusy         busy;
     while (m.StackTop) {
         SavedMouseState* next = m.StackTop->Next;
         FreeRecord(m.StackTop);

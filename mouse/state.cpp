@@ -10,78 +10,91 @@ enum { TimerInterrupt = 0x1C };
 // Load-time values, field by field in the record's order. Constant data
 // only: the record needs no constructor on either target.
 MouseStateRecord MouseState = {
-    0,              // DriverInstalled
-    0,              // MousePresent
-    32767,          // ResetStatus: no reset yet
-    0,              // ButtonCount
-    -1,             // HideLevel
-    0,              // CursorShown
-    1,              // RedrawPending
-    0,              // ExclusionOn
-    0,              // TimerHooked
-    0,              // GraphicsMode
-    0,              // SoftCursorOn
-    0,              // SoftRebuild
-    0,              // HerculesOn
-    8,              // CellWidth
-    8,              // CellHeight
-    80,             // TextColumns
-    25,             // TextRows
-    0, 0,           // SoftLeft, SoftTop
-    65535,          // CursorColor
-    -1, -1, -1, -1, // ExclLeft, ExclTop, ExclRight, ExclBottom
-    0, 0, 639, 199, // WinLeft, WinTop, WinRight, WinBottom
-    0,              // GraphicsCursorNo
-    1,              // TextCursorNo
-    0,              // TextMode
-    0,              // Animating
-    nullptr,        // ImgBack
-    nullptr,        // ImgScreen
-    nullptr,        // ImgCursor
-    0,              // ImgSize
-    0, 0,           // SoftRight, SoftBottom
-    0, 0,           // DrawnX, DrawnY
-    0,              // AnimFrame
-    0,              // AnimTick
-    {0, 0},         // VideoModePtr
-    {0, 0},         // ColumnsPtr
-    {0, 0},         // RowsPtr
-    {0, 0},         // TickPtr
-    {0, 0},         // CursorTypePtr
-    0,              // EventPending
-    0,              // LastButtons
-    0,              // EventButtons
-    0, 0,           // MouseX, MouseY
-    0, 0,           // EventX, EventY
-    0,              // Busy
-    0, 0,           // LastX, LastY
-    {0, 0},         // SavedTimerVector
-    {{0}, {0}, 0, 0}, // Shape
-    {0, 0, 0},      // TextShape
-    nullptr,        // StackTop
-    nullptr,        // SavedExitProc
-    0,              // ButtonEventsOn
-    0,              // WheelOn
-    0,              // WheelPresent
-    0,              // WheelMotion
-    9,              // DoubleClickTicks: half a second
-    8,              // DoubleClickDistance: a text cell
-    0,              // EventsLost
-    0,              // QueueButtons
-    0,              // QueueHead
-    0,              // QueueCount
-    {},             // Queue
-    {},             // LastPress
-    {},             // ButtonEvent
-    0,              // HandlerOn
-    0,              // HandlerInstalled
-    0,              // SavedHandlerMask
-    {0, 0},         // SavedHandler
-    0,              // DriverEventsLost
-    {}              // DriverEvent
+    0,      // DriverInstalled
+    0,      // MousePresent
+    32767,  // ResetStatus: no reset yet
+    0,      // ButtonCount
+    -1,     // HideLevel
+    0,      // CursorShown
+    1,      // RedrawPending
+    0,      // ExclusionOn
+    0,      // TimerHooked
+    0,      // GraphicsMode
+    0,      // SoftCursorOn
+    0,      // SoftRebuild
+    0,      // HerculesOn
+    8,      // CellWidth
+    8,      // CellHeight
+    80,     // TextColumns
+    25,     // TextRows
+    0,
+    0,      // SoftLeft, SoftTop
+    65535,  // CursorColor
+    -1,
+    -1,
+    -1,
+    -1,  // ExclLeft, ExclTop, ExclRight, ExclBottom
+    0,
+    0,
+    639,
+    199,      // WinLeft, WinTop, WinRight, WinBottom
+    0,        // GraphicsCursorNo
+    1,        // TextCursorNo
+    0,        // TextMode
+    0,        // Animating
+    nullptr,  // ImgBack
+    nullptr,  // ImgScreen
+    nullptr,  // ImgCursor
+    0,        // ImgSize
+    0,
+    0,  // SoftRight, SoftBottom
+    0,
+    0,       // DrawnX, DrawnY
+    0,       // AnimFrame
+    0,       // AnimTick
+    {0, 0},  // VideoModePtr
+    {0, 0},  // ColumnsPtr
+    {0, 0},  // RowsPtr
+    {0, 0},  // TickPtr
+    {0, 0},  // CursorTypePtr
+    0,       // EventPending
+    0,       // LastButtons
+    0,       // EventButtons
+    0,
+    0,  // MouseX, MouseY
+    0,
+    0,  // EventX, EventY
+    0,  // Busy
+    0,
+    0,                 // LastX, LastY
+    {0, 0},            // SavedTimerVector
+    {{0}, {0}, 0, 0},  // Shape
+    {0, 0, 0},         // TextShape
+    nullptr,           // StackTop
+    nullptr,           // SavedExitProc
+    0,                 // ButtonEventsOn
+    0,                 // WheelOn
+    0,                 // WheelPresent
+    0,                 // WheelMotion
+    9,                 // DoubleClickTicks: half a second
+    8,                 // DoubleClickDistance: a text cell
+    0,                 // EventsLost
+    0,                 // QueueButtons
+    0,                 // QueueHead
+    0,                 // QueueCount
+    {},                // Queue
+    {},                // LastPress
+    {},                // ButtonEvent
+    0,                 // HandlerOn
+    0,                 // HandlerInstalled
+    0,                 // SavedHandlerMask
+    {0, 0},            // SavedHandler
+    0,                 // DriverEventsLost
+    {}                 // DriverEvent
 };
 
-void MouseInit() {
+void MouseInit()
+{
     MouseStateRecord& m = MouseState;
     m.ImgBack = nullptr;
     m.ImgScreen = nullptr;
@@ -105,9 +118,10 @@ void MouseInit() {
     ResetMouse();
 }
 
-void ResetMouse() {
+void ResetMouse()
+{
     MouseStateRecord& m = MouseState;
-    MouseBusy busy;
+    MouseBusy         busy;
     TakeCursorOff();  // the count and the area start afresh below
     // Off before the reset: a driver that keeps its handler through 00h
     // would call a routine whose queue is not ready.
@@ -132,9 +146,10 @@ void ResetMouse() {
     ReadPosition();
 }
 
-void MouseDone() {
+void MouseDone()
+{
     MouseStateRecord& m = MouseState;
-    ExitProc = m.SavedExitProc;  // the chain goes on with it after this returns
+    ExitProc = m.SavedExitProc;                    // the chain goes on with it after this returns
     if (RemoveEventHandler) RemoveEventHandler();  // first: nothing may call into a program that ends
     if (m.CursorShown) HideMouse();
     if (m.HerculesOn) SetHercules(-1);

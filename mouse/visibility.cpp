@@ -10,7 +10,8 @@
 
 enum { LowestHideLevel = -32767 };
 
-void DrawCursorAtPointer() {
+void DrawCursorAtPointer()
+{
     MouseStateRecord& m = MouseState;
     if (!m.MousePresent) return;
     MouseRegs r = ReadDriverState();  // position only; no event is latched here
@@ -19,9 +20,10 @@ void DrawCursorAtPointer() {
     DrawSoftCursor();
 }
 
-void ShowMouse() {
+void ShowMouse()
+{
     MouseStateRecord& m = MouseState;
-    MouseBusy busy;
+    MouseBusy         busy;
     if (m.HideLevel < 0) m.HideLevel = (int16_t)(m.HideLevel + 1);
     else m.HideLevel = 0;
     if (!m.SoftCursorOn) {
@@ -33,38 +35,44 @@ void ShowMouse() {
     if (m.HideLevel == 0) m.CursorShown = 1;
 }
 
-void TakeCursorOff() {
+void TakeCursorOff()
+{
     MouseStateRecord& m = MouseState;
     if (!m.SoftCursorOn && m.MousePresent) MouseDriverCall(DriverHide);
     else EraseSoftCursor();  // before the count goes down: it erases only a cursor that is up
     m.CursorShown = 0;
 }
 
-void HideCursor() {
+void HideCursor()
+{
     MouseStateRecord& m = MouseState;
     TakeCursorOff();
     if (m.HideLevel > LowestHideLevel) m.HideLevel = (int16_t)(m.HideLevel - 1);
 }
 
-void HideMouse() {
+void HideMouse()
+{
     MouseBusy busy;
     HideCursor();
     MouseState.ExclusionOn = 0;
 }
 
-HideFrame::HideFrame() {
+HideFrame::HideFrame()
+{
     WasShown = MouseState.CursorShown;
     WasExcluding = MouseState.ExclusionOn;
     if (WasShown) HideMouse();
 }
 
-HideFrame::~HideFrame() {
+HideFrame::~HideFrame()
+{
     MouseStateRecord& m = MouseState;
     if (WasShown) ShowMouse();
     if (WasExcluding) HideMouseIn(m.ExclLeft, m.ExclTop, m.ExclRight, m.ExclBottom);
 }
 
-void ReadPosition() {
+void ReadPosition()
+{
     MouseStateRecord& m = MouseState;
     if (m.MousePresent) {
         MouseRegs r = ReadDriverState();
@@ -78,9 +86,10 @@ void ReadPosition() {
     m.LastY = 0;
 }
 
-void SetMousePos(int16_t X, int16_t Y) {
+void SetMousePos(int16_t X, int16_t Y)
+{
     MouseStateRecord& m = MouseState;
-    MouseBusy busy;
+    MouseBusy         busy;
     m.MouseX = X > m.WinRight ? m.WinRight : (X < m.WinLeft ? m.WinLeft : X);
     m.MouseY = Y > m.WinBottom ? m.WinBottom : (Y < m.WinTop ? m.WinTop : Y);
     // The driver gets the arguments as they came and clamps them itself.
@@ -88,9 +97,10 @@ void SetMousePos(int16_t X, int16_t Y) {
     if (m.SoftCursorOn) PollMouse();
 }
 
-void SetMouseWindow(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom) {
+void SetMouseWindow(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom)
+{
     MouseStateRecord& m = MouseState;
-    MouseBusy busy;
+    MouseBusy         busy;
     m.WinLeft = Left;  // stored as given: neither ordered nor clamped
     m.WinTop = Top;
     m.WinRight = Right;
@@ -102,9 +112,10 @@ void SetMouseWindow(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom) {
     }
 }
 
-void HideMouseIn(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom) {
+void HideMouseIn(int16_t Left, int16_t Top, int16_t Right, int16_t Bottom)
+{
     MouseStateRecord& m = MouseState;
-    MouseBusy busy;
+    MouseBusy         busy;
     m.ExclusionOn = 1;
     m.ExclLeft = Left;
     m.ExclRight = Right;

@@ -15,13 +15,23 @@ struct FarPtr {
 };
 static_assert(sizeof(FarPtr) == 4, "a far pointer is the 4-byte offset:segment pair of a vector");
 
-inline FarPtr MakeFarPtr(uint16_t segment, uint16_t offset) { FarPtr p; p.Offset = offset; p.Segment = segment; return p; }
-inline bool   FarIsNull(FarPtr p)                          { return p.Segment == 0 && p.Offset == 0; }
-inline FarPtr FarAdd(FarPtr p, uint16_t bytes)             { p.Offset = (uint16_t)(p.Offset + bytes); return p; }
+inline FarPtr MakeFarPtr(uint16_t segment, uint16_t offset)
+{
+    FarPtr p;
+    p.Offset = offset;
+    p.Segment = segment;
+    return p;
+}
+inline bool   FarIsNull(FarPtr p) { return p.Segment == 0 && p.Offset == 0; }
+inline FarPtr FarAdd(FarPtr p, uint16_t bytes)
+{
+    p.Offset = (uint16_t)(p.Offset + bytes);
+    return p;
+}
 
-uint8_t  FarReadByte(FarPtr p);                 // byte at p
-uint16_t FarReadWord(FarPtr p);                 // little-endian word at p
-void     FarWriteByte(FarPtr p, uint8_t value); // store a byte at p
-void     FarWriteWord(FarPtr p, uint16_t value);// store a little-endian word at p
+uint8_t  FarReadByte(FarPtr p);                   // byte at p
+uint16_t FarReadWord(FarPtr p);                   // little-endian word at p
+void     FarWriteByte(FarPtr p, uint8_t value);   // store a byte at p
+void     FarWriteWord(FarPtr p, uint16_t value);  // store a little-endian word at p
 
 #endif

@@ -9,9 +9,9 @@
 
 #include "platform/types.h"
 
-void*    HeapAlloc(uint16_t size);           // a block of size bytes (size > 0); never null
-void     HeapFree(void* block, uint16_t size); // give a block back; null is ignored
-uint32_t HeapMaxAvail();                     // bytes of the largest free block
-uint32_t HeapMemAvail();                     // bytes free in all
+void*    HeapAlloc(uint16_t size);              // a block of size bytes (size > 0); never null
+void     HeapFree(void* block, uint16_t size);  // give a block back; null is ignored
+uint32_t HeapMaxAvail();                        // bytes of the largest free block
+uint32_t HeapMemAvail();                        // bytes free in all
 
 #endif

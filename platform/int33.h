@@ -37,38 +37,38 @@ void CallMouseDriverEs(MouseRegs* regs, uint16_t* es);
 // appends each call as one MouseDriverEvent to MouseEvents, or counts it in
 // Lost when the ring is full, and does nothing else.
 enum {
-    MouseEventMoved      = 0x01,
-    MouseEventLeftDown   = 0x02,
-    MouseEventLeftUp     = 0x04,
-    MouseEventRightDown  = 0x08,
-    MouseEventRightUp    = 0x10,
+    MouseEventMoved = 0x01,
+    MouseEventLeftDown = 0x02,
+    MouseEventLeftUp = 0x04,
+    MouseEventRightDown = 0x08,
+    MouseEventRightUp = 0x10,
     MouseEventMiddleDown = 0x20,
-    MouseEventMiddleUp   = 0x40,
-    MouseEventWheel      = 0x80,   // drivers with the wheel extension only
-    MouseEventRingSize   = 64      // a power of two; one place stays free
+    MouseEventMiddleUp = 0x40,
+    MouseEventWheel = 0x80,  // drivers with the wheel extension only
+    MouseEventRingSize = 64  // a power of two; one place stays free
 };
 
 struct MouseDriverEvent {
-    uint16_t Condition;            // AX: the MouseEvent bits of this call
-    uint16_t Buttons;              // BX: bit 0 left, 1 right, 2 middle; BH the wheel's steps (wheel events)
-    int16_t  X, Y;                 // CX, DX: the place, driver coordinates
-    int16_t  MickeysX, MickeysY;   // SI, DI: the driver's running motion counts
-    uint32_t Time;                 // high word the BIOS tick (low word); low word PIT clocks into the tick (65536 a tick)
+    uint16_t Condition;           // AX: the MouseEvent bits of this call
+    uint16_t Buttons;             // BX: bit 0 left, 1 right, 2 middle; BH the wheel's steps (wheel events)
+    int16_t  X, Y;                // CX, DX: the place, driver coordinates
+    int16_t  MickeysX, MickeysY;  // SI, DI: the driver's running motion counts
+    uint32_t Time;                // high word the BIOS tick (low word); low word PIT clocks into the tick (65536 a tick)
 };
 static_assert(sizeof(MouseDriverEvent) == 16, "the routine writes 16-byte events");
 
 // Head is the consumer's, Tail and Lost the routine's: each side writes
 // only its own words, and the routine moves Tail on once an event is whole.
 struct MouseEventRing {
-    volatile uint16_t Head;        // index of the oldest event
-    volatile uint16_t Tail;        // index of the next place to fill; Head == Tail: empty
-    volatile uint16_t Lost;        // events dropped for want of room (stops at FFFFh)
-    uint16_t          Unused;      // keeps Events on an 8-byte boundary
+    volatile uint16_t Head;    // index of the oldest event
+    volatile uint16_t Tail;    // index of the next place to fill; Head == Tail: empty
+    volatile uint16_t Lost;    // events dropped for want of room (stops at FFFFh)
+    uint16_t          Unused;  // keeps Events on an 8-byte boundary
     MouseDriverEvent  Events[MouseEventRingSize];
 };
 static_assert(offsetof(MouseEventRing, Events) == 8, "the routine's layout");
 
 extern MouseEventRing MouseEvents;
-FarPtr MouseEventRoutine();        // the routine's far address, for 0Ch/14h
+FarPtr                MouseEventRoutine();  // the routine's far address, for 0Ch/14h
 
 #endif

@@ -7,7 +7,7 @@
 
 #include "platform/types.h"
 
-extern uint32_t RandSeed;           // state of the generator; 0 at load
-uint16_t Random(uint16_t range);    // a value in 0 .. range-1; 0 when range is 0
+extern uint32_t RandSeed;                // state of the generator; 0 at load
+uint16_t        Random(uint16_t range);  // a value in 0 .. range-1; 0 when range is 0
 
 #endif

@@ -22,19 +22,19 @@ extern ExitProcType ExitProc;  // head of the exit chain; null when empty
 extern uint8_t      ExitCode;  // the code the process will end with
 
 enum {
-    RunErrorDivision   = 200,
-    RunErrorHeap       = 203,
-    RunErrorBadPointer = 204,   // a heap block given back that the heap never handed out
-    RunErrorMemory     = 216,
-    ExitCodeCtrlBreak  = 255
+    RunErrorDivision = 200,
+    RunErrorHeap = 203,
+    RunErrorBadPointer = 204,  // a heap block given back that the heap never handed out
+    RunErrorMemory = 216,
+    ExitCodeCtrlBreak = 255
 };
 
-[[noreturn]] void Halt(uint8_t code);     // end through the exit chain with this code
-[[noreturn]] void RunError(uint8_t code); // "Runtime error N", then end through the chain
+[[noreturn]] void Halt(uint8_t code);      // end through the exit chain with this code
+[[noreturn]] void RunError(uint8_t code);  // "Runtime error N", then end through the chain
 
 // Supplied by each program: its units' initialisations in start-up order,
 // ended by a null entry, and its body.
 extern const UnitInitProc ProgramUnits[];
-void ProgramBody();
+void                      ProgramBody();
 
 #endif

@@ -5,11 +5,11 @@
 #include "platform/farptr.h"
 
 enum {
-    IretOpcode = 0xCF   // the byte a dummy vector points at
+    IretOpcode = 0xCF  // the byte a dummy vector points at
 };
 
-FarPtr GetIntVec(uint8_t number);                 // the vector as DOS reports it
-void   SetIntVec(uint8_t number, FarPtr handler); // replace the vector
+FarPtr GetIntVec(uint8_t number);                  // the vector as DOS reports it
+void   SetIntVec(uint8_t number, FarPtr handler);  // replace the vector
 
 // A vector that leads to code: not 0000:0000, and not at an IRET (a
 // handler that does nothing, as DOS leaves for an absent driver).

@@ -9,8 +9,8 @@
 #include "platform/types.h"
 
 enum {
-    IntToStrSize  = 7,   // "-32768" and its terminating zero
-    StatusTextMax = 80   // characters a status text holds at most
+    IntToStrSize = 7,   // "-32768" and its terminating zero
+    StatusTextMax = 80  // characters a status text holds at most
 };
 
 // [SECTION] Status texts
@@ -19,7 +19,7 @@ enum {
 inline char* IntToStr(int16_t Value, char* Text)
 {
     char digits[IntToStrSize];
-    int count = 0;
+    int  count = 0;
     // The magnitude as unsigned, so that -32768 needs no special case.
     uint16_t magnitude = Value < 0 ? (uint16_t)(0u - (uint16_t)Value) : (uint16_t)Value;
     do {
@@ -62,16 +62,16 @@ inline void AppendInt(char* Text, int16_t Value)
 // (platform/keys.h) with bit 7 set.
 enum {
     KeyCodeExtended = 0x80,
-    KeyCodeEnter    = CharEnter,
-    KeyCodeHome     = KeyCodeExtended | ScanHome,
-    KeyCodeUp       = KeyCodeExtended | ScanUp,
-    KeyCodePgUp     = KeyCodeExtended | ScanPgUp,
-    KeyCodeLeft     = KeyCodeExtended | ScanLeft,
-    KeyCodeRight    = KeyCodeExtended | ScanRight,
-    KeyCodeEnd      = KeyCodeExtended | ScanEnd,
-    KeyCodeDown     = KeyCodeExtended | ScanDown,
-    KeyCodePgDn     = KeyCodeExtended | ScanPgDn,
-    KeyCodeQuitEnd  = 33     // every other code from 1 to 32 quits
+    KeyCodeEnter = CharEnter,
+    KeyCodeHome = KeyCodeExtended | ScanHome,
+    KeyCodeUp = KeyCodeExtended | ScanUp,
+    KeyCodePgUp = KeyCodeExtended | ScanPgUp,
+    KeyCodeLeft = KeyCodeExtended | ScanLeft,
+    KeyCodeRight = KeyCodeExtended | ScanRight,
+    KeyCodeEnd = KeyCodeExtended | ScanEnd,
+    KeyCodeDown = KeyCodeExtended | ScanDown,
+    KeyCodePgDn = KeyCodeExtended | ScanPgDn,
+    KeyCodeQuitEnd = 33  // every other code from 1 to 32 quits
 };
 
 // ReadKeyCode: waits for a key and decodes it: a character, upper-cased for

@@ -22,21 +22,21 @@
 #include "platform/runtime.h"
 
 // The graphics unit too: the mouse library draws its software cursor through it.
-const UnitInitProc ProgramUnits[] = { GraphUnitInit, MouseInit, nullptr };
+const UnitInitProc ProgramUnits[] = {GraphUnitInit, MouseInit, nullptr};
 
 // [SECTION] Program state
 enum {
-    AsteriskCount   = 50,
-    LastColor       = 15,  // colours are 1..15
-    LastTextCursor  = 15   // text cursors are 0..15, then AnimatedCursor
+    AsteriskCount = 50,
+    LastColor = 15,      // colours are 1..15
+    LastTextCursor = 15  // text cursors are 0..15, then AnimatedCursor
 };
 
-static bool     Quit;                            // a quit key was pressed
-static uint8_t  Key;                             // the last decoded key
-static char     StatusText[StatusTextMax + 1];   // text of the last status refresh
-static int16_t  OldX, OldY;                      // MouseX, MouseY at the last refresh (driver units)
-static uint16_t LastTick;                        // BIOS tick word at the last refresh
-static FarPtr   Ticks;                           // the BIOS tick word, 0040:006C
+static bool     Quit;                           // a quit key was pressed
+static uint8_t  Key;                            // the last decoded key
+static char     StatusText[StatusTextMax + 1];  // text of the last status refresh
+static int16_t  OldX, OldY;                     // MouseX, MouseY at the last refresh (driver units)
+static uint16_t LastTick;                       // BIOS tick word at the last refresh
+static FarPtr   Ticks;                          // the BIOS tick word, 0040:006C
 
 // A console place from 1-based screen coordinates; GotoXY ignores one off the screen.
 static void GotoCell(int16_t column, int16_t row) { GotoXY((uint8_t)column, (uint8_t)row); }
@@ -98,7 +98,7 @@ static void RightClick()
 // [SECTION] Keyboard commands
 // One cell from the pointer, vertically or horizontally, in driver units.
 static int16_t CellLeftOrRight(int16_t step) { return ToMouseX((int16_t)(ToScreenX(MouseState.MouseX) + step)); }
-static int16_t CellUpOrDown(int16_t step)    { return ToMouseY((int16_t)(ToScreenY(MouseState.MouseY) + step)); }
+static int16_t CellUpOrDown(int16_t step) { return ToMouseY((int16_t)(ToScreenY(MouseState.MouseY) + step)); }
 
 static void DoKey(uint8_t code)
 {
@@ -107,16 +107,22 @@ static void DoKey(uint8_t code)
     switch (code) {
     case KeyCodeEnter: break;
     case 'C': SelectTextCursor(AnimatedCursor); break;
-    case 'L': MouseState.EventPending = 1; MouseState.EventButtons = 1; break;
-    case 'R': MouseState.EventPending = 1; MouseState.EventButtons = 2; break;
-    case KeyCodeHome:  SetMousePos(ToMouseX(1), MouseState.MouseY); break;
-    case KeyCodeUp:    SetMousePos(MouseState.MouseX, CellUpOrDown(-1)); break;
-    case KeyCodePgUp:  SetMousePos(MouseState.MouseX, ToMouseY(1)); break;
-    case KeyCodeLeft:  SetMousePos(CellLeftOrRight(-1), MouseState.MouseY); break;
+    case 'L':
+        MouseState.EventPending = 1;
+        MouseState.EventButtons = 1;
+        break;
+    case 'R':
+        MouseState.EventPending = 1;
+        MouseState.EventButtons = 2;
+        break;
+    case KeyCodeHome: SetMousePos(ToMouseX(1), MouseState.MouseY); break;
+    case KeyCodeUp: SetMousePos(MouseState.MouseX, CellUpOrDown(-1)); break;
+    case KeyCodePgUp: SetMousePos(MouseState.MouseX, ToMouseY(1)); break;
+    case KeyCodeLeft: SetMousePos(CellLeftOrRight(-1), MouseState.MouseY); break;
     case KeyCodeRight: SetMousePos(CellLeftOrRight(1), MouseState.MouseY); break;
-    case KeyCodeEnd:   SetMousePos(ToMouseX(columns), MouseState.MouseY); break;
-    case KeyCodeDown:  SetMousePos(MouseState.MouseX, CellUpOrDown(1)); break;
-    case KeyCodePgDn:  SetMousePos(MouseState.MouseX, ToMouseY(rows)); break;
+    case KeyCodeEnd: SetMousePos(ToMouseX(columns), MouseState.MouseY); break;
+    case KeyCodeDown: SetMousePos(MouseState.MouseX, CellUpOrDown(1)); break;
+    case KeyCodePgDn: SetMousePos(MouseState.MouseX, ToMouseY(rows)); break;
     default:
         if (code < KeyCodeQuitEnd) Quit = true;
         break;

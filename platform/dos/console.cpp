@@ -24,16 +24,16 @@
 
 uint8_t TextAttr = 0x07;
 
-static uint8_t PendingScan;   // scan code of an extended key whose 0 ReadKey returned; 0 none
+static uint8_t PendingScan;  // scan code of an extended key whose 0 ReadKey returned; 0 none
 
 // [SECTION] Screen geometry from the BIOS data area
 struct TextScreen {
-    FarPtr   Page;     // first cell of the active page
-    uint8_t  Columns;  // cells a row
-    uint8_t  Rows;     // rows on the screen
-    uint8_t  PageNo;   // active page
-    uint8_t  Column;   // cursor, 0-based
-    uint8_t  Row;
+    FarPtr  Page;     // first cell of the active page
+    uint8_t Columns;  // cells a row
+    uint8_t Rows;     // rows on the screen
+    uint8_t PageNo;   // active page
+    uint8_t Column;   // cursor, 0-based
+    uint8_t Row;
 };
 
 // False in a graphics mode, where there is no text page to write.
@@ -48,7 +48,7 @@ static bool ReadScreen(TextScreen& s)
     if (s.Columns == 0)
         return false;
     uint8_t lastRow = FarReadByte(BiosPtr(BiosRowsMinusOne));
-    s.Rows = (uint8_t)(lastRow == 0 ? 25 : lastRow + 1);   // CGA and MDA BIOSes leave 0084h at 0
+    s.Rows = (uint8_t)(lastRow == 0 ? 25 : lastRow + 1);  // CGA and MDA BIOSes leave 0084h at 0
     s.PageNo = (uint8_t)(FarReadByte(BiosPtr(BiosActivePage)) & 7);
     uint16_t pos = FarReadWord(BiosPtr((uint16_t)(BiosCursorPos + 2 * s.PageNo)));
     s.Column = LowByte(pos);
@@ -90,7 +90,9 @@ static void PutChar(TextScreen& s, char c)
     switch (c) {
     case '\r': s.Column = 0; return;
     case '\n': NextRow(s); return;
-    case '\b': if (s.Column > 0) s.Column--; return;
+    case '\b':
+        if (s.Column > 0) s.Column--;
+        return;
     case '\a': return;
     default: break;
     }
@@ -197,7 +199,7 @@ char ReadKey()
     CallInt16(&r);
     if (LowByte(r.AX) == 0) {
         PendingScan = HighByte(r.AX);
-        if (PendingScan == 0)          // the empty word the BIOS stores for Ctrl-Break
+        if (PendingScan == 0)  // the empty word the BIOS stores for Ctrl-Break
             return ReadKey();
         return 0;
     }

@@ -25,12 +25,12 @@ struct IntRegs {
     bool     Zero;   // out: the zero flag (INT 16h AH=01h: no key waiting)
 };
 
-void CallInt10(IntRegs* r);            // video BIOS
-void CallInt16(IntRegs* r);            // keyboard BIOS
-void CallInt21(IntRegs* r);            // DOS
+void CallInt10(IntRegs* r);  // video BIOS
+void CallInt16(IntRegs* r);  // keyboard BIOS
+void CallInt21(IntRegs* r);  // DOS
 
-uint16_t DosSegment();                 // CS = DS = ES = SS: the PSP segment
-inline uint16_t NearOffset(const void* p) { return (uint16_t)(uintptr_t)p; } // a pointer as an offset in DosSegment
+uint16_t        DosSegment();                                                 // CS = DS = ES = SS: the PSP segment
+inline uint16_t NearOffset(const void* p) { return (uint16_t)(uintptr_t)p; }  // a pointer as an offset in DosSegment
 
 // Command tail of the program (PSP:81h, length at PSP:80h), copied into buffer
 // (size bytes, at least 1) without the terminating CR; returns its length.
@@ -53,16 +53,16 @@ uint16_t DosExec(const char* program, const char* arguments);
 uint16_t DosChildExitCode();
 
 // [SECTION] Writing files
-int16_t  DosFileCreate(const char* path);                 // a handle, or FileNotOpen
+int16_t DosFileCreate(const char* path);  // a handle, or FileNotOpen
 // count bytes from data (DS is its segment during the call, so video memory
 // is written in place); the bytes written, -1 on error.
-int32_t  DosFileWrite(int16_t handle, FarPtr data, uint16_t count);
+int32_t DosFileWrite(int16_t handle, FarPtr data, uint16_t count);
 
 // [SECTION] Interrupt entries
 // A handler's view of the interrupted code: its registers as it had them at
 // the INT; what the handler leaves here goes back to it, Flags included.
 struct DosInterruptFrame {
-    uint32_t EDI, ESI, EBP, ESP, EBX, EDX, ECX, EAX;   // PUSHAD's order; ESP is not put back
+    uint32_t EDI, ESI, EBP, ESP, EBX, EDX, ECX, EAX;  // PUSHAD's order; ESP is not put back
     uint16_t GS, FS, ES, DS;
     uint16_t Flags;
 };
@@ -79,21 +79,21 @@ FarPtr DosInterruptEntry(DosInterruptHandler handler);
 // Call handler (a vector's old value) as the caller's INT would have, with
 // the frame's registers and flags; its answer and flags go into the frame.
 extern "C" __attribute__((regparm(0))) void DosChainInterrupt(DosInterruptFrame* frame, FarPtr handler);
-inline uint16_t FrameWord(uint32_t reg) { return (uint16_t)reg; }      // AX of EAX
+inline uint16_t                             FrameWord(uint32_t reg) { return (uint16_t)reg; }  // AX of EAX
 
 // [SECTION] Run time internals
-extern "C" uint32_t DosHeapStart;      // first byte of the heap (set by crt0.S)
-extern "C" uint32_t DosHeapEnd;        // one past its last byte
-extern "C" volatile uint8_t DosBreakFlag; // set by the INT 1Bh handler on Ctrl-Break
+extern "C" uint32_t         DosHeapStart;  // first byte of the heap (set by crt0.S)
+extern "C" uint32_t         DosHeapEnd;    // one past its last byte
+extern "C" volatile uint8_t DosBreakFlag;  // set by the INT 1Bh handler on Ctrl-Break
 
-void HeapSetUp(uint16_t start, uint16_t end); // heap.cpp: one free block [start, end)
-[[noreturn]] void BreakExit();         // runtime.cpp: clear the flag, end with ExitCodeCtrlBreak
-bool HerculesGraphicsOn();             // video.cpp: SetHerculesGraphics(true) is in effect
+void              HeapSetUp(uint16_t start, uint16_t end);  // heap.cpp: one free block [start, end)
+[[noreturn]] void BreakExit();                              // runtime.cpp: clear the flag, end with ExitCodeCtrlBreak
+bool              HerculesGraphicsOn();                     // video.cpp: SetHerculesGraphics(true) is in effect
 
 // [SECTION] For the test tools
-void DosRaiseBreak();                  // INT 1Bh, as the BIOS's keyboard interrupt raises it on Ctrl-Break
-FarPtr DosSavedVector(uint8_t number); // INT 0 or 1Bh as it was before start-up (else null)
+void   DosRaiseBreak();                 // INT 1Bh, as the BIOS's keyboard interrupt raises it on Ctrl-Break
+FarPtr DosSavedVector(uint8_t number);  // INT 0 or 1Bh as it was before start-up (else null)
 struct MouseRegs;
-void DosCallMouseEventRoutine(const MouseRegs* regs); // the driver event routine, far-called with these registers
+void DosCallMouseEventRoutine(const MouseRegs* regs);  // the driver event routine, far-called with these registers
 
 #endif

@@ -20,7 +20,7 @@
 
 extern "C" {
 DosInterruptHandler DosEntryHandler;
-void DosEntry();
+void                DosEntry();
 }
 
 static_assert(offsetof(DosInterruptFrame, Flags) == 40, "the frame's layout is the entry's");

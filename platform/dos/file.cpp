@@ -10,7 +10,7 @@
 int16_t FileOpenRead(const char* path)
 {
     IntRegs r = {};
-    r.AX = 0x3D00;                    // open, read access
+    r.AX = 0x3D00;  // open, read access
     r.DX = NearOffset(path);
     CallInt21(&r);
     return r.Carry ? (int16_t)FileNotOpen : (int16_t)r.AX;
@@ -38,8 +38,8 @@ void FileClose(int16_t handle)
 int16_t DosFileCreate(const char* path)
 {
     IntRegs r = {};
-    r.AX = 0x3C00;                    // create or truncate
-    r.CX = 0;                         // no attributes
+    r.AX = 0x3C00;  // create or truncate
+    r.CX = 0;       // no attributes
     r.DX = NearOffset(path);
     CallInt21(&r);
     return r.Carry ? (int16_t)FileNotOpen : (int16_t)r.AX;
@@ -49,9 +49,10 @@ int32_t DosFileWrite(int16_t handle, FarPtr data, uint16_t count)
 {
     // DS:DX is the data; DS is put back at once.
     uint32_t ax = 0x4000, bx = (uint16_t)handle, cx = count, dx = data.Offset;
-    bool carry;
+    bool     carry;
     asm volatile("pushl %%ds\n\tmovw %w5, %%ds\n\tint $0x21\n\tpopl %%ds"
                  : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry)
-                 : "r"((uint32_t)data.Segment) : "memory");
+                 : "r"((uint32_t)data.Segment)
+                 : "memory");
     return carry ? -1 : (int32_t)(uint16_t)ax;
 }

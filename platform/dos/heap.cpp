@@ -20,11 +20,11 @@ struct FreeBlock {
     uint16_t Size;  // bytes in this block, a multiple of HeapGrain
 };
 
-enum { HeapGrain = 8 };     // allocation unit in bytes
+enum { HeapGrain = 8 };  // allocation unit in bytes
 
-static uint16_t FreeList;     // offset of the lowest free block; 0 when none
-static uint16_t HeapLow;      // first byte of the heap
-static uint16_t HeapHigh;     // one past its last byte
+static uint16_t FreeList;  // offset of the lowest free block; 0 when none
+static uint16_t HeapLow;   // first byte of the heap
+static uint16_t HeapHigh;  // one past its last byte
 
 static FreeBlock* BlockAt(uint16_t offset) { return (FreeBlock*)(uintptr_t)offset; }
 
@@ -50,7 +50,7 @@ void HeapSetUp(uint16_t start, uint16_t end)
 
 void* HeapAlloc(uint16_t size)
 {
-    uint16_t need = GrainSize(size == 0 ? 1 : size);
+    uint16_t  need = GrainSize(size == 0 ? 1 : size);
     uint16_t* link = &FreeList;
     while (need != 0 && *link != 0) {
         FreeBlock* block = BlockAt(*link);
@@ -96,13 +96,13 @@ void HeapFree(void* block, uint16_t size)
     FreeBlock* freed = BlockAt(offset);
     freed->Size = bytes;
     freed->Next = after;
-    if (after != 0 && end == after) {             // merge with the block above
+    if (after != 0 && end == after) {  // merge with the block above
         freed->Size = (uint16_t)(freed->Size + BlockAt(after)->Size);
         freed->Next = BlockAt(after)->Next;
     }
     if (before == 0) {
         FreeList = offset;
-    } else if ((uint32_t)before + BlockAt(before)->Size == offset) { // merge with the block below
+    } else if ((uint32_t)before + BlockAt(before)->Size == offset) {  // merge with the block below
         BlockAt(before)->Size = (uint16_t)(BlockAt(before)->Size + freed->Size);
         BlockAt(before)->Next = freed->Next;
     } else {

@@ -13,9 +13,15 @@ void CallMouseDriver(MouseRegs* regs, void* buffer)
     if (buffer != nullptr)
         dx = (uint32_t)(uintptr_t)buffer;
     asm volatile("pushl %%ebp\n\tpushl %%es\n\tint $0x33\n\tpopl %%es\n\tpopl %%ebp"
-                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di) : : "memory", "cc");
-    regs->AX = (uint16_t)ax; regs->BX = (uint16_t)bx; regs->CX = (uint16_t)cx;
-    regs->DX = (uint16_t)dx; regs->SI = (uint16_t)si; regs->DI = (uint16_t)di;
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di)
+                 :
+                 : "memory", "cc");
+    regs->AX = (uint16_t)ax;
+    regs->BX = (uint16_t)bx;
+    regs->CX = (uint16_t)cx;
+    regs->DX = (uint16_t)dx;
+    regs->SI = (uint16_t)si;
+    regs->DI = (uint16_t)di;
 }
 
 // ES in and out of CallMouseDriverEs: at a fixed address, which stays right
@@ -28,8 +34,14 @@ void CallMouseDriverEs(MouseRegs* regs, uint16_t* es)
     CallEs = *es;
     asm volatile("pushl %%ebp\n\tpushw %%es\n\tmovw %[es], %%es\n\tint $0x33\n\t"
                  "movw %%es, %[es]\n\tpopw %%es\n\tpopl %%ebp"
-                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di), [es] "+m"(CallEs) : : "memory", "cc");
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di), [es] "+m"(CallEs)
+                 :
+                 : "memory", "cc");
     *es = CallEs;
-    regs->AX = (uint16_t)ax; regs->BX = (uint16_t)bx; regs->CX = (uint16_t)cx;
-    regs->DX = (uint16_t)dx; regs->SI = (uint16_t)si; regs->DI = (uint16_t)di;
+    regs->AX = (uint16_t)ax;
+    regs->BX = (uint16_t)bx;
+    regs->CX = (uint16_t)cx;
+    regs->DX = (uint16_t)dx;
+    regs->SI = (uint16_t)si;
+    regs->DI = (uint16_t)di;
 }

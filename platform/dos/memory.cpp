@@ -16,14 +16,20 @@ extern "C" {
 void* memcpy(void* dest, const void* src, size_t count)
 {
     void* d = dest;
-    asm volatile("rep movsb" : "+D"(d), "+S"(src), "+c"(count) : : "memory");
+    asm volatile("rep movsb"
+                 : "+D"(d), "+S"(src), "+c"(count)
+                 :
+                 : "memory");
     return dest;
 }
 
 void* memset(void* dest, int value, size_t count)
 {
     void* d = dest;
-    asm volatile("rep stosb" : "+D"(d), "+c"(count) : "a"(value) : "memory");
+    asm volatile("rep stosb"
+                 : "+D"(d), "+c"(count)
+                 : "a"(value)
+                 : "memory");
     return dest;
 }
 
@@ -32,9 +38,12 @@ void* memmove(void* dest, const void* src, size_t count)
     if (dest <= src || (const uint8_t*)src + count <= (uint8_t*)dest)
         return memcpy(dest, src, count);
     // Overlap with the destination above the source: copy from the top down.
-    void* d = (uint8_t*)dest + count - 1;
+    void*       d = (uint8_t*)dest + count - 1;
     const void* s = (const uint8_t*)src + count - 1;
-    asm volatile("std\n\trep movsb\n\tcld" : "+D"(d), "+S"(s), "+c"(count) : : "memory");
+    asm volatile("std\n\trep movsb\n\tcld"
+                 : "+D"(d), "+S"(s), "+c"(count)
+                 :
+                 : "memory");
     return dest;
 }
 
@@ -47,5 +56,4 @@ int memcmp(const void* a, const void* b, size_t count)
             return *p < *q ? -1 : 1;
     return 0;
 }
-
 }

@@ -117,5 +117,7 @@ void DosCallMouseEventRoutine(const MouseRegs* regs)
 {
     uint32_t ax = regs->AX, bx = regs->BX, cx = regs->CX, dx = regs->DX, si = regs->SI, di = regs->DI;
     asm volatile("pushw %%cs\n\tcallw DosMouseEventRoutine"
-                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di) : : "memory", "cc");
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si), "+D"(di)
+                 :
+                 : "memory", "cc");
 }

@@ -8,7 +8,7 @@
 
 uint16_t DosResizeBlock(uint16_t paragraphs)
 {
-    IntRegs r = {};                   // ES is the program's segment: its PSP
+    IntRegs r = {};  // ES is the program's segment: its PSP
     r.AX = 0x4A00;
     r.BX = paragraphs;
     CallInt21(&r);
@@ -38,10 +38,12 @@ struct FarStackPointer {
     uint32_t ESP;
     uint16_t SS;
 };
-extern "C" { FarStackPointer DosExecStack; }
+extern "C" {
+FarStackPointer DosExecStack;
+}
 
-static uint8_t CommandTail[128];      // length, text, CR
-static uint8_t Fcb1[37], Fcb2[37];    // unopened FCBs, as COMMAND.COM parses them
+static uint8_t   CommandTail[128];    // length, text, CR
+static uint8_t   Fcb1[37], Fcb2[37];  // unopened FCBs, as COMMAND.COM parses them
 static ExecBlock Block;
 
 // INT 21h 29h: the file name at text into fcb (leading separators skipped);
@@ -75,7 +77,7 @@ uint16_t DosExec(const char* program, const char* arguments)
     Block.Fcb2 = MakeFarPtr(segment, NearOffset(Fcb2));
 
     uint32_t ax = 0x4B00, bx = NearOffset(&Block), dx = NearOffset(program);
-    bool carry;
+    bool     carry;
     asm volatile("pushl %%ebp\n\t"
                  "pushw %%ds\n\tpushw %%es\n\tpushw %%fs\n\tpushw %%gs\n\t"
                  "movl %%esp, %%cs:DosExecStack\n\t"
@@ -86,7 +88,8 @@ uint16_t DosExec(const char* program, const char* arguments)
                  "popl %%ebp\n\t"
                  "cld"
                  : "+a"(ax), "+b"(bx), "+d"(dx), "=@ccc"(carry)
-                 : : "ecx", "esi", "edi", "memory");
+                 :
+                 : "ecx", "esi", "edi", "memory");
     return carry ? (uint16_t)ax : 0;
 }
 

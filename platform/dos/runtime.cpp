@@ -28,18 +28,18 @@ ExitProcType ExitProc = nullptr;
 uint8_t      ExitCode = 0;
 
 extern "C" {
-uint32_t DosHeapStart;                // set by crt0.S before DosStart
-uint32_t DosHeapEnd;
+uint32_t         DosHeapStart;  // set by crt0.S before DosStart
+uint32_t         DosHeapEnd;
 volatile uint8_t DosBreakFlag;        // set by DosBreakHandler
-void DosDivideHandler();              // crt0.S: INT 0 entry
-void DosBreakHandler();               // crt0.S: INT 1Bh entry
+void             DosDivideHandler();  // crt0.S: INT 0 entry
+void             DosBreakHandler();   // crt0.S: INT 1Bh entry
 }
 
-static FarPtr   SavedDivideVector;    // INT 0 before start-up
-static FarPtr   SavedBreakVector;     // INT 1Bh before start-up
-static bool     VectorsHooked;        // both vectors are ours
-static uint8_t  StartVideoMode;       // BIOS mode byte at start-up
-static uint8_t  ErrorNumber;          // the run-time error being reported; 0 none
+static FarPtr  SavedDivideVector;  // INT 0 before start-up
+static FarPtr  SavedBreakVector;   // INT 1Bh before start-up
+static bool    VectorsHooked;      // both vectors are ours
+static uint8_t StartVideoMode;     // BIOS mode byte at start-up
+static uint8_t ErrorNumber;        // the run-time error being reported; 0 none
 
 static FarPtr HandlerPtr(void (*handler)())
 {
@@ -55,7 +55,7 @@ extern "C" [[noreturn]] void DosStart()
     SavedBreakVector = GetIntVec(0x1B);
     SetIntVec(0x00, HandlerPtr(DosDivideHandler));
     SetIntVec(0x1B, HandlerPtr(DosBreakHandler));
-    SetIntVec(0x23, HandlerPtr(DosBreakHandler));   // DOS puts INT 23h back itself at the end
+    SetIntVec(0x23, HandlerPtr(DosBreakHandler));  // DOS puts INT 23h back itself at the end
     VectorsHooked = true;
 
     for (const UnitInitProc* unit = ProgramUnits; *unit != nullptr; unit++)
@@ -82,10 +82,13 @@ extern "C" [[noreturn]] void DosStart()
         SetVideoMode(text);
     }
     if (ErrorNumber != 0) {
-        char line[24] = "Runtime error ";
-        char digits[4];
+        char    line[24] = "Runtime error ";
+        char    digits[4];
         uint8_t n = ErrorNumber, count = 0;
-        do { digits[count++] = (char)('0' + n % 10); n /= 10; } while (n != 0);
+        do {
+            digits[count++] = (char)('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
         char* at = line + 14;
         while (count != 0)
             *at++ = digits[--count];
@@ -131,7 +134,10 @@ extern "C" [[noreturn]] void DosDivideError()
 
 void DosRaiseBreak()
 {
-    asm volatile("int $0x1B" : : : "memory");
+    asm volatile("int $0x1B"
+                 :
+                 :
+                 : "memory");
 }
 
 FarPtr DosSavedVector(uint8_t number)

@@ -16,12 +16,12 @@
 #include "platform/dos/ports.h"
 
 enum {
-    HercIndexPort  = CrtcPortMono,      // 6845 register index
-    HercDataPort   = CrtcPortMono + 1,  // 6845 register data
-    HercModePort   = 0x3B8,  // display mode control
-    HercStatusPort = 0x3BA,  // bit 7: vertical retrace (Hercules only)
-    HercConfigPort = 0x3BF,  // bit 0: graphics allowed, bit 1: page 1 allowed
-    CgaIndexPort   = CrtcPortColor      // 6845 register index (data at +1)
+    HercIndexPort = CrtcPortMono,     // 6845 register index
+    HercDataPort = CrtcPortMono + 1,  // 6845 register data
+    HercModePort = 0x3B8,             // display mode control
+    HercStatusPort = 0x3BA,           // bit 7: vertical retrace (Hercules only)
+    HercConfigPort = 0x3BF,           // bit 0: graphics allowed, bit 1: page 1 allowed
+    CgaIndexPort = CrtcPortColor      // 6845 register index (data at +1)
 };
 
 static bool HerculesGraphics;  // SetHerculesGraphics(true) is in effect
@@ -45,19 +45,19 @@ void SetTextRows(uint8_t rows)
     if (rows != 25 && rows != 43 && rows != 50)
         return;
     IntRegs r = {};
-    r.AX = 0x1A00;                           // a VGA chooses its scan lines first; it keeps
-    CallInt10(&r);                           // the choice for later mode sets, so 25 rows set it back
+    r.AX = 0x1A00;  // a VGA chooses its scan lines first; it keeps
+    CallInt10(&r);  // the choice for later mode sets, so 25 rows set it back
     if (LowByte(r.AX) == 0x1A) {
         r = IntRegs{};
-        r.AX = rows == 43 ? 0x1201 : 0x1202; // 350 or 400 scan lines
+        r.AX = rows == 43 ? 0x1201 : 0x1202;  // 350 or 400 scan lines
         r.BX = 0x0030;
         CallInt10(&r);
         SetVideoMode(FarReadByte(BiosPtr(BiosVideoMode)));
     }
     if (rows == 25)
-        return;                              // the mode set's own font
+        return;  // the mode set's own font
     r = IntRegs{};
-    r.AX = 0x1112;                           // load the 8x8 font, rows follow from the scan lines
+    r.AX = 0x1112;  // load the 8x8 font, rows follow from the scan lines
     r.BX = 0x0000;
     CallInt10(&r);
 }
@@ -88,19 +88,20 @@ static bool HerculesStatusToggles()
 uint8_t DetectAdapter()
 {
     IntRegs r = {};
-    r.AX = 0x1A00;                  // VGA: read display combination
+    r.AX = 0x1A00;  // VGA: read display combination
     CallInt10(&r);
     if (LowByte(r.AX) == 0x1A) {
-        switch (LowByte(r.BX)) {    // active display
-        case 7: case 8: return AdapterVga;
+        switch (LowByte(r.BX)) {  // active display
+        case 7:
+        case 8: return AdapterVga;
         case 4: return AdapterEga;
         case 5: return AdapterEgaMono;
         case 2: return AdapterCga;
-        default: break;             // MDA or unknown: the hardware below decides
+        default: break;  // MDA or unknown: the hardware below decides
         }
     } else {
         r = IntRegs{};
-        r.AX = 0x1200;              // EGA: information (BL stays 10h without an EGA BIOS)
+        r.AX = 0x1200;  // EGA: information (BL stays 10h without an EGA BIOS)
         r.BX = 0x0010;
         CallInt10(&r);
         if (LowByte(r.BX) != 0x10) {
@@ -113,7 +114,7 @@ uint8_t DetectAdapter()
     if (mode == VideoModeMonoText) {
         if (CrtcPresent(HercIndexPort) && HerculesStatusToggles())
             return AdapterHercMono;
-        return AdapterNone;         // MDA: no graphics
+        return AdapterNone;  // MDA: no graphics
     }
     return CrtcPresent(CgaIndexPort) ? AdapterCga : AdapterNone;
 }
@@ -126,16 +127,16 @@ void SetHerculesGraphics(bool on)
     static const uint8_t graphicsCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
     if (!on) {
         if (HerculesGraphics)
-            SetVideoMode(VideoModeMonoText);   // the BIOS reprograms the 6845 and the mode port
+            SetVideoMode(VideoModeMonoText);  // the BIOS reprograms the 6845 and the mode port
         return;
     }
-    PortOutByte(HercConfigPort, 0x01);       // allow graphics, page 0 only
-    PortOutByte(HercModePort, 0x02);         // graphics, screen off while reprogramming
+    PortOutByte(HercConfigPort, 0x01);  // allow graphics, page 0 only
+    PortOutByte(HercModePort, 0x02);    // graphics, screen off while reprogramming
     for (uint8_t i = 0; i < 12; i++) {
         PortOutByte(HercIndexPort, i);
         PortOutByte(HercDataPort, graphicsCrtc[i]);
     }
     FarFillWord(MakeFarPtr(VideoSegmentMono, 0), 0, 0x4000);  // clear page 0 (32 KB)
-    PortOutByte(HercModePort, 0x0A);         // graphics, screen on, page 0
+    PortOutByte(HercModePort, 0x0A);                          // graphics, screen on, page 0
     HerculesGraphics = true;
 }

@@ -10,10 +10,10 @@
 
 int main()
 {
-    VpcInstallSignalHandlers();   // first: a signal from now on ends through the chain
+    VpcInstallSignalHandlers();  // first: a signal from now on ends through the chain
     VpcReadConfig();
     VpcBoot();
-    VpcRecordStart();             // a file that cannot be written stops it before the program runs
+    VpcRecordStart();  // a file that cannot be written stops it before the program runs
     VpcActiveFrontend = VpcFrontendFor(VpcCfg.Display);
     VpcActiveFrontend->Start();
     for (const UnitInitProc* unit = ProgramUnits; *unit; ++unit) (*unit)();

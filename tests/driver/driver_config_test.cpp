@@ -23,10 +23,10 @@ struct VectorCase {
 static void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.Name; }
 
 static const VectorCase VectorCases[] = {
-    { "Present", MouseKindPresent, VpcDriverSeg, VpcDriverEntry, true  },
-    { "Status",  MouseKindStatus,  VpcDriverSeg, VpcDriverEntry, true  },
-    { "Iret",    MouseKindIret,    VpcIretSeg,   VpcIretOffset,  false },
-    { "None",    MouseKindNone,    0,            0,              false },
+    {"Present", MouseKindPresent, VpcDriverSeg, VpcDriverEntry, true},
+    {"Status", MouseKindStatus, VpcDriverSeg, VpcDriverEntry, true},
+    {"Iret", MouseKindIret, VpcIretSeg, VpcIretOffset, false},
+    {"None", MouseKindNone, 0, 0, false},
 };
 
 class Vector : public Driver, public ::testing::WithParamInterface<VectorCase> {};
@@ -36,8 +36,8 @@ class Vector : public Driver, public ::testing::WithParamInterface<VectorCase> {
 TEST_P(Vector, BootSetsTheVector)
 {
     const VectorCase& c = GetParam();
-    MachineSetup setup;
-    setup.Mouse  = c.Mouse;
+    MachineSetup      setup;
+    setup.Mouse = c.Mouse;
     setup.Status = c.Mouse == MouseKindStatus ? 0 : 0xFFFF;
     Boot(setup);
     FarPtr v = GetIntVec(MouseInterrupt);
@@ -58,7 +58,7 @@ TEST_F(Driver, IretVectorLeavesEveryRegister)
     setup.Mouse = MouseKindIret;
     Boot(setup);
     VpcDriverLogStart(8);
-    const uint16_t functions[] = { 0x00, 0x03, 0x15 };
+    const uint16_t functions[] = {0x00, 0x03, 0x15};
     for (uint16_t f : functions) {
         MouseRegs r = Call(f, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555);
         EXPECT_EQ(f, r.AX) << "function " << f << ": expected AX unchanged";
@@ -101,7 +101,7 @@ TEST_F(Driver, VectorToAnIretSwallowsCalls)
 TEST_F(Driver, StatusZeroStillAnswersTheRest)
 {
     MachineSetup setup;
-    setup.Mouse  = MouseKindStatus;
+    setup.Mouse = MouseKindStatus;
     setup.Status = 0;
     Boot(setup);
     MouseRegs r = Reset();
@@ -115,7 +115,7 @@ TEST_F(Driver, StatusZeroStillAnswersTheRest)
 TEST_F(Driver, StatusNAnswersN)
 {
     MachineSetup setup;
-    setup.Mouse  = MouseKindStatus;
+    setup.Mouse = MouseKindStatus;
     setup.Status = 0x1234;
     Boot(setup);
     EXPECT_EQ(0x1234, Reset().AX);
@@ -123,7 +123,7 @@ TEST_F(Driver, StatusNAnswersN)
 
 TEST_F(Driver, UnknownFunctionChangesNothing)
 {
-    const uint16_t functions[] = { 0x0B, 0x0C, 0x14, 0x18, 0x24, 0xFFFF };
+    const uint16_t functions[] = {0x0B, 0x0C, 0x14, 0x18, 0x24, 0xFFFF};
     for (uint16_t f : functions) {
         MouseRegs r = Call(f, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555);
         EXPECT_EQ(f, r.AX) << "function " << std::hex << f << ": expected AX unchanged";
@@ -138,20 +138,20 @@ TEST_F(Driver, UnknownFunctionChangesNothing)
 // [SECTION] Buttons
 struct ButtonCase {
     const char* Name;
-    uint8_t     Buttons;       // VPC_BUTTONS
-    uint8_t     Pressed[3];    // 1: press that button (left, right, middle)
-    uint16_t    Mask;          // what 03h reports
+    uint8_t     Buttons;     // VPC_BUTTONS
+    uint8_t     Pressed[3];  // 1: press that button (left, right, middle)
+    uint16_t    Mask;        // what 03h reports
 };
 
 static void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.Name; }
 
 static const ButtonCase ButtonCases[] = {
-    { "Left",          2, { 1, 0, 0 }, 1 },
-    { "Right",         2, { 0, 1, 0 }, 2 },
-    { "BothOfTwo",     2, { 1, 1, 0 }, 3 },
-    { "MiddleOfTwo",   2, { 0, 0, 1 }, 0 },
-    { "MiddleOfThree", 3, { 0, 0, 1 }, 4 },
-    { "AllThree",      3, { 1, 1, 1 }, 7 },
+    {"Left", 2, {1, 0, 0}, 1},
+    {"Right", 2, {0, 1, 0}, 2},
+    {"BothOfTwo", 2, {1, 1, 0}, 3},
+    {"MiddleOfTwo", 2, {0, 0, 1}, 0},
+    {"MiddleOfThree", 3, {0, 0, 1}, 4},
+    {"AllThree", 3, {1, 1, 1}, 7},
 };
 
 class Buttons : public Driver, public ::testing::WithParamInterface<ButtonCase> {};
@@ -159,7 +159,7 @@ class Buttons : public Driver, public ::testing::WithParamInterface<ButtonCase> 
 TEST_P(Buttons, StateShowsHeld)
 {
     const ButtonCase& c = GetParam();
-    MachineSetup setup;
+    MachineSetup      setup;
     setup.Buttons = c.Buttons;
     Boot(setup);
     EXPECT_EQ(c.Buttons, Reset().BX) << "expected reset to answer the button count";

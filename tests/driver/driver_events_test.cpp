@@ -38,8 +38,8 @@ TEST_F(Driver, CountsAndPlaceSinceLastAsk)
 TEST_F(Driver, OnlyAChangeOfAButtonCounts)
 {
     VpcPointerButton(0, true);
-    VpcPointerButton(0, true);    // held already
-    VpcPointerButton(1, false);   // up already
+    VpcPointerButton(0, true);   // held already
+    VpcPointerButton(1, false);  // up already
     EXPECT_EQ(1, Presses(0).BX);
     EXPECT_EQ(0, Releases(1).BX);
 }
@@ -60,7 +60,7 @@ TEST_F(Driver, ResetRestartsCountsKeepsHeld)
 
 TEST_F(Driver, AMissingButtonCountsNothing)
 {
-    VpcPointerButton(2, true);    // no middle button on two
+    VpcPointerButton(2, true);  // no middle button on two
     VpcPointerButton(0, true);
     for (uint16_t button : {2, 7, 0x8000}) {
         MouseRegs p = Presses(button);

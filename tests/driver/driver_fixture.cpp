@@ -6,13 +6,13 @@
 void Driver::Boot(const MachineSetup& setup)
 {
     VpcCfg = VpcDefaultConfig;
-    VpcCfg.Adapter     = setup.Adapter;
-    VpcCfg.TextMode    = setup.TextMode;
-    VpcCfg.Mouse       = setup.Mouse;
+    VpcCfg.Adapter = setup.Adapter;
+    VpcCfg.TextMode = setup.TextMode;
+    VpcCfg.Mouse = setup.Mouse;
     VpcCfg.ResetStatus = setup.Status;
-    VpcCfg.Buttons     = setup.Buttons;
-    VpcCfg.Wheel       = setup.Wheel;
-    VpcCfg.HeapSize    = 32768;
+    VpcCfg.Buttons = setup.Buttons;
+    VpcCfg.Wheel = setup.Wheel;
+    VpcCfg.HeapSize = 32768;
     VpcBoot();
 }
 
@@ -25,7 +25,7 @@ void Driver::SetBiosMode(uint8_t mode, uint8_t rows)
 
 MouseRegs Driver::Call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t si, uint16_t di, void* buffer)
 {
-    MouseRegs r = { ax, bx, cx, dx, si, di };
+    MouseRegs r = {ax, bx, cx, dx, si, di};
     CallMouseDriver(&r, buffer);
     return r;
 }

@@ -32,18 +32,18 @@ static void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.Name; }
 // The centre is (max + 1) / 2 rounded down to the mode's granularity; the
 // far corner clamps to the limits themselves, on the grain or not.
 static const ResetCase ResetCases[] = {
-    { "Text40x25",  AdapterVga,      0x01, 25, 639, 199, 320,  96, false },
-    { "Text80x25",  AdapterVga,      0x03, 25, 639, 199, 320,  96, false },
-    { "Text80x43",  AdapterVga,      0x03, 43, 639, 343, 320, 168, false },
-    { "Text80x50",  AdapterVga,      0x03, 50, 639, 399, 320, 200, false },
-    { "Mono",       AdapterHercMono, 0x07, 25, 639, 199, 320,  96, false },
-    { "Cga640",     AdapterVga,      0x06, 25, 639, 199, 320, 100, true  },
-    { "Ega320",     AdapterVga,      0x0D, 25, 639, 199, 320, 100, true  },
-    { "Ega640x350", AdapterVga,      0x10, 25, 639, 349, 320, 175, true  },
-    { "Vga640x480", AdapterVga,      0x12, 30, 639, 479, 320, 240, true  },
-    { "Vga256",     AdapterVga,      0x13, 25, 639, 199, 320, 100, true  },
-    { "Herc0",      AdapterHercMono, 0x06, 25, 719, 347, 360, 174, true  },
-    { "Herc1",      AdapterHercMono, 0x05, 25, 719, 347, 360, 174, true  },
+    {"Text40x25", AdapterVga, 0x01, 25, 639, 199, 320, 96, false},
+    {"Text80x25", AdapterVga, 0x03, 25, 639, 199, 320, 96, false},
+    {"Text80x43", AdapterVga, 0x03, 43, 639, 343, 320, 168, false},
+    {"Text80x50", AdapterVga, 0x03, 50, 639, 399, 320, 200, false},
+    {"Mono", AdapterHercMono, 0x07, 25, 639, 199, 320, 96, false},
+    {"Cga640", AdapterVga, 0x06, 25, 639, 199, 320, 100, true},
+    {"Ega320", AdapterVga, 0x0D, 25, 639, 199, 320, 100, true},
+    {"Ega640x350", AdapterVga, 0x10, 25, 639, 349, 320, 175, true},
+    {"Vga640x480", AdapterVga, 0x12, 30, 639, 479, 320, 240, true},
+    {"Vga256", AdapterVga, 0x13, 25, 639, 199, 320, 100, true},
+    {"Herc0", AdapterHercMono, 0x06, 25, 719, 347, 360, 174, true},
+    {"Herc1", AdapterHercMono, 0x05, 25, 719, 347, 360, 174, true},
 };
 
 class ModeReset : public Driver, public ::testing::WithParamInterface<ResetCase> {};
@@ -51,13 +51,13 @@ class ModeReset : public Driver, public ::testing::WithParamInterface<ResetCase>
 TEST_P(ModeReset, CentresAndHides)
 {
     const ResetCase& c = GetParam();
-    MachineSetup setup;
-    setup.Adapter  = c.Adapter;
+    MachineSetup     setup;
+    setup.Adapter = c.Adapter;
     setup.TextMode = c.Adapter == AdapterHercMono ? 7 : 3;
     Boot(setup);
     SetBiosMode(c.Mode, c.Rows);
 
-    Show();          // a reset must hide even a shown cursor
+    Show();  // a reset must hide even a shown cursor
     MoveTo(4, 4);
     MouseRegs r = Reset();
     EXPECT_EQ(0xFFFF, r.AX) << "expected status FFFFh, got " << std::hex << r.AX;
@@ -135,19 +135,19 @@ struct GrainCase {
 static void PrintTo(const GrainCase& c, std::ostream* os) { *os << c.Name; }
 
 static const GrainCase GrainCases[] = {
-    { "Text80Cell",  AdapterVga,      0x03,  13,  21,  8,  16 },
-    { "Text80Last",  AdapterVga,      0x03, 639, 199, 632, 192 },
-    { "Text80Exact", AdapterVga,      0x03, 320,  96, 320,  96 },
-    { "Text40Cell",  AdapterVga,      0x01,  31,   9,  16,   8 },
-    { "Text40Last",  AdapterVga,      0x01, 639, 199, 624, 192 },
-    { "Text40XIs16", AdapterVga,      0x01,   8,   8,   0,   8 },
-    { "Mode4",       AdapterVga,      0x04, 101,  57, 100,  57 },
-    { "Mode5",       AdapterVga,      0x05, 639,  57, 638,  57 },
-    { "Mode0D",      AdapterVga,      0x0D, 101,  57, 100,  57 },
-    { "Mode13",      AdapterVga,      0x13, 639, 199, 638, 199 },
-    { "Mode06",      AdapterVga,      0x06, 101,  57, 101,  57 },
-    { "Mode12",      AdapterVga,      0x12, 101, 477, 101, 477 },
-    { "Herc1",       AdapterHercMono, 0x05, 101,  57, 101,  57 },
+    {"Text80Cell", AdapterVga, 0x03, 13, 21, 8, 16},
+    {"Text80Last", AdapterVga, 0x03, 639, 199, 632, 192},
+    {"Text80Exact", AdapterVga, 0x03, 320, 96, 320, 96},
+    {"Text40Cell", AdapterVga, 0x01, 31, 9, 16, 8},
+    {"Text40Last", AdapterVga, 0x01, 639, 199, 624, 192},
+    {"Text40XIs16", AdapterVga, 0x01, 8, 8, 0, 8},
+    {"Mode4", AdapterVga, 0x04, 101, 57, 100, 57},
+    {"Mode5", AdapterVga, 0x05, 639, 57, 638, 57},
+    {"Mode0D", AdapterVga, 0x0D, 101, 57, 100, 57},
+    {"Mode13", AdapterVga, 0x13, 639, 199, 638, 199},
+    {"Mode06", AdapterVga, 0x06, 101, 57, 101, 57},
+    {"Mode12", AdapterVga, 0x12, 101, 477, 101, 477},
+    {"Herc1", AdapterHercMono, 0x05, 101, 57, 101, 57},
 };
 
 class Grain : public Driver, public ::testing::WithParamInterface<GrainCase> {};
@@ -155,8 +155,8 @@ class Grain : public Driver, public ::testing::WithParamInterface<GrainCase> {};
 TEST_P(Grain, RoundsPosAndMotion)
 {
     const GrainCase& c = GetParam();
-    MachineSetup setup;
-    setup.Adapter  = c.Adapter;
+    MachineSetup     setup;
+    setup.Adapter = c.Adapter;
     setup.TextMode = c.Adapter == AdapterHercMono ? 7 : 3;
     Boot(setup);
     SetBiosMode(c.Mode);
@@ -179,23 +179,23 @@ INSTANTIATE_TEST_SUITE_P(, Grain, ::testing::ValuesIn(GrainCases),
 struct ClampCase {
     const char* Name;
     uint8_t     Mode;
-    uint16_t    CX, DX;       // the words passed to 04h
+    uint16_t    CX, DX;  // the words passed to 04h
     int16_t     OutX, OutY;
 };
 
 static void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.Name; }
 
 static const ClampCase ClampCases[] = {
-    { "Inside",          0x12, 100,    200,    100, 200 },
-    { "Negative",        0x12, 0xFFFB, 0xFFFF,   0,   0 },  // -5, -1
-    { "Beyond",          0x12, 700,    500,    639, 479 },
-    { "SignedExtremes",  0x12, 0x8000, 0x7FFF,   0, 479 },  // -32768 is below, not above
-    { "HighWordIsBelow", 0x12, 0xFFFF, 0x8001,   0,   0 },
-    { "TextNegative",    0x03, 0xFFFB, 0xFFFD,   0,   0 },
-    { "TextBeyond",      0x03, 700,    250,    639, 199 },  // rounded (696, 248), then clamped to the limits
-    { "Text40Beyond",    0x01, 700,    250,    639, 199 },
-    { "TextLast",        0x03, 639,    199,    632, 192 },  // inside the limits: rounded only
-    { "Text40Below",     0x01, 0xFFF1, 0xFFF9,   0,   0 },  // -15, -7: rounded to -16, -8, then clamped
+    {"Inside", 0x12, 100, 200, 100, 200},
+    {"Negative", 0x12, 0xFFFB, 0xFFFF, 0, 0},  // -5, -1
+    {"Beyond", 0x12, 700, 500, 639, 479},
+    {"SignedExtremes", 0x12, 0x8000, 0x7FFF, 0, 479},  // -32768 is below, not above
+    {"HighWordIsBelow", 0x12, 0xFFFF, 0x8001, 0, 0},
+    {"TextNegative", 0x03, 0xFFFB, 0xFFFD, 0, 0},
+    {"TextBeyond", 0x03, 700, 250, 639, 199},  // rounded (696, 248), then clamped to the limits
+    {"Text40Beyond", 0x01, 700, 250, 639, 199},
+    {"TextLast", 0x03, 639, 199, 632, 192},       // inside the limits: rounded only
+    {"Text40Below", 0x01, 0xFFF1, 0xFFF9, 0, 0},  // -15, -7: rounded to -16, -8, then clamped
 };
 
 class SetPos : public Driver, public ::testing::WithParamInterface<ClampCase> {};
@@ -229,22 +229,22 @@ TEST_F(Driver, MotionIsClampedToTheLimits)
 struct LimitsCase {
     const char* Name;
     uint8_t     Mode;
-    int16_t     CX, DX;          // 07h and 08h both get these
-    int16_t     Least, Greatest; // the limits the driver keeps, as the pointer reaches them
-    int16_t     AtOnce;          // where the pointer at (0, 0) is moved by the new limits
+    int16_t     CX, DX;           // 07h and 08h both get these
+    int16_t     Least, Greatest;  // the limits the driver keeps, as the pointer reaches them
+    int16_t     AtOnce;           // where the pointer at (0, 0) is moved by the new limits
 };
 
 static void PrintTo(const LimitsCase& c, std::ostream* os) { *os << c.Name; }
 
 static const LimitsCase LimitsCases[] = {
-    { "InOrder",        0x12, 100, 300, 100, 300, 100 },
-    { "Swapped",        0x12, 300, 100, 100, 300, 100 },
-    { "SwappedNegative",0x12,  10, -20, -20,  10,   0 },
-    { "Equal",          0x12,  77,  77,  77,  77,  77 },
+    {"InOrder", 0x12, 100, 300, 100, 300, 100},
+    {"Swapped", 0x12, 300, 100, 100, 300, 100},
+    {"SwappedNegative", 0x12, 10, -20, -20, 10, 0},
+    {"Equal", 0x12, 77, 77, 77, 77, 77},
     // Text: a limit off the 8-unit grain is reached itself; values inside
     // stay on the grain.
-    { "TextOffGrain",   0x03, 300,   3,   3, 300,   3 },
-    { "TextOnGrain",    0x03,  16, 304,  16, 304,  16 },
+    {"TextOffGrain", 0x03, 300, 3, 3, 300, 3},
+    {"TextOnGrain", 0x03, 16, 304, 16, 304, 16},
 };
 
 class Limits : public Driver, public ::testing::WithParamInterface<LimitsCase> {};
@@ -277,31 +277,31 @@ INSTANTIATE_TEST_SUITE_P(, Limits, ::testing::ValuesIn(LimitsCases),
 struct OffGridCase {
     const char* Name;
     uint8_t     Mode;
-    bool        AcrossNotDown;   // the limits and the value are X (07h), else Y (08h)
-    int16_t     Least, Greatest; // the limits set
-    int16_t     In, Out;         // the value placed, and where the pointer ends
+    bool        AcrossNotDown;    // the limits and the value are X (07h), else Y (08h)
+    int16_t     Least, Greatest;  // the limits set
+    int16_t     In, Out;          // the value placed, and where the pointer ends
 };
 
 static void PrintTo(const OffGridCase& c, std::ostream* os) { *os << c.Name; }
 
 static const OffGridCase OffGridCases[] = {
-    { "TextMinOut",    0x03, false, 20, 180,   0,  20 },
-    { "TextMinRounds", 0x03, false, 20, 180,  23,  20 },  // 16, then 20
-    { "TextOnGrain",   0x03, false, 20, 180,  31,  24 },
-    { "TextMaxIn",     0x03, false, 20, 180, 183, 176 },
-    { "TextMaxOut",    0x03, false, 20, 180, 190, 180 },  // 184, then 180
-    { "TextXMin",      0x03, true,   3, 301,   5,   3 },
-    { "TextXMax",      0x03, true,   3, 301, 640, 301 },
-    { "Text40Min",     0x01, true,  20, 300,  31,  20 },
-    { "Text40OnGrain", 0x01, true,  20, 300,  47,  32 },
-    { "Text40MaxIn",   0x01, true,  20, 300, 303, 288 },
-    { "Text40MaxOut",  0x01, true,  20, 300, 310, 300 },  // 304, then 300
-    { "Mode13Min",     0x13, true, 101, 301, 101, 101 },  // 100, then 101
-    { "Mode13In",      0x13, true, 101, 301, 103, 102 },
-    { "Mode13Max",     0x13, true, 101, 301, 301, 300 },
-    { "Mode13Out",     0x13, true, 101, 301, 400, 301 },
-    { "NoGrainIn",     0x03, true,   3,   5,   4,   3 },  // 0, then 3
-    { "NoGrainOut",    0x03, true,   3,   5, 100,   5 },
+    {"TextMinOut", 0x03, false, 20, 180, 0, 20},
+    {"TextMinRounds", 0x03, false, 20, 180, 23, 20},  // 16, then 20
+    {"TextOnGrain", 0x03, false, 20, 180, 31, 24},
+    {"TextMaxIn", 0x03, false, 20, 180, 183, 176},
+    {"TextMaxOut", 0x03, false, 20, 180, 190, 180},  // 184, then 180
+    {"TextXMin", 0x03, true, 3, 301, 5, 3},
+    {"TextXMax", 0x03, true, 3, 301, 640, 301},
+    {"Text40Min", 0x01, true, 20, 300, 31, 20},
+    {"Text40OnGrain", 0x01, true, 20, 300, 47, 32},
+    {"Text40MaxIn", 0x01, true, 20, 300, 303, 288},
+    {"Text40MaxOut", 0x01, true, 20, 300, 310, 300},  // 304, then 300
+    {"Mode13Min", 0x13, true, 101, 301, 101, 101},    // 100, then 101
+    {"Mode13In", 0x13, true, 101, 301, 103, 102},
+    {"Mode13Max", 0x13, true, 101, 301, 301, 300},
+    {"Mode13Out", 0x13, true, 101, 301, 400, 301},
+    {"NoGrainIn", 0x03, true, 3, 5, 4, 3},  // 0, then 3
+    {"NoGrainOut", 0x03, true, 3, 5, 100, 5},
 };
 
 class OffGrid : public Driver, public ::testing::WithParamInterface<OffGridCase> {};
@@ -492,11 +492,11 @@ struct PlaceCase {
 static void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.Name; }
 
 static const PlaceCase PlaceCases[] = {
-    { "Text80",  0x03, 632, 192, 79, 24,   0,   0 },
-    { "Text40",  0x01, 624, 192, 39, 24,   0,   0 },
-    { "Mode13",  0x13, 638, 199,  0,  0, 319, 199 },
-    { "Mode04",  0x04, 100,  50,  0,  0,  50,  50 },
-    { "Mode12",  0x12, 639, 479,  0,  0, 639, 479 },
+    {"Text80", 0x03, 632, 192, 79, 24, 0, 0},
+    {"Text40", 0x01, 624, 192, 39, 24, 0, 0},
+    {"Mode13", 0x13, 638, 199, 0, 0, 319, 199},
+    {"Mode04", 0x04, 100, 50, 0, 0, 50, 50},
+    {"Mode12", 0x12, 639, 479, 0, 0, 639, 479},
 };
 
 class CursorState : public Driver, public ::testing::WithParamInterface<PlaceCase> {};

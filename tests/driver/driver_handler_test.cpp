@@ -9,11 +9,11 @@
 
 // What two host routines were called with, in order.
 static std::vector<MouseRegs> CallsA, CallsB;
-static void RoutineA(MouseRegs* r) { CallsA.push_back(*r); }
-static void RoutineB(MouseRegs* r) { CallsB.push_back(*r); }
+static void                   RoutineA(MouseRegs* r) { CallsA.push_back(*r); }
+static void                   RoutineB(MouseRegs* r) { CallsB.push_back(*r); }
 
 class Handler : public Driver {
-protected:
+  protected:
     void SetUp() override
     {
         Driver::SetUp();
@@ -23,8 +23,8 @@ protected:
     // 0Ch or 14h with ES:DX = routine; ES:DX and CX come back in *answer.
     static MouseRegs SetHandler(uint16_t function, FarPtr routine, uint16_t mask, FarPtr* answer = nullptr)
     {
-        MouseRegs r = { function, 0, mask, routine.Offset, 0, 0 };
-        uint16_t es = routine.Segment;
+        MouseRegs r = {function, 0, mask, routine.Offset, 0, 0};
+        uint16_t  es = routine.Segment;
         CallMouseDriverEs(&r, &es);
         if (answer) *answer = MakeFarPtr(es, r.DX);
         return r;
@@ -39,19 +39,19 @@ TEST_F(Handler, EachEventPassesItsRegisters)
     SetHandler(0x0C, A(), 0x7F);
     struct Step {
         const char* What;
-        int         Kind;      // 0 move to (X, Y), 1 press button X, 2 release button X
+        int         Kind;  // 0 move to (X, Y), 1 press button X, 2 release button X
         int16_t     X, Y;
         MouseRegs   Expected;  // AX condition, BX buttons, CX, DX place, SI, DI mickeys
     };
     const Step steps[] = {
-        { "move",               0, 100, 50, { 0x01, 0, 96, 48, IntToWord(-220), IntToWord(-92) } },
-        { "left down",          1, 0, 0,    { 0x02, 1, 96, 48, IntToWord(-220), IntToWord(-92) } },
-        { "move with it held",  0, 104, 50, { 0x01, 1, 104, 48, IntToWord(-216), IntToWord(-92) } },
-        { "right down",         1, 1, 0,    { 0x08, 3, 104, 48, IntToWord(-216), IntToWord(-92) } },
-        { "left up",            2, 0, 0,    { 0x04, 2, 104, 48, IntToWord(-216), IntToWord(-92) } },
-        { "right up",           2, 1, 0,    { 0x10, 0, 104, 48, IntToWord(-216), IntToWord(-92) } },
-        { "a move within a cell", 0, 105, 51, { 0x01, 0, 104, 48, IntToWord(-215), IntToWord(-90) } },
-        { "a move past the limit", 0, 900, 51, { 0x01, 0, 639, 48, 580, IntToWord(-90) } },
+        {"move", 0, 100, 50, {0x01, 0, 96, 48, IntToWord(-220), IntToWord(-92)}},
+        {"left down", 1, 0, 0, {0x02, 1, 96, 48, IntToWord(-220), IntToWord(-92)}},
+        {"move with it held", 0, 104, 50, {0x01, 1, 104, 48, IntToWord(-216), IntToWord(-92)}},
+        {"right down", 1, 1, 0, {0x08, 3, 104, 48, IntToWord(-216), IntToWord(-92)}},
+        {"left up", 2, 0, 0, {0x04, 2, 104, 48, IntToWord(-216), IntToWord(-92)}},
+        {"right up", 2, 1, 0, {0x10, 0, 104, 48, IntToWord(-216), IntToWord(-92)}},
+        {"a move within a cell", 0, 105, 51, {0x01, 0, 104, 48, IntToWord(-215), IntToWord(-90)}},
+        {"a move past the limit", 0, 900, 51, {0x01, 0, 639, 48, 580, IntToWord(-90)}},
     };
     for (const Step& s : steps) {
         size_t before = CallsA.size();
@@ -75,12 +75,15 @@ TEST_F(Handler, EachEventPassesItsRegisters)
 
 TEST_F(Handler, TheMaskChoosesTheEvents)
 {
-    struct Case { uint16_t Mask; std::vector<uint16_t> Conditions; };
+    struct Case {
+        uint16_t              Mask;
+        std::vector<uint16_t> Conditions;
+    };
     const Case cases[] = {
-        { 0x00, {} },
-        { 0x01, { 0x01, 0x01 } },
-        { 0x02 | 0x10, { 0x02, 0x10 } },
-        { 0x1E, { 0x02, 0x08, 0x04, 0x10 } },
+        {0x00, {}},
+        {0x01, {0x01, 0x01}},
+        {0x02 | 0x10, {0x02, 0x10}},
+        {0x1E, {0x02, 0x08, 0x04, 0x10}},
     };
     for (const Case& c : cases) {
         Boot(MachineSetup());
@@ -101,7 +104,7 @@ TEST_F(Handler, TheMaskChoosesTheEvents)
 TEST_F(Handler, SwapReturnsOldAndCallsNew)
 {
     SetHandler(0x0C, A(), 0x1F);
-    FarPtr before;
+    FarPtr    before;
     MouseRegs r = SetHandler(0x14, B(), 0x03, &before);
     EXPECT_EQ(0x1F, r.CX) << "expected the mask before in CX";
     EXPECT_EQ(A().Segment, before.Segment) << "expected the routine before in ES:DX";
@@ -114,7 +117,7 @@ TEST_F(Handler, SwapReturnsOldAndCallsNew)
     r = SetHandler(0x14, before, r.CX, &before);  // put back, as a program does at its end
     EXPECT_EQ(0x03, r.CX);
     EXPECT_EQ(B().Offset, before.Offset);
-    FarPtr now;
+    FarPtr   now;
     uint16_t mask;
     VpcDriverEventHandler(&now, &mask);
     EXPECT_EQ(A().Offset, now.Offset) << "expected the first handler back";
@@ -123,7 +126,7 @@ TEST_F(Handler, SwapReturnsOldAndCallsNew)
 
 TEST_F(Handler, ResetAndBootLeaveNoHandler)
 {
-    FarPtr now;
+    FarPtr   now;
     uint16_t mask;
     VpcDriverEventHandler(&now, &mask);
     EXPECT_TRUE(FarIsNull(now) && mask == 0) << "expected no handler after boot, got mask " << mask;
@@ -135,7 +138,7 @@ TEST_F(Handler, ResetAndBootLeaveNoHandler)
     VpcPointerMoveTo(16, 16);
     VpcPointerButton(0, true);
     EXPECT_EQ(0u, CallsA.size()) << "expected no call after 00h";
-    FarPtr before;
+    FarPtr    before;
     MouseRegs r = SetHandler(0x14, A(), 0x01, &before);
     EXPECT_TRUE(FarIsNull(before) && r.CX == 0) << "expected 14h after 00h to give no handler, got mask " << r.CX;
 }
@@ -147,8 +150,11 @@ TEST_F(Handler, WheelStepsComeOnceItIsOn)
     EXPECT_EQ(0u, CallsA.size()) << "expected no wheel event before 11h";
     Call(0x11);
     VpcPointerButton(0, true);
-    struct Case { int16_t Steps; uint16_t Bx; };
-    const Case cases[] = { { 3, 0x0301 }, { -2, 0xFE01 }, { -200, 0x8001 }, { 300, 0x7F01 } };
+    struct Case {
+        int16_t  Steps;
+        uint16_t Bx;
+    };
+    const Case cases[] = {{3, 0x0301}, {-2, 0xFE01}, {-200, 0x8001}, {300, 0x7F01}};
     for (const Case& c : cases) {
         CallsA.clear();
         VpcPointerWheel(c.Steps);

@@ -47,7 +47,7 @@ const UnitInitProc ProgramUnits[] = {ProbeUnit, nullptr};
 void ProgramBody()
 {
     const char* path = std::getenv("PROBE_LOG");
-    std::FILE* log = path ? std::fopen(path, "w") : nullptr;
+    std::FILE*  log = path ? std::fopen(path, "w") : nullptr;
     if (!log) {
         std::fprintf(stderr, "frontend_probe: PROBE_LOG must name a file to write\n");
         Halt(2);
@@ -55,20 +55,20 @@ void ProgramBody()
     if (const char* mode = std::getenv("PROBE_MODE")) {
         if (std::strcmp(mode, "herc") == 0) {
             SetHerculesGraphics(true);
-            FarWriteByte(BiosPtr(BiosVideoMode), 6);   // as SetHercules(0) does: the driver sees page 0 graphics
+            FarWriteByte(BiosPtr(BiosVideoMode), 6);  // as SetHercules(0) does: the driver sees page 0 graphics
         } else {
             SetVideoMode((uint8_t)std::strtoul(mode, nullptr, 16));
         }
     }
     MouseRegs regs = {};
-    CallMouseDriver(&regs, nullptr);   // reset: the limits of the mode
+    CallMouseDriver(&regs, nullptr);  // reset: the limits of the mode
     regs = {};
-    regs.AX = 0x11;                    // the wheel: its steps come in BH of 03h
+    regs.AX = 0x11;  // the wheel: its steps come in BH of 03h
     CallMouseDriver(&regs, nullptr);
     bool mouseOnly = std::getenv("PROBE_MOUSE_ONLY") != nullptr;
     if (mouseOnly) {
         regs = {};
-        regs.AX = 1;                   // show the driver's cursor
+        regs.AX = 1;  // show the driver's cursor
         CallMouseDriver(&regs, nullptr);
     }
     std::fprintf(log, "ready\n");

@@ -62,7 +62,7 @@ Patch Around(int x, int y, int width, int height, int windowWidth, int windowHei
 
 void MoveTo(Display* display, Window window, int x, int y)
 {
-    int rootX, rootY;
+    int    rootX, rootY;
     Window child;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
@@ -82,7 +82,7 @@ double TimeToChange(Display* display, Window window, const Patch& r, const std::
 {
     for (;;) {
         std::string now = Grab(display, window, r);
-        double at = NowMs();
+        double      at = NowMs();
         if (!now.empty() && now != before) return at - start;
         if (at - start >= 1000) return 1000;
         usleep(100);
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: input_latency WINDOW pointer|key TRIALS\n");
         return 2;
     }
-    char* end = nullptr;
+    char*         end = nullptr;
     unsigned long window = std::strtoul(argv[1], &end, 0);
     if (!*argv[1] || *end || window == 0) {
         std::fprintf(stderr, "input_latency: '%s' is not a window id\n", argv[1]);
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "input_latency: TRIALS must be a number from 1 to 10000, not '%s'\n", argv[3]);
         return 2;
     }
-    bool pointer = std::strcmp(argv[2], "pointer") == 0;
+    bool     pointer = std::strcmp(argv[2], "pointer") == 0;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "input_latency: cannot open the display\n");
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     const int places[2][2] = {{200, 150}, {400, 300}};
     MoveTo(display, (Window)window, places[0][0], places[0][1]);
     std::vector<double> times;
-    int missed = 0;
+    int                 missed = 0;
     for (int trial = 0; trial < trials; ++trial) {
         usleep(300000);
         Patch r;

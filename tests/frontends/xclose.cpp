@@ -11,7 +11,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: xclose WINDOW-ID\n");
         return 2;
     }
-    char* end = nullptr;
+    char*         end = nullptr;
     unsigned long id = std::strtoul(argv[1], &end, 0);
     if (!end || *end || id == 0) {
         std::fprintf(stderr, "xclose: '%s' is not a window id\n", argv[1]);

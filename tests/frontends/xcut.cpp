@@ -24,11 +24,11 @@ struct Link {
 
 static int Listen(int* port)
 {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int         fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;   // any free port
+    address.sin_port = 0;  // any free port
     socklen_t length = sizeof address;
     if (fd < 0 || bind(fd, (sockaddr*)&address, sizeof address) != 0 || listen(fd, MostConnections) != 0 ||
         getsockname(fd, (sockaddr*)&address, &length) != 0)
@@ -39,7 +39,7 @@ static int Listen(int* port)
 
 static int ConnectTo(int port)
 {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int         fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -55,8 +55,8 @@ static int ConnectTo(int port)
 // when from has closed or either end failed.
 static long Relay(int from, int to, long most)
 {
-    char buffer[65536];
-    long want = most < (long)sizeof buffer ? most : (long)sizeof buffer;
+    char    buffer[65536];
+    long    want = most < (long)sizeof buffer ? most : (long)sizeof buffer;
     ssize_t n = read(from, buffer, (size_t)want);
     if (n <= 0) return -1;
     for (ssize_t done = 0; done < n;) {
@@ -70,9 +70,9 @@ static long Relay(int from, int to, long most)
 int main(int argc, char** argv)
 {
     char* end = nullptr;
-    long display = argc == 3 ? std::strtol(argv[1], &end, 10) : -1;
-    bool goodDisplay = end && !*end && display >= 0 && display < 59535;
-    long cut = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
+    long  display = argc == 3 ? std::strtol(argv[1], &end, 10) : -1;
+    bool  goodDisplay = end && !*end && display >= 0 && display < 59535;
+    long  cut = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
     if (argc != 3 || !goodDisplay || !end || *end || cut < 0) {
         std::fprintf(stderr, "usage: xcut DISPLAY BYTES (a display number, a count of bytes)\n");
         return 2;
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     std::vector<Link> links;
-    long sent = 0;   // bytes the clients have sent
+    long              sent = 0;  // bytes the clients have sent
     while (sent < cut) {
         std::vector<pollfd> watched = {{listener, POLLIN, 0}};
         for (const Link& link : links) {
@@ -101,15 +101,15 @@ int main(int argc, char** argv)
             if (server >= 0) links.push_back({client, server});
             else if (client >= 0) close(client);
         }
-        size_t watchedLinks = (watched.size() - 1) / 2;   // not one accepted just now
+        size_t watchedLinks = (watched.size() - 1) / 2;  // not one accepted just now
         for (size_t i = 0; i < watchedLinks; ++i) {
             const pollfd& fromClient = watched[1 + 2 * i];
             const pollfd& fromServer = watched[2 + 2 * i];
-            long n = 0;
+            long          n = 0;
             if (fromClient.revents) n = Relay(links[i].Client, links[i].Server, cut - sent);
             if (n > 0) sent += n;
             if (n >= 0 && fromServer.revents) n = Relay(links[i].Server, links[i].Client, 1L << 30);
-            if (n < 0) {   // one end closed: the connection ends, as the server would end it
+            if (n < 0) {  // one end closed: the connection ends, as the server would end it
                 close(links[i].Client);
                 close(links[i].Server);
                 links[i].Client = links[i].Server = -1;

@@ -39,7 +39,7 @@ TEST_F(Draw, RectangleTakesCornersInAnyOrder)
     EXPECT_PICTURE(expected, Snap(10, 10, 7, 6));
     ClearScreen();
     Rectangle(11, 11, 11, 11);
-    EXPECT_PICTURE(Picture({ "...", ".4.", "..." }), Snap(10, 10, 3, 3));
+    EXPECT_PICTURE(Picture({"...", ".4.", "..."}), Snap(10, 10, 3, 3));
 }
 
 TEST_F(Draw, BarFillsInStyleWithoutOutline)
@@ -47,7 +47,7 @@ TEST_F(Draw, BarFillsInStyleWithoutOutline)
     SetColor(15);
     SetFillStyle(SolidFill, 3);
     Bar(13, 12, 11, 11);
-    EXPECT_PICTURE(Picture({ ".....", ".333.", ".333.", "....." }), Snap(10, 10, 5, 4));
+    EXPECT_PICTURE(Picture({".....", ".333.", ".333.", "....."}), Snap(10, 10, 5, 4));
 }
 
 TEST_F(Draw, LinesIncludeBothEnds)
@@ -70,17 +70,17 @@ TEST_F(Draw, LinesIncludeBothEnds)
 TEST_F(Draw, DrawingClipsToTheScreen)
 {
     SetColor(5);
-    Rectangle(-3, -3, 2, 2);      // only the right and bottom sides are on the screen
+    Rectangle(-3, -3, 2, 2);  // only the right and bottom sides are on the screen
     Rectangle(637, 477, 700, 500);
     Line(-10, 100, 10, 100);
     Line(630, -5, 630, 5);
     SetFillStyle(SolidFill, 6);
     Bar(-100, 400, 1, 401);
-    EXPECT_PICTURE(Picture({ "..5.", "..5.", "555.", "...." }), Snap(0, 0, 4, 4));
-    EXPECT_PICTURE(Picture({ "....", ".555", ".5.." }), Snap(636, 476, 4, 3));
-    EXPECT_PICTURE(Picture({ "55555555555." }), Snap(0, 100, 12, 1));
-    EXPECT_PICTURE(Picture({ "5", "5", "5", "5", "5", "5", "." }), Snap(630, 0, 1, 7));
-    EXPECT_PICTURE(Picture({ "66.", "66." }), Snap(0, 400, 3, 2));
+    EXPECT_PICTURE(Picture({"..5.", "..5.", "555.", "...."}), Snap(0, 0, 4, 4));
+    EXPECT_PICTURE(Picture({"....", ".555", ".5.."}), Snap(636, 476, 4, 3));
+    EXPECT_PICTURE(Picture({"55555555555."}), Snap(0, 100, 12, 1));
+    EXPECT_PICTURE(Picture({"5", "5", "5", "5", "5", "5", "."}), Snap(630, 0, 1, 7));
+    EXPECT_PICTURE(Picture({"66.", "66."}), Snap(0, 400, 3, 2));
     EXPECT_EQ(0, GetPixel(-1, 0));
     EXPECT_EQ(0, GetPixel(640, 479));
     PutPixel(-1, 5, 7);
@@ -90,9 +90,9 @@ TEST_F(Draw, DrawingClipsToTheScreen)
 
 // [SECTION] Fill patterns
 struct PatternCase {
-    const char* Name;      // the test's name: the pattern's without "Fill"
+    const char* Name;  // the test's name: the pattern's without "Fill"
     uint16_t    Pattern;
-    Picture     Tile;      // 8 x 8, the pattern in colour 5 at a corner aligned to 8 pixels
+    Picture     Tile;  // 8 x 8, the pattern in colour 5 at a corner aligned to 8 pixels
 };
 
 // clang-format off
@@ -118,7 +118,7 @@ TEST_P(Pattern, TiedToTheScreen)
 {
     const PatternCase& c = GetParam();
     SetFillStyle(SolidFill, 9);
-    Bar(0, 0, 63, 63);   // clear bits paint colour 0 over what was there
+    Bar(0, 0, 63, 63);  // clear bits paint colour 0 over what was there
     SetFillStyle(c.Pattern, 5);
     Bar(8, 16, 31, 39);
     // Every 8 x 8 block of the bar is the tile.
@@ -141,47 +141,15 @@ INSTANTIATE_TEST_SUITE_P(, Pattern, ::testing::ValuesIn(PatternCases),
 // [SECTION] Circles and ellipses
 struct CircleCase {
     uint16_t Radius;
-    Picture  Expected;   // the square of side 2 * radius + 3 around the centre
+    Picture  Expected;  // the square of side 2 * radius + 3 around the centre
 };
 
 const CircleCase CircleCases[] = {
-    { 0, { "...",
-           ".F.",
-           "..." } },
-    { 1, { ".....",
-           "..F..",
-           ".F.F.",
-           "..F..",
-           "....." } },
-    { 2, { ".......",
-           "..FFF..",
-           ".F...F.",
-           ".F...F.",
-           ".F...F.",
-           "..FFF..",
-           "......." } },
-    { 3, { ".........",
-           "...FFF...",
-           "..F...F..",
-           ".F.....F.",
-           ".F.....F.",
-           ".F.....F.",
-           "..F...F..",
-           "...FFF...",
-           "........." } },
-    { 5, { ".............",
-           "....FFFFF....",
-           "...F.....F...",
-           "..F.......F..",
-           ".F.........F.",
-           ".F.........F.",
-           ".F.........F.",
-           ".F.........F.",
-           ".F.........F.",
-           "..F.......F..",
-           "...F.....F...",
-           "....FFFFF....",
-           "............." } },
+    {0, {"...", ".F.", "..."}},
+    {1, {".....", "..F..", ".F.F.", "..F..", "....."}},
+    {2, {".......", "..FFF..", ".F...F.", ".F...F.", ".F...F.", "..FFF..", "......."}},
+    {3, {".........", "...FFF...", "..F...F..", ".F.....F.", ".F.....F.", ".F.....F.", "..F...F..", "...FFF...", "........."}},
+    {5, {".............", "....FFFFF....", "...F.....F...", "..F.......F..", ".F.........F.", ".F.........F.", ".F.........F.", ".F.........F.", ".F.........F.", "..F.......F..", "...F.....F...", "....FFFFF....", "............."}},
 };
 
 class Circles : public GraphTest, public ::testing::WithParamInterface<CircleCase> {};
@@ -189,7 +157,7 @@ class Circles : public GraphTest, public ::testing::WithParamInterface<CircleCas
 TEST_P(Circles, RoundOnSquarePixels)
 {
     const CircleCase& c = GetParam();
-    int16_t r = (int16_t)c.Radius;
+    int16_t           r = (int16_t)c.Radius;
     Circle(100, 100, c.Radius);
     EXPECT_PICTURE(c.Expected, Snap(100 - r - 1, 100 - r - 1, 2 * r + 3, 2 * r + 3));
 }
@@ -237,20 +205,20 @@ TEST_F(Draw, FillEllipseUsesStyleAndColour)
 
     SetFillStyle(SolidFill, 4);
     FillEllipse(20, 20, 3, 1);
-    EXPECT_PICTURE(Picture({ ".........", "..FFFFF..", ".F44444F.", "..FFFFF..", "........." }), Snap(16, 18, 9, 5));
+    EXPECT_PICTURE(Picture({".........", "..FFFFF..", ".F44444F.", "..FFFFF..", "........."}), Snap(16, 18, 9, 5));
     FillEllipse(10, 10, 0, 0);
-    EXPECT_PICTURE(Picture({ "...", ".F.", "..." }), Snap(9, 9, 3, 3));
+    EXPECT_PICTURE(Picture({"...", ".F.", "..."}), Snap(9, 9, 3, 3));
     FillEllipse(10, 30, 1, 1);
-    EXPECT_PICTURE(Picture({ ".....", "..F..", ".F4F.", "..F..", "....." }), Snap(8, 28, 5, 5));
-    FillEllipse(10, 40, 2, 0);   // flat: the line through the centre
-    EXPECT_PICTURE(Picture({ ".......", ".FFFFF.", "......." }), Snap(7, 39, 7, 3));
+    EXPECT_PICTURE(Picture({".....", "..F..", ".F4F.", "..F..", "....."}), Snap(8, 28, 5, 5));
+    FillEllipse(10, 40, 2, 0);  // flat: the line through the centre
+    EXPECT_PICTURE(Picture({".......", ".FFFFF.", "......."}), Snap(7, 39, 7, 3));
 }
 
 TEST_F(Draw, FillEllipseLeavesNoGapInside)
 {
     // Row by row: the pixels between the outermost outline pixels are filled.
-    for (uint16_t rx : { 4, 9, 30, 90 })
-        for (uint16_t ry : { 3, 10, 33 }) {
+    for (uint16_t rx : {4, 9, 30, 90})
+        for (uint16_t ry : {3, 10, 33}) {
             ClearScreen();
             SetColor(15);
             SetFillStyle(SolidFill, 2);
@@ -273,20 +241,26 @@ TEST_F(Draw, FillEllipseLeavesNoGapInside)
 // shape that is on the screen, at every edge and corner.
 struct CutCase {
     const char* Where;
-    int16_t     X, Y;    // the centre, near an edge or off the screen
+    int16_t     X, Y;  // the centre, near an edge or off the screen
 };
 
 const CutCase CutCases[] = {
-    { "left", 3, 240 },     { "right", 636, 240 },   { "top", 320, 2 },        { "bottom", 320, 477 },
-    { "top-left", -2, -1 }, { "top-right", 641, 1 }, { "bottom-left", 0, 479 }, { "bottom-right", 642, 481 },
+    {"left", 3, 240},
+    {"right", 636, 240},
+    {"top", 320, 2},
+    {"bottom", 320, 477},
+    {"top-left", -2, -1},
+    {"top-right", 641, 1},
+    {"bottom-left", 0, 479},
+    {"bottom-right", 642, 481},
 };
 
 class Cut : public GraphTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(Cut, ShowsOnScreenPart)
 {
-    const CutCase& c = GetParam();
-    const int16_t cx = 320, cy = 240, half = 9;   // where the whole shape is drawn
+    const CutCase&                              c = GetParam();
+    const int16_t                               cx = 320, cy = 240, half = 9;  // where the whole shape is drawn
     const std::function<void(int16_t, int16_t)> shapes[] = {
         [](int16_t x, int16_t y) { Circle(x, y, 7); },
         [](int16_t x, int16_t y) { FillEllipse(x, y, 8, 5); },
@@ -323,19 +297,20 @@ TEST_P(Cut, ShowsOnScreenPart)
 INSTANTIATE_TEST_SUITE_P(, Cut, ::testing::ValuesIn(CutCases),
                          [](const ::testing::TestParamInfo<CutCase>& info) {
                              std::string name = info.param.Where;
-                             for (char& ch : name) if (ch == '-') ch = '_';
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
                              return name;
                          });
 
 TEST_F(Draw, HugeRadiiDrawTheirOnScreenArcs)
 {
     SetColor(15);
-    Circle(-32000, 240, 32300);   // the arc passes through column 300 at the centre's row
+    Circle(-32000, 240, 32300);  // the arc passes through column 300 at the centre's row
     EXPECT_EQ(15, GetPixel(300, 240));
     EXPECT_EQ(0, GetPixel(301, 240));
     EXPECT_EQ(0, GetPixel(299, 240));
     ClearScreen();
-    Circle(320, 240, 65535);      // wholly outside: nothing shows, nothing breaks
+    Circle(320, 240, 65535);  // wholly outside: nothing shows, nothing breaks
     Ellipse(320, 240, 65535, 3);
     int lit = 0;
     for (int16_t x = 0; x < 640; x++) lit += GetPixel(x, 240) != 0;

@@ -27,11 +27,11 @@ std::vector<uint8_t> Screen()
 std::vector<uint8_t> ReferenceFill(std::vector<uint8_t> pixels, int x, int y, uint8_t border, const uint8_t pattern[8],
                                    uint8_t color)
 {
-    const int w = VpcScreen.Width, h = VpcScreen.Height;
-    std::vector<bool> seen(pixels.size(), false);
+    const int                       w = VpcScreen.Width, h = VpcScreen.Height;
+    std::vector<bool>               seen(pixels.size(), false);
     std::deque<std::pair<int, int>> queue;
     if (pixels[y * w + x] != border) {
-        queue.push_back({ x, y });
+        queue.push_back({x, y});
         seen[y * w + x] = true;
     }
     std::vector<uint8_t> out = pixels;
@@ -39,13 +39,13 @@ std::vector<uint8_t> ReferenceFill(std::vector<uint8_t> pixels, int x, int y, ui
         auto [px, py] = queue.front();
         queue.pop_front();
         out[py * w + px] = (pattern[py & 7] << (px & 7)) & 0x80 ? color : 0;
-        const int next[4][2] = { { px + 1, py }, { px - 1, py }, { px, py + 1 }, { px, py - 1 } };
+        const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
         for (auto& n : next) {
             if (n[0] < 0 || n[0] >= w || n[1] < 0 || n[1] >= h) continue;
             int i = n[1] * w + n[0];
             if (seen[i] || pixels[i] == border) continue;
             seen[i] = true;
-            queue.push_back({ n[0], n[1] });
+            queue.push_back({n[0], n[1]});
         }
     }
     return out;
@@ -54,14 +54,14 @@ std::vector<uint8_t> ReferenceFill(std::vector<uint8_t> pixels, int x, int y, ui
 // Fills at (x, y) and compares the whole screen with the reference fill.
 void ExpectFillLikeReference(int16_t x, int16_t y, uint16_t border, uint16_t pattern, uint16_t color, const char* what)
 {
-    const uint8_t solid[8] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
-    const uint8_t* bits = pattern == SolidFill ? solid : Patterns[pattern];
+    const uint8_t        solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const uint8_t*       bits = pattern == SolidFill ? solid : Patterns[pattern];
     std::vector<uint8_t> expected = ReferenceFill(Screen(), x, y, (uint8_t)border, bits, (uint8_t)color);
     SetFillStyle(pattern, color);
     FloodFill(x, y, border);
     EXPECT_EQ(grOk, GraphResult()) << what;
     std::vector<uint8_t> got = Screen();
-    size_t wrong = 0, first = 0;
+    size_t               wrong = 0, first = 0;
     for (size_t i = 0; i < got.size(); i++)
         if (got[i] != expected[i] && wrong++ == 0) first = i;
     EXPECT_EQ(0u, wrong) << what << ": first wrong pixel at " << first % VpcScreen.Width << "," << first / VpcScreen.Width
@@ -93,13 +93,13 @@ void DrawBoxWithHoles()
     SetColor(15);
     Rectangle(10, 10, 120, 80);
     Rectangle(20, 20, 40, 30);
-    Rectangle(50, 20, 52, 22);   // a hole with a one-pixel inside
+    Rectangle(50, 20, 52, 22);  // a hole with a one-pixel inside
     Circle(80, 50, 12);
-    Circle(110, 70, 15);         // cut by the outer wall
+    Circle(110, 70, 15);  // cut by the outer wall
     SetColor(4);
     Line(15, 40, 115, 40);
     SetColor(7);
-    PutPixel(51, 21, 7);         // inside the small hole, must stay
+    PutPixel(51, 21, 7);  // inside the small hole, must stay
 }
 
 TEST_F(Fill, LeavesHolesAndOutsideAlone)
@@ -116,7 +116,7 @@ TEST_F(Fill, EveryPatternFillsTheRegion)
 {
     // In colour 3, and in the border colour: then the set bits turn into
     // border pixels as the fill goes.
-    for (uint16_t color : { 3, 15 })
+    for (uint16_t color : {3, 15})
         for (uint16_t pattern = EmptyFill; pattern <= CloseDotFill; pattern++) {
             BootMachine();
             ASSERT_EQ(VGA, StartGraphics());
@@ -162,9 +162,9 @@ TEST_F(Fill, OwnColourInsideDoesNotStopIt)
 TEST_F(Fill, RegionsTouchingTheScreenEdges)
 {
     SetColor(15);
-    Line(0, 100, 100, 0);        // cuts off the top-left corner
-    Circle(639, 479, 50);        // the bottom-right corner
-    Rectangle(300, -5, 340, 20); // a box hanging from the top edge
+    Line(0, 100, 100, 0);         // cuts off the top-left corner
+    Circle(639, 479, 50);         // the bottom-right corner
+    Rectangle(300, -5, 340, 20);  // a box hanging from the top edge
     ExpectFillLikeReference(320, 240, 15, SolidFill, 1, "the big region");
     EXPECT_EQ(0, GetPixel(10, 10));
     EXPECT_EQ(1, GetPixel(0, 479));
@@ -204,11 +204,11 @@ TEST_F(Fill, CirclesInBorderAndOtherColours)
     SetColor(15);
     for (int i = 0; i < 50; i++) {
         uint16_t r = (uint16_t)(10 + random() % 40);
-        int16_t x = (int16_t)(random() % 639), y = (int16_t)(random() % 479);
+        int16_t  x = (int16_t)(random() % 639), y = (int16_t)(random() % 479);
         Circle(x, y, r);
     }
     // x, y, colour: the big region first in another colour, then in the border's.
-    const int16_t fills[][3] = { { 320, 240, 1 }, { 5, 5, 2 }, { 320, 240, 15 }, { 100, 400, 3 }, { 600, 50, 15 }, { 200, 200, 4 } };
+    const int16_t fills[][3] = {{320, 240, 1}, {5, 5, 2}, {320, 240, 15}, {100, 400, 3}, {600, 50, 15}, {200, 200, 4}};
     for (auto& f : fills) {
         std::string what = "fill at " + std::to_string(f[0]) + "," + std::to_string(f[1]) + " colour " + std::to_string(f[2]);
         ExpectFillLikeReference(f[0], f[1], 15, SolidFill, (uint16_t)f[2], what.c_str());
@@ -223,7 +223,7 @@ struct ColourCount {
 };
 ColourCount CountColour(uint8_t colour, int y1, int y2)
 {
-    ColourCount count = { 0, -1 };
+    ColourCount count = {0, -1};
     for (int y = y1; y <= y2; y++)
         for (int x = 0; x < VpcScreen.Width; x++)
             if (VpcScreen.Pixels[y * VpcScreen.Width + x] == colour) {
@@ -239,7 +239,7 @@ TEST_F(Fill, RunningOutOfSeedsSaysNoFloodMem)
     // row 1 alone holds 320 runs, each waiting to go down its own tooth.
     SetColor(15);
     for (int16_t x = 0; x < 640; x += 2) Line(x, 1, x, 479);
-    for (uint16_t color : { 3, 15 }) {
+    for (uint16_t color : {3, 15}) {
         SetFillStyle(SolidFill, color);
         FloodFill(1, 0, 15);
         EXPECT_EQ(grNoFloodMem, GraphResult()) << "colour " << color;
@@ -282,9 +282,9 @@ TEST_F(Fill, BorderKeepsOnlyTheAdapterBits)
 {
     SetColor(15);
     Rectangle(10, 10, 20, 20);
-    ExpectFillLikeReference(15, 15, 15, SolidFill, 1, "");   // reference first, with the masked values
+    ExpectFillLikeReference(15, 15, 15, SolidFill, 1, "");  // reference first, with the masked values
     SetFillStyle(SolidFill, 2);
-    FloodFill(15, 15, 0x1F);   // the same border as 15
+    FloodFill(15, 15, 0x1F);  // the same border as 15
     EXPECT_EQ(2, GetPixel(15, 15));
     EXPECT_EQ(0, GetPixel(5, 5));
 }
@@ -296,7 +296,7 @@ TEST_F(Fill, TheWrittenOutCasesOnEachAdapter)
 {
     const struct {
         uint8_t Adapter, TextMode;
-    } adapters[] = { { AdapterVga, 3 }, { AdapterCga, 3 }, { AdapterHercMono, 7 } };
+    } adapters[] = {{AdapterVga, 3}, {AdapterCga, 3}, {AdapterHercMono, 7}};
     for (const auto& adapter : adapters) {
         BootMachine(adapter.Adapter, adapter.TextMode);
         ASSERT_LE(0, StartGraphics()) << "adapter " << (int)adapter.Adapter;

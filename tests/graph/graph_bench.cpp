@@ -82,9 +82,9 @@ Painted Start(bool scene, int16_t* x, int16_t* y, uint16_t* border)
 // Each fill paints the same region again, in the other of two colours.
 void FloodFillCase(benchmark::State& state, bool scene)
 {
-    int16_t x, y;
+    int16_t  x, y;
     uint16_t border;
-    Painted painted = Start(scene, &x, &y, &border);
+    Painted  painted = Start(scene, &x, &y, &border);
     uint16_t color = 1;
     for (auto _ : state) {
         SetFillStyle(SolidFill, color);
@@ -102,10 +102,10 @@ void FloodFillCase(benchmark::State& state, bool scene)
 // One memset of as many bytes as the fill paints.
 void MemsetCase(benchmark::State& state, bool scene)
 {
-    int16_t x, y;
+    int16_t  x, y;
     uint16_t border;
-    size_t bytes = (size_t)Start(scene, &x, &y, &border).Pixels;
-    uint8_t color = 1;
+    size_t   bytes = (size_t)Start(scene, &x, &y, &border).Pixels;
+    uint8_t  color = 1;
     for (auto _ : state) {
         std::memset(VpcScreen.Pixels, color, bytes);
         color = (uint8_t)(3 - color);
@@ -119,10 +119,10 @@ void MemsetCase(benchmark::State& state, bool scene)
 // the region, found beforehand.
 void MemsetRunsCase(benchmark::State& state, bool scene)
 {
-    int16_t x, y;
+    int16_t  x, y;
     uint16_t border;
-    Painted painted = Start(scene, &x, &y, &border);
-    uint8_t color = 1;
+    Painted  painted = Start(scene, &x, &y, &border);
+    uint8_t  color = 1;
     for (auto _ : state) {
         for (const Run& run : painted.Runs)
             std::memset(VpcScreen.Pixels + (size_t)run.Y * 640 + (size_t)run.X1, color, (size_t)(run.X2 - run.X1 + 1));
@@ -148,7 +148,7 @@ BENCHMARK(MemsetEmptyScreen);
 void PutImageBlock(benchmark::State& state)
 {
     StartVga();
-    const uint16_t op = (uint16_t)state.range(0);
+    const uint16_t       op = (uint16_t)state.range(0);
     std::vector<uint8_t> image(ImageSize(0, 0, 15, 15));
     GetImage(0, 0, 15, 15, image.data());
     int16_t x = 100;

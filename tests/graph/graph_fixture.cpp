@@ -7,10 +7,10 @@ void BootMachine(uint8_t adapter, uint8_t textMode, uint8_t textRows)
 {
     CloseGraph();
     VpcCfg = VpcDefaultConfig;
-    VpcCfg.Adapter     = adapter;
-    VpcCfg.TextMode    = textMode;
-    VpcCfg.TextRows    = textRows;
-    VpcCfg.HeapSize    = 32768;
+    VpcCfg.Adapter = adapter;
+    VpcCfg.TextMode = textMode;
+    VpcCfg.TextRows = textRows;
+    VpcCfg.HeapSize = 32768;
     VpcBoot();
     ExitProc = nullptr;
     GraphUnitInit();
@@ -26,7 +26,7 @@ int16_t StartGraphics(const char* path)
 Picture Snap(int16_t x, int16_t y, int16_t w, int16_t h)
 {
     static const char digits[] = ".123456789ABCDEF";
-    Picture p;
+    Picture           p;
     for (int16_t row = 0; row < h; row++) {
         std::string line;
         for (int16_t col = 0; col < w; col++) line += digits[GetPixel((int16_t)(x + col), (int16_t)(y + row)) & 15];

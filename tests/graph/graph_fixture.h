@@ -33,12 +33,14 @@ std::string Show(const Picture& p);
 // Every test of graph/ starts on a VGA screen in graphics unless it boots
 // again itself; TearDown closes graphics and puts the exit chain back.
 class GraphTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };
 
-#define EXPECT_PICTURE(expected, actual)                                                         \
-    EXPECT_EQ(expected, actual) << "expected:\n" << Show(expected) << "got:\n" << Show(actual)
+#define EXPECT_PICTURE(expected, actual)                      \
+    EXPECT_EQ(expected, actual) << "expected:\n"              \
+                                << Show(expected) << "got:\n" \
+                                << Show(actual)
 
 #endif

@@ -13,25 +13,25 @@ using ScreenChanges = GraphTest;
 struct ChangeCase {
     const char*           What;
     std::function<void()> Draw;
-    bool                  Changes;   // writes pixels
+    bool                  Changes;  // writes pixels
 };
 
 TEST_F(ScreenChanges, DrawsCountReadsDoNot)
 {
     static std::vector<uint8_t> block(ImageSize(0, 0, 15, 15));
-    const ChangeCase cases[] = {
-        {"PutPixel", [] { PutPixel(10, 10, 4); }, true},
-        {"Line", [] { Line(0, 0, 100, 37); }, true},
-        {"Rectangle", [] { Rectangle(20, 20, 60, 50); }, true},
-        {"Bar, a pattern", [] { SetFillStyle(HatchFill, 2); Bar(100, 100, 140, 130); }, true},
-        {"Circle", [] { Circle(300, 200, 30); }, true},
-        {"FillEllipse", [] { FillEllipse(400, 300, 40, 20); }, true},
-        {"OutTextXY", [] { OutTextXY(8, 400, "Text"); }, true},
-        {"PutImage", [] { PutImage(200, 20, block.data(), XorPut); }, true},
-        {"FloodFill inside the rectangle", [] { SetFillStyle(SolidFill, 5); FloodFill(40, 35, 15); }, true},
-        {"FloodFill on its border: no pixel", [] { FloodFill(20, 30, 15); }, false},
-        {"GetPixel", [] { (void)GetPixel(10, 10); }, false},
-        {"GetImage", [] { GetImage(0, 0, 15, 15, block.data()); }, false},
+    const ChangeCase            cases[] = {
+                   {"PutPixel", [] { PutPixel(10, 10, 4); }, true},
+                   {"Line", [] { Line(0, 0, 100, 37); }, true},
+                   {"Rectangle", [] { Rectangle(20, 20, 60, 50); }, true},
+                   {"Bar, a pattern", [] { SetFillStyle(HatchFill, 2); Bar(100, 100, 140, 130); }, true},
+                   {"Circle", [] { Circle(300, 200, 30); }, true},
+                   {"FillEllipse", [] { FillEllipse(400, 300, 40, 20); }, true},
+                   {"OutTextXY", [] { OutTextXY(8, 400, "Text"); }, true},
+                   {"PutImage", [] { PutImage(200, 20, block.data(), XorPut); }, true},
+                   {"FloodFill inside the rectangle", [] { SetFillStyle(SolidFill, 5); FloodFill(40, 35, 15); }, true},
+                   {"FloodFill on its border: no pixel", [] { FloodFill(20, 30, 15); }, false},
+                   {"GetPixel", [] { (void)GetPixel(10, 10); }, false},
+                   {"GetImage", [] { GetImage(0, 0, 15, 15, block.data()); }, false},
     };
     SetColor(15);
     GetImage(0, 0, 15, 15, block.data());

@@ -35,7 +35,7 @@ struct ChildResult {
 ChildResult RunChild(const std::function<void()>& body)
 {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return { -1, "pipe failed" };
+    if (pipe(pipeFds) != 0) return {-1, "pipe failed"};
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
@@ -43,17 +43,17 @@ ChildResult RunChild(const std::function<void()>& body)
         dup2(pipeFds[1], 1);
         body();
         std::fflush(stdout);
-        _exit(99);   // the body was to end the process itself
+        _exit(99);  // the body was to end the process itself
     }
     close(pipeFds[1]);
     std::string out;
-    char buffer[256];
-    ssize_t got;
+    char        buffer[256];
+    ssize_t     got;
     while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, (size_t)got);
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, out };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
 uint8_t BiosMode() { return FarReadByte(BiosPtr(BiosVideoMode)); }
@@ -66,7 +66,7 @@ std::vector<uint8_t> ReadDriver(const char* name)
 
 // A folder of its own for each test, holding at most a VGA.BGD it is given.
 class DriverFolder {
-public:
+  public:
     DriverFolder()
     {
         char pattern[] = "/tmp/graph_test_XXXXXX";
@@ -88,14 +88,14 @@ public:
 // [SECTION] Adapters
 struct AdapterCase {
     const char* Name;
-    uint8_t     Adapter;     // VPC_ADAPTER, also the BGI driver number InitGraph answers
-    uint8_t     TextMode;    // the text mode the machine boots in
+    uint8_t     Adapter;   // VPC_ADAPTER, also the BGI driver number InitGraph answers
+    uint8_t     TextMode;  // the text mode the machine boots in
     int16_t     Mode;
-    uint8_t     BiosMode;    // the BIOS mode byte in graphics
+    uint8_t     BiosMode;  // the BIOS mode byte in graphics
     bool        Hercules;
     int16_t     MaxX, MaxY;
     uint16_t    MaxColor;
-    uint16_t    AspectX;     // round circles on a 4:3 screen
+    uint16_t    AspectX;  // round circles on a 4:3 screen
 };
 
 // clang-format off
@@ -111,8 +111,12 @@ const AdapterCase AdapterCases[] = {
 // clang-format on
 
 class Adapter : public ::testing::TestWithParam<AdapterCase> {
-protected:
-    void TearDown() override { CloseGraph(); ExitProc = nullptr; }
+  protected:
+    void TearDown() override
+    {
+        CloseGraph();
+        ExitProc = nullptr;
+    }
 };
 
 TEST_P(Adapter, HighestModeThenBack)
@@ -165,7 +169,7 @@ TEST(Aspect, FewerRowsMakeFlatterCircles)
 {
     BootMachine(AdapterCga, 3);
     ASSERT_EQ(CGA, StartGraphics());
-    Circle(100, 100, 48);   // y radius 48 * 4167 / 10000 = 20
+    Circle(100, 100, 48);  // y radius 48 * 4167 / 10000 = 20
     EXPECT_EQ(1, GetPixel(100, 80));
     EXPECT_EQ(1, GetPixel(100, 120));
     EXPECT_EQ(0, GetPixel(100, 79));
@@ -176,7 +180,7 @@ TEST(Aspect, FewerRowsMakeFlatterCircles)
 
 TEST(CloseGraph, BringsBackTheTextRows)
 {
-    for (uint8_t rows : { 25, 43, 50 }) {
+    for (uint8_t rows : {25, 43, 50}) {
         BootMachine(AdapterVga, 3, rows);
         ASSERT_EQ(rows - 1, FarReadByte(BiosPtr(BiosRowsMinusOne)));
         ASSERT_EQ(VGA, StartGraphics());
@@ -193,18 +197,20 @@ TEST(CloseGraph, ReturnsToTheFirstTextMode)
     ASSERT_EQ(VGA, StartGraphics());
     CloseGraph();
     EXPECT_EQ(1, BiosMode());
-    CloseGraph();   // a second close does nothing
+    CloseGraph();  // a second close does nothing
     EXPECT_EQ(1, BiosMode());
 }
 
 // [SECTION] Explicit drivers
 TEST(InitGraph, OnlyInstalledDriverAndMode)
 {
-    struct { int16_t Driver, Mode, Result; } cases[] = {
-        { VGA, VGAHi, grOk },
-        { VGA, 0,     grInvalidMode },
-        { EGA, EGAHi, grNotDetected },
-        { 42,  0,     grNotDetected },
+    struct {
+        int16_t Driver, Mode, Result;
+    } cases[] = {
+        {VGA, VGAHi, grOk},
+        {VGA, 0, grInvalidMode},
+        {EGA, EGAHi, grNotDetected},
+        {42, 0, grNotDetected},
     };
     for (auto& c : cases) {
         BootMachine();
@@ -222,7 +228,7 @@ TEST(DriverFile, MissingSaysFileNotFound)
 {
     BootMachine();
     DriverFolder empty;
-    int16_t driver = Detect, mode = 0;
+    int16_t      driver = Detect, mode = 0;
     InitGraph(&driver, &mode, empty.Path.c_str());
     EXPECT_EQ(grFileNotFound, driver);
     EXPECT_EQ(grFileNotFound, GraphResult());
@@ -235,7 +241,7 @@ TEST(DriverFile, MissingSaysFileNotFound)
 
 TEST(DriverFile, FolderMayEndInASeparator)
 {
-    for (const char* tail : { "", "/", "\\" }) {
+    for (const char* tail : {"", "/", "\\"}) {
         BootMachine();
         std::string path = std::string(GRAPH_DRIVER_DIR) + tail;
         EXPECT_EQ(VGA, StartGraphics(path.c_str())) << "path " << path;
@@ -259,32 +265,32 @@ TEST(DriverFile, DamagedFilesAreInvalid)
     const std::vector<uint8_t> good = ReadDriver("VGA.BGD");
     ASSERT_EQ(2120u, good.size());
     struct Damage {
-        const char* What;
+        const char*                                What;
         std::function<void(std::vector<uint8_t>&)> Apply;
     } damages[] = {
-        { "bad magic",            [](std::vector<uint8_t>& f) { f[0] = 'X'; } },
-        { "another adapter's",    [](std::vector<uint8_t>& f) { f[5] = EGA; } },
-        { "length field",         [](std::vector<uint8_t>& f) { f[6]++; } },
-        { "cut short",            [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); } },
-        { "longer",               [](std::vector<uint8_t>& f) { f.push_back(0); } },
-        { "only a header",        [](std::vector<uint8_t>& f) { f.resize(12); } },
-        { "empty",                [](std::vector<uint8_t>& f) { f.clear(); } },
-        { "checksum field",       [](std::vector<uint8_t>& f) { f[8] ^= 1; } },
-        { "a font byte",          [](std::vector<uint8_t>& f) { f[2000] ^= 0x10; } },
+        {"bad magic", [](std::vector<uint8_t>& f) { f[0] = 'X'; }},
+        {"another adapter's", [](std::vector<uint8_t>& f) { f[5] = EGA; }},
+        {"length field", [](std::vector<uint8_t>& f) { f[6]++; }},
+        {"cut short", [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
+        {"longer", [](std::vector<uint8_t>& f) { f.push_back(0); }},
+        {"only a header", [](std::vector<uint8_t>& f) { f.resize(12); }},
+        {"empty", [](std::vector<uint8_t>& f) { f.clear(); }},
+        {"checksum field", [](std::vector<uint8_t>& f) { f[8] ^= 1; }},
+        {"a font byte", [](std::vector<uint8_t>& f) { f[2000] ^= 0x10; }},
         // Outside the checksum, and checksummed but meaningless.
-        { "reserved word",        [](std::vector<uint8_t>& f) { f[10] = 1; } },
-        { "reserved high byte",   [](std::vector<uint8_t>& f) { f[11] = 0x80; } },
-        { "an unknown flag bit",  [](std::vector<uint8_t>& f) {
-              f[14] |= 0x02;
-              uint16_t sum = DriverChecksum(f.data() + 12, (uint16_t)(f.size() - 12));
-              f[8] = (uint8_t)sum;
-              f[9] = (uint8_t)(sum >> 8);
-          } },
-        { "two bytes swapped",    [](std::vector<uint8_t>& f) {
-              size_t i = 1000;
-              while (f[i] == f[i + 1]) i++;
-              std::swap(f[i], f[i + 1]);
-          } },
+        {"reserved word", [](std::vector<uint8_t>& f) { f[10] = 1; }},
+        {"reserved high byte", [](std::vector<uint8_t>& f) { f[11] = 0x80; }},
+        {"an unknown flag bit", [](std::vector<uint8_t>& f) {
+             f[14] |= 0x02;
+             uint16_t sum = DriverChecksum(f.data() + 12, (uint16_t)(f.size() - 12));
+             f[8] = (uint8_t)sum;
+             f[9] = (uint8_t)(sum >> 8);
+         }},
+        {"two bytes swapped", [](std::vector<uint8_t>& f) {
+             size_t i = 1000;
+             while (f[i] == f[i + 1]) i++;
+             std::swap(f[i], f[i + 1]);
+         }},
     };
     for (auto& d : damages) {
         BootMachine();
@@ -334,7 +340,7 @@ TEST(GraphResult, LastErrorOnceAndItsText)
     BootMachine();
     ASSERT_EQ(VGA, StartGraphics());
     EXPECT_EQ(grOk, GraphResult());
-    SetFillStyle(UserFill, 1);   // no user pattern can be given
+    SetFillStyle(UserFill, 1);  // no user pattern can be given
     SetFillStyle(99, 1);
     EXPECT_EQ(grError, GraphResult());
     EXPECT_EQ(grOk, GraphResult());
@@ -346,7 +352,7 @@ TEST(GraphResult, LastErrorOnceAndItsText)
 
 // A unit that starts after the graphics library, so its exit procedure runs first.
 ExitProcType SavedForUnit;
-void UnitDone()
+void         UnitDone()
 {
     ExitProc = SavedForUnit;
     std::printf("unit done\n");
@@ -368,15 +374,30 @@ TEST(Stop, DrawingBeforeInitGraphExits1)
 TEST(Stop, EveryCallStopsAfterAFailedStart)
 {
     const std::function<void()> calls[] = {
-        [] { GetMaxX(); }, [] { GetMaxY(); }, [] { GetMaxColor(); },
-        [] { uint16_t a, b; GetAspectRatio(&a, &b); }, [] { SetColor(1); }, [] { SetFillStyle(1, 1); },
-        [] { Rectangle(0, 0, 1, 1); }, [] { Circle(5, 5, 2); }, [] { Bar(0, 0, 1, 1); },
-        [] { FloodFill(1, 1, 1); }, [] { FillEllipse(5, 5, 2, 2); }, [] { OutText("x"); },
-        [] { OutTextXY(0, 0, "x"); }, [] { TextWidth("x"); }, [] { TextHeight("x"); },
-        [] { ImageSize(0, 0, 1, 1); }, [] { uint8_t b[8]; GetImage(0, 0, 1, 1, b); },
-        [] { uint8_t b[8] = {}; PutImage(0, 0, b, CopyPut); }, [] { PutPixel(0, 0, 1); },
-        [] { GetPixel(0, 0); }, [] { Line(0, 0, 1, 1); }, [] { Ellipse(5, 5, 1, 2); },
-        [] { MoveTo(1, 1); }, [] { GetX(); },
+        [] { GetMaxX(); },
+        [] { GetMaxY(); },
+        [] { GetMaxColor(); },
+        [] { uint16_t a, b; GetAspectRatio(&a, &b); },
+        [] { SetColor(1); },
+        [] { SetFillStyle(1, 1); },
+        [] { Rectangle(0, 0, 1, 1); },
+        [] { Circle(5, 5, 2); },
+        [] { Bar(0, 0, 1, 1); },
+        [] { FloodFill(1, 1, 1); },
+        [] { FillEllipse(5, 5, 2, 2); },
+        [] { OutText("x"); },
+        [] { OutTextXY(0, 0, "x"); },
+        [] { TextWidth("x"); },
+        [] { TextHeight("x"); },
+        [] { ImageSize(0, 0, 1, 1); },
+        [] { uint8_t b[8]; GetImage(0, 0, 1, 1, b); },
+        [] { uint8_t b[8] = {}; PutImage(0, 0, b, CopyPut); },
+        [] { PutPixel(0, 0, 1); },
+        [] { GetPixel(0, 0); },
+        [] { Line(0, 0, 1, 1); },
+        [] { Ellipse(5, 5, 1, 2); },
+        [] { MoveTo(1, 1); },
+        [] { GetX(); },
     };
     int index = 0;
     for (const auto& call : calls) {
@@ -385,7 +406,7 @@ TEST(Stop, EveryCallStopsAfterAFailedStart)
             DriverFolder empty;
             StartGraphics(empty.Path.c_str());
             GraphResult();
-            CloseGraph();   // harmless without graphics
+            CloseGraph();  // harmless without graphics
             call();
         });
         EXPECT_EQ(1, r.ExitCode) << "call " << index;
@@ -403,7 +424,7 @@ TEST(Stop, ExitProcedureClosesGraphics)
 {
     ChildResult r = RunChild([] {
         BootMachine();
-        ExitProc = ReportScreen;   // a unit before the graphics library: its procedure runs after
+        ExitProc = ReportScreen;  // a unit before the graphics library: its procedure runs after
         GraphUnitInit();
         StartGraphics();
         Halt(0);

@@ -66,11 +66,11 @@ TEST_F(Text, SizesAreEightPixelsACharacter)
 TEST_F(Text, AtTheEdgesShowsItsOnScreenPart)
 {
     SetColor(15);
-    OutTextXY(636, 476, "\xDB\xDB");   // a full block: every pixel of the cell is set
-    EXPECT_PICTURE(Picture({ "....", "FFFF", "FFFF", "FFFF", "FFFF" }), Snap(636, 475, 4, 5));
+    OutTextXY(636, 476, "\xDB\xDB");  // a full block: every pixel of the cell is set
+    EXPECT_PICTURE(Picture({"....", "FFFF", "FFFF", "FFFF", "FFFF"}), Snap(636, 475, 4, 5));
     EXPECT_EQ(0, GetPixel(0, 477)) << "nothing wraps to the next row";
     OutTextXY(-4, -5, "\xDB");
-    EXPECT_PICTURE(Picture({ "FFFF.", "FFFF.", "FFFF.", "....." }), Snap(0, 0, 5, 4));
+    EXPECT_PICTURE(Picture({"FFFF.", "FFFF.", "FFFF.", "....."}), Snap(0, 0, 5, 4));
     OutTextXY(-20000, 100, "\xDB\xDB\xDB");
     OutTextXY(700, 100, "\xDB");
     EXPECT_EQ(0, GetPixel(0, 100));

@@ -33,7 +33,9 @@ static void NextTickGroup()
 // [SECTION] Graphics cursors
 TEST_F(Mouse, SelectGraphicsCursorClamps)
 {
-    struct Case { int16_t Number, Installed; };
+    struct Case {
+        int16_t Number, Installed;
+    };
     const Case cases[] = {{0, 0}, {5, 5}, {18, 18}, {19, 18}, {32766, 18}, {-1, 0}, {-5, 0}, {-32768, 0}};
     for (const Case& c : cases) {
         StartDriverLog();
@@ -77,7 +79,10 @@ TEST_F(Mouse, NewAnimationStartsAtFrameZero)
     SetVideoMode(0x12);
     ResetMouse();
     SelectGraphicsCursor(AnimatedCursor);
-    for (int i = 0; i < 3; i++) { NextTickGroup(); PollMouse(); }
+    for (int i = 0; i < 3; i++) {
+        NextTickGroup();
+        PollMouse();
+    }
     ASSERT_EQ(3, MouseState.AnimFrame);
     SelectGraphicsCursor(2);
     NextTickGroup();
@@ -98,13 +103,13 @@ TEST_F(Mouse, TicksWithinFourDoNotStep)
     ResetMouse();
     // The tick word starts at 1 under test: ticks 1..3 are one group with 0.
     SelectGraphicsCursor(AnimatedCursor);
-    PollMouse();                          // takes the group (tick AND FFFCh = 0 = AnimTick): no step
+    PollMouse();  // takes the group (tick AND FFFCh = 0 = AnimTick): no step
     EXPECT_EQ(0, MouseState.AnimFrame);
     VpcAdvanceTick();
-    VpcAdvanceTick();                     // tick 3
+    VpcAdvanceTick();  // tick 3
     PollMouse();
     EXPECT_EQ(0, MouseState.AnimFrame);
-    VpcAdvanceTick();                     // tick 4: a new group
+    VpcAdvanceTick();  // tick 4: a new group
     PollMouse();
     EXPECT_EQ(1, MouseState.AnimFrame);
 }
@@ -162,11 +167,20 @@ TEST_F(Mouse, InstallWhileHiddenStaysHidden)
 TEST_F(Mouse, SelectTextCursorClampsUsesBios)
 {
     // Colour text: start line 6 at 0040:0061, end line 7 at 0040:0060.
-    struct Case { int16_t Number, Recorded; TextCursor Shape; };
+    struct Case {
+        int16_t    Number, Recorded;
+        TextCursor Shape;
+    };
     const Case cases[] = {
-        {0, 0, {1, 6, 7}}, {-3, 0, {1, 6, 7}}, {-32768, 0, {1, 6, 7}},
-        {1, 1, TextCursors[0]}, {2, 2, TextCursors[1]}, {14, 14, TextCursors[13]},
-        {15, 15, TextCursors[14]}, {40, 15, TextCursors[14]}, {32766, 15, TextCursors[14]},
+        {0, 0, {1, 6, 7}},
+        {-3, 0, {1, 6, 7}},
+        {-32768, 0, {1, 6, 7}},
+        {1, 1, TextCursors[0]},
+        {2, 2, TextCursors[1]},
+        {14, 14, TextCursors[13]},
+        {15, 15, TextCursors[14]},
+        {40, 15, TextCursors[14]},
+        {32766, 15, TextCursors[14]},
     };
     for (const Case& c : cases) {
         StartDriverLog();
@@ -176,10 +190,12 @@ TEST_F(Mouse, SelectTextCursorClampsUsesBios)
         std::vector<MouseRegs> calls = DriverCalls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_TRUE(calls[0].AX == 0x0A && calls[0].BX == c.Shape.Kind && calls[0].CX == c.Shape.ScreenMask &&
-                    calls[0].DX == c.Shape.CursorMask) << "number " << c.Number;
+                    calls[0].DX == c.Shape.CursorMask)
+            << "number " << c.Number;
         VpcDriverCursor d = DriverCursor();
         EXPECT_TRUE(d.TextKind == c.Shape.Kind && d.TextScreenMask == c.Shape.ScreenMask &&
-                    d.TextCursorMask == c.Shape.CursorMask) << "number " << c.Number;
+                    d.TextCursorMask == c.Shape.CursorMask)
+            << "number " << c.Number;
     }
     FarWriteWord(BiosPtr(BiosCursorType), 0x0B0C);
     SelectTextCursor(0);
@@ -255,8 +271,7 @@ TEST(MouseNoDriver, CursorCallsOnlyInstall)
 // [SECTION] The tables
 TEST(MouseTables, HotSpotsAndMasksAsListed)
 {
-    const int16_t hot[19][2] = {{1, 0}, {5, 0}, {5, 15}, {0, 3}, {15, 3}, {5, 11}, {5, 0}, {5, 15}, {0, 7},
-                                {15, 7}, {7, 7}, {7, 7}, {7, 4}, {7, 4}, {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 7}};
+    const int16_t hot[19][2] = {{1, 0}, {5, 0}, {5, 15}, {0, 3}, {15, 3}, {5, 11}, {5, 0}, {5, 15}, {0, 7}, {15, 7}, {7, 7}, {7, 7}, {7, 4}, {7, 4}, {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 7}};
     for (int i = 0; i < 19; i++)
         EXPECT_TRUE(GraphicsCursors[i].HotX == hot[i][0] && GraphicsCursors[i].HotY == hot[i][1]) << "cursor " << i;
     // Cursor 7 is cursor 6 upside down.

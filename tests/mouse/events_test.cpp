@@ -87,9 +87,9 @@ static void PrintTo(const CallCase& c, std::ostream* os) { *os << c.Name; }
 // add nothing and change nothing.
 static const CallCase CallCases[] = {
     {"Neither", 0, 0, 0, "02 00 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
-    {"Queue",   1, 0, 0, "02 00 03 07 08 01 03 05 06 05 06 03 05 06 05 06 15 16 01 02 17 01 03 05 06 05 06 03 05 06 05 06 02"},
-    {"Wheel",   0, 1, 0, "02 00 11 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
-    {"Both",    1, 1, 0, "02 00 11 03 07 08 01 03 05 06 05 06 03 05 06 05 06 15 16 01 02 17 01 03 05 06 05 06 03 05 06 05 06 02"},
+    {"Queue", 1, 0, 0, "02 00 03 07 08 01 03 05 06 05 06 03 05 06 05 06 15 16 01 02 17 01 03 05 06 05 06 03 05 06 05 06 02"},
+    {"Wheel", 0, 1, 0, "02 00 11 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
+    {"Both", 1, 1, 0, "02 00 11 03 07 08 01 03 05 06 05 06 03 05 06 05 06 15 16 01 02 17 01 03 05 06 05 06 03 05 06 05 06 02"},
     {"Handler", 0, 0, 1, "02 00 14 03 07 08 01 03 03 15 16 01 02 17 01 03 03 02"},
 };
 
@@ -198,10 +198,12 @@ TEST(EventQueue, ManyClicksAreAllKept)
     std::vector<std::string> events;
     while (TakeButtonEvent()) events.push_back(Describe(MouseState.ButtonEvent));
     // One poll gives each kind the place of its last one: the driver keeps no more.
-    std::string tick = " tick " + std::to_string(Tick());
+    std::string                    tick = " tick " + std::to_string(Tick());
     const std::vector<std::string> expected = {
-        "button 0 pressed at 320,48 holding 1" + tick, "button 0 released at 328,56 holding 0" + tick,
-        "button 0 pressed at 320,48 holding 1" + tick + " double", "button 0 released at 328,56 holding 0" + tick,
+        "button 0 pressed at 320,48 holding 1" + tick,
+        "button 0 released at 328,56 holding 0" + tick,
+        "button 0 pressed at 320,48 holding 1" + tick + " double",
+        "button 0 released at 328,56 holding 0" + tick,
         "button 0 pressed at 400,96 holding 1" + tick,
     };
     EXPECT_EQ(expected, events);
@@ -215,7 +217,7 @@ TEST(EventQueue, HeldThroughResetIsPressed)
     MouseState.ButtonEventsOn = 1;
     MovePointer(96, 40);
     SetButtons(2);
-    ResetMouse();   // the driver's reset centres the pointer and starts its counters again
+    ResetMouse();  // the driver's reset centres the pointer and starts its counters again
     PollMouse();
     ASSERT_TRUE(TakeButtonEvent());
     EXPECT_EQ("button 1 pressed at 320,96 holding 2 tick " + std::to_string(Tick()), Describe(MouseState.ButtonEvent))
@@ -245,9 +247,9 @@ TEST(EventQueue, ResetEmptiesQueueAndWheel)
 // [SECTION] Order over several buttons
 struct OrderCase {
     const char* Name;
-    const char* Steps;     // L+ R- M+ press or release a button; "poll" polls
-    const char* Events;    // what the queue hands over
-    const char* Held;      // the Buttons mask of each event
+    const char* Steps;   // L+ R- M+ press or release a button; "poll" polls
+    const char* Events;  // what the queue hands over
+    const char* Held;    // the Buttons mask of each event
 };
 
 static void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.Name; }
@@ -255,12 +257,12 @@ static void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.Name; }
 static const OrderCase OrderCases[] = {
     // A poll between every change: the true order, whatever it is.
     {"OnePollPerChange", "L+ poll R+ poll L- poll M+ poll R- poll M- poll", "L+ R+ L- M+ R- M-", "1 3 2 6 4 0"},
-    {"ReleasedInOrder",  "R+ poll L+ poll R- poll L- poll", "R+ L+ R- L-", "2 3 1 0"},
+    {"ReleasedInOrder", "R+ poll L+ poll R- poll L- poll", "R+ L+ R- L-", "2 3 1 0"},
     // Within one poll: each button's own order, round by round between buttons.
-    {"ChordInOnePoll",   "L+ R+ L- R- poll", "L+ R+ L- R-", "1 3 2 0"},
-    {"RollInOnePoll",    "L+ poll L- R+ R- poll", "L+ L- R+ R-", "1 0 2 0"},
+    {"ChordInOnePoll", "L+ R+ L- R- poll", "L+ R+ L- R-", "1 3 2 0"},
+    {"RollInOnePoll", "L+ poll L- R+ R- poll", "L+ L- R+ R-", "1 0 2 0"},
     {"MiddleBeforeLeft", "M+ L+ poll M- L- poll", "L+ M+ L- M-", "1 5 4 0"},
-    {"TwoAgainstOne",    "L+ L- L+ L- R+ R- poll", "L+ R+ L- R- L+ L-", "1 3 2 0 1 0"},
+    {"TwoAgainstOne", "L+ L- L+ L- R+ R- poll", "L+ R+ L- R- L+ L-", "1 3 2 0 1 0"},
 };
 
 class ButtonOrder : public ::testing::TestWithParam<OrderCase> {};
@@ -268,11 +270,11 @@ class ButtonOrder : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(ButtonOrder, IsKept)
 {
     const OrderCase& c = GetParam();
-    MachineSetup setup;
+    MachineSetup     setup;
     setup.Buttons = 3;
     StartWithEvents(setup);
     std::istringstream steps(c.Steps);
-    uint16_t mask = 0;
+    uint16_t           mask = 0;
     for (std::string step; steps >> step;) {
         if (step == "poll") {
             PollMouse();
@@ -299,9 +301,9 @@ INSTANTIATE_TEST_SUITE_P(, ButtonOrder, ::testing::ValuesIn(OrderCases),
 // [SECTION] Double clicks
 struct DoubleCase {
     const char* Name;
-    int         Ticks;       // between the first press and the second
-    int16_t     DX, DY;      // the second press's place from the first's
-    char        Second;      // the button of the second click
+    int         Ticks;   // between the first press and the second
+    int16_t     DX, DY;  // the second press's place from the first's
+    char        Second;  // the button of the second click
     const char* Events;
 };
 
@@ -309,12 +311,12 @@ static void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.Name; }
 
 // The defaults: at most 9 ticks (half a second) and 8 units (a text cell).
 static const DoubleCase DoubleCases[] = {
-    {"SameSpot", 0, 0,  0,  'L', "L+ L- L+* L-"},
-    {"AtLimits", 9, 8,  -8, 'L', "L+ L- L+* L-"},
-    {"TooLate",  10, 0, 0,  'L', "L+ L- L+ L-"},
-    {"TooFarX",  0, 16, 0,  'L', "L+ L- L+ L-"},
-    {"TooFarY",  0, 0,  -16, 'L', "L+ L- L+ L-"},
-    {"Button2",  0, 0,  0,  'R', "L+ L- R+ R-"},
+    {"SameSpot", 0, 0, 0, 'L', "L+ L- L+* L-"},
+    {"AtLimits", 9, 8, -8, 'L', "L+ L- L+* L-"},
+    {"TooLate", 10, 0, 0, 'L', "L+ L- L+ L-"},
+    {"TooFarX", 0, 16, 0, 'L', "L+ L- L+ L-"},
+    {"TooFarY", 0, 0, -16, 'L', "L+ L- L+ L-"},
+    {"Button2", 0, 0, 0, 'R', "L+ L- R+ R-"},
 };
 
 class DoubleClick : public ::testing::TestWithParam<DoubleCase> {};
@@ -357,8 +359,8 @@ TEST(DoubleClicks, ThirdPressStartsAgain)
 TEST(DoubleClicks, TheProgramSetsTheLimits)
 {
     StartWithEvents();
-    MouseState.DoubleClickTicks = 0;    // only within one tick
-    MouseState.DoubleClickDistance = 0; // only at the same place
+    MouseState.DoubleClickTicks = 0;     // only within one tick
+    MouseState.DoubleClickDistance = 0;  // only at the same place
     SetButtons(1);
     SetButtons(0);
     PollMouse();
@@ -378,7 +380,7 @@ TEST(EventQueue, WhenFullTheDriverCounts)
     MachineSetup setup;
     setup.Buttons = 3;
     StartWithEvents(setup);
-    MouseState.DoubleClickTicks = 0;   // clicks a tick apart: no double clicks
+    MouseState.DoubleClickTicks = 0;  // clicks a tick apart: no double clicks
     for (int i = 0; i < 3; i++) {
         SetButtons(1);
         SetButtons(0);
@@ -405,8 +407,8 @@ TEST(EventQueue, WhenFullTheDriverCounts)
 
 struct BurstCase {
     const char* Name;
-    int         Clicks;       // press and release, all between two polls
-    bool        EndHeld;      // one more press after them
+    int         Clicks;   // press and release, all between two polls
+    bool        EndHeld;  // one more press after them
     const char* Events;
     uint16_t    Lost;
 };
@@ -414,9 +416,9 @@ struct BurstCase {
 static void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.Name; }
 
 static const BurstCase BurstCases[] = {
-    {"FourClicksFit",  4, false, "L+ L- L+ L- L+ L- L+ L-", 0},
-    {"TenClicks",      10, false, "L+ L- L+ L- L+ L- L+ L-", 12},
-    {"TenAndAPress",   10, true, "L+ L- L+ L- L+ L- L+", 14},
+    {"FourClicksFit", 4, false, "L+ L- L+ L- L+ L- L+ L-", 0},
+    {"TenClicks", 10, false, "L+ L- L+ L- L+ L- L+ L-", 12},
+    {"TenAndAPress", 10, true, "L+ L- L+ L- L+ L- L+", 14},
 };
 
 class Burst : public ::testing::TestWithParam<BurstCase> {};
@@ -450,18 +452,18 @@ INSTANTIATE_TEST_SUITE_P(, Burst, ::testing::ValuesIn(BurstCases),
 // [SECTION] The wheel
 struct WheelCase {
     const char* Name;
-    Flag        WheelOn;     // the program asks for a wheel
-    bool        Wheel;       // the mouse has one (VPC_WHEEL)
-    Flag        Present;     // WheelPresent after the reset
-    int16_t     Motion;      // what TakeWheelMotion gives after 3 and -1 steps
+    Flag        WheelOn;  // the program asks for a wheel
+    bool        Wheel;    // the mouse has one (VPC_WHEEL)
+    Flag        Present;  // WheelPresent after the reset
+    int16_t     Motion;   // what TakeWheelMotion gives after 3 and -1 steps
 };
 
 static void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.Name; }
 
 static const WheelCase WheelCases[] = {
-    {"Asked",    1, true,  1, 2},
-    {"NoWheel",  1, false, 0, 0},
-    {"NotAsked", 0, true,  0, 0},
+    {"Asked", 1, true, 1, 2},
+    {"NoWheel", 1, false, 0, 0},
+    {"NotAsked", 0, true, 0, 0},
 };
 
 class WheelSteps : public ::testing::TestWithParam<WheelCase> {};
@@ -469,7 +471,7 @@ class WheelSteps : public ::testing::TestWithParam<WheelCase> {};
 TEST_P(WheelSteps, AddUpUntilTaken)
 {
     const WheelCase& c = GetParam();
-    MachineSetup setup;
+    MachineSetup     setup;
     setup.Wheel = c.Wheel;
     StartMachine(setup);
     MouseState.WheelOn = c.WheelOn;
@@ -497,7 +499,7 @@ TEST(MouseWheel, LongTurnsStopAtTheEnd)
     ResetMouse();
     for (int turn = 0; turn < 2; turn++) {
         VpcPointerWheel(-30000);
-        for (int i = 0; i < 240; i++) PollMouse();   // 128 steps a read at most
+        for (int i = 0; i < 240; i++) PollMouse();  // 128 steps a read at most
     }
     EXPECT_EQ(-32767, TakeWheelMotion()) << "expected the motion held at the end, not wrapped";
     RunExitChain();

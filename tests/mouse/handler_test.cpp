@@ -37,7 +37,7 @@ static void ExpectEvents(const std::vector<Expected>& expected)
     for (size_t i = 0; i < expected.size(); i++) {
         ASSERT_TRUE(TakeDriverEvent()) << "event " << i << ": expected one more event, got none";
         const MouseDriverEvent& got = MouseState.DriverEvent;
-        const Expected& e = expected[i];
+        const Expected&         e = expected[i];
         EXPECT_TRUE(got.Condition == e.Condition && got.Buttons == e.Buttons && got.X == e.X && got.Y == e.Y &&
                     got.Time == e.Time)
             << "event " << i << ": expected condition " << std::hex << e.Condition << " buttons " << e.Buttons
@@ -59,12 +59,12 @@ TEST(MouseHandler, ClicksKeepOrderAndPlace)
     SetButtons(0);
     PollMouse();
     ExpectEvents({
-        { MouseEventMoved,     0, 96, 48,   0x10000 },
-        { MouseEventLeftDown,  1, 96, 48,   0x10000 },
-        { MouseEventLeftUp,    0, 96, 48,   0x20000 },
-        { MouseEventMoved,     0, 200, 80,  0x20000 },
-        { MouseEventRightDown, 2, 200, 80,  0x30000 },
-        { MouseEventRightUp,   0, 200, 80,  0x30000 },
+        {MouseEventMoved, 0, 96, 48, 0x10000},
+        {MouseEventLeftDown, 1, 96, 48, 0x10000},
+        {MouseEventLeftUp, 0, 96, 48, 0x20000},
+        {MouseEventMoved, 0, 200, 80, 0x20000},
+        {MouseEventRightDown, 2, 200, 80, 0x30000},
+        {MouseEventRightUp, 0, 200, 80, 0x30000},
     });
     EXPECT_EQ(0, MouseState.DriverEventsLost);
     RunExitChain();
@@ -73,7 +73,7 @@ TEST(MouseHandler, ClicksKeepOrderAndPlace)
 TEST(MouseHandler, EachMoveHasItsMickeys)
 {
     StartWithHandler();
-    MovePointer(320, 96);   // where the reset put it: no move
+    MovePointer(320, 96);  // where the reset put it: no move
     PollMouse();
     // Places on the text grid, so each is where the pointer lands; mickeys
     // count a unit across and two down.
@@ -82,7 +82,7 @@ TEST(MouseHandler, EachMoveHasItsMickeys)
     for (int16_t i = 1; i <= 30; i++) {
         ASSERT_TRUE(TakeDriverEvent()) << "move " << i << ": expected it queued, got no event";
         const MouseDriverEvent& e = MouseState.DriverEvent;
-        int16_t x = (int16_t)(320 + 8 * i), y = (int16_t)(8 * (i % 10));
+        int16_t                 x = (int16_t)(320 + 8 * i), y = (int16_t)(8 * (i % 10));
         EXPECT_TRUE(e.Condition == MouseEventMoved && e.X == x && e.Y == y && e.MickeysX == 8 * i &&
                     e.MickeysY == 2 * (y - 96))
             << "move " << i << ": expected a move to " << x << "," << y << " mickeys " << 8 * i << "," << 2 * (y - 96)
@@ -106,7 +106,7 @@ TEST(MouseHandler, FullQueueDropsAndCounts)
     EXPECT_FALSE(TakeDriverEvent()) << "expected the queue to hold " << MouseEventRingSize - 1 << " events";
     EXPECT_EQ(7, MouseState.DriverEventsLost) << "expected the seven moves that found it full counted";
     SetButtons(1);
-    ExpectEvents({ { MouseEventLeftDown, 1, 40, 16, 0x10000 } });
+    ExpectEvents({{MouseEventLeftDown, 1, 40, 16, 0x10000}});
     EXPECT_EQ(7, MouseState.DriverEventsLost);
     ResetMouse();
     EXPECT_FALSE(TakeDriverEvent());
@@ -118,13 +118,19 @@ TEST(MouseHandler, FullQueueDropsAndCounts)
 // where there is one.
 TEST(MouseHandler, MaskCoversWhatMouseHas)
 {
-    struct Case { const char* Name; uint8_t Buttons; bool Wheel; Flag WheelOn; uint16_t Mask; };
+    struct Case {
+        const char* Name;
+        uint8_t     Buttons;
+        bool        Wheel;
+        Flag        WheelOn;
+        uint16_t    Mask;
+    };
     const Case cases[] = {
-        { "two buttons",           2, true,  0, 0x1F },
-        { "three buttons",         3, true,  0, 0x7F },
-        { "a wheel asked for",     2, true,  1, 0x9F },
-        { "a wheel asked, none",   2, false, 1, 0x1F },
-        { "three and a wheel",     3, true,  1, 0xFF },
+        {"two buttons", 2, true, 0, 0x1F},
+        {"three buttons", 3, true, 0, 0x7F},
+        {"a wheel asked for", 2, true, 1, 0x9F},
+        {"a wheel asked, none", 2, false, 1, 0x1F},
+        {"three and a wheel", 3, true, 1, 0xFF},
     };
     for (const Case& c : cases) {
         MachineSetup setup;
@@ -134,7 +140,7 @@ TEST(MouseHandler, MaskCoversWhatMouseHas)
         MouseState.WheelOn = c.WheelOn;
         MouseState.HandlerOn = 1;
         ResetMouse();
-        FarPtr handler;
+        FarPtr   handler;
         uint16_t mask;
         VpcDriverEventHandler(&handler, &mask);
         EXPECT_EQ(c.Mask, mask) << c.Name << ": expected mask " << std::hex << c.Mask << ", got " << mask;
@@ -148,7 +154,7 @@ TEST(MouseHandler, MaskCoversWhatMouseHas)
 // the empty one: 0000:0000 with mask 0.
 static void ExpectDriverHandler(const char* when, bool library)
 {
-    FarPtr handler;
+    FarPtr   handler;
     uint16_t mask;
     VpcDriverEventHandler(&handler, &mask);
     if (library) {
@@ -183,7 +189,7 @@ TEST(MouseHandler, OldHandlerComesBack)
 
 TEST(MouseHandler, NoMouseNoCallsNoEvents)
 {
-    for (VpcMouseKind kind : { MouseKindIret, MouseKindNone, MouseKindStatus }) {
+    for (VpcMouseKind kind : {MouseKindIret, MouseKindNone, MouseKindStatus}) {
         MachineSetup setup;
         setup.Mouse = kind;
         setup.Status = 0;

@@ -157,7 +157,7 @@ static void SoftCursorMove(benchmark::State& state)
     MovePointer(301, 200);
     PollMouse();  // builds the images once, inside the screen
     uint32_t freeBefore = HeapMemAvail();
-    int16_t x = 300;
+    int16_t  x = 300;
     for (auto _ : state) {
         x = (int16_t)(x == 300 ? 301 : 300);
         MovePointer(x, 200);

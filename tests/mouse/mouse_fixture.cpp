@@ -35,7 +35,7 @@ static void WatchDriverCall(const MouseRegs* in)
     BusyAtCalls += hex[(in->AX >> 4) & 15];
     BusyAtCalls += hex[in->AX & 15];
     BusyAtCalls += ':';
-    BusyAtCalls += (char)('0' + MouseState.Busy);   // a flag: 0 or 1, also within a nested operation
+    BusyAtCalls += (char)('0' + MouseState.Busy);  // a flag: 0 or 1, also within a nested operation
 }
 
 // The spy's surface (below): put over the real one, and the place of the
@@ -46,14 +46,14 @@ static void ForgetSavedPlace();
 void StartMachine(const MachineSetup& setup)
 {
     VpcCfg = VpcDefaultConfig;
-    VpcCfg.Adapter     = setup.Adapter;
-    VpcCfg.TextMode    = setup.TextMode;
-    VpcCfg.TextRows    = setup.TextRows;
-    VpcCfg.Mouse       = setup.Mouse;
+    VpcCfg.Adapter = setup.Adapter;
+    VpcCfg.TextMode = setup.TextMode;
+    VpcCfg.TextRows = setup.TextRows;
+    VpcCfg.Mouse = setup.Mouse;
     VpcCfg.ResetStatus = setup.Status;
-    VpcCfg.Buttons     = setup.Buttons;
-    VpcCfg.Wheel       = setup.Wheel;
-    VpcCfg.HeapSize    = setup.HeapSize;
+    VpcCfg.Buttons = setup.Buttons;
+    VpcCfg.Wheel = setup.Wheel;
+    VpcCfg.HeapSize = setup.HeapSize;
     VpcBoot();
     StartDriverLog();  // from boot on, so a test sees what start-up sent
     VpcDriverWatchCalls(WatchDriverCall);
@@ -106,7 +106,7 @@ std::vector<MouseRegs> DriverCalls()
 
 std::string DriverFunctions()
 {
-    std::string names;
+    std::string       names;
     static const char hex[] = "0123456789ABCDEF";
     for (const MouseRegs& r : DriverCalls()) {
         if (!names.empty()) names += ' ';
@@ -162,7 +162,7 @@ int32_t DiffOutside(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
     int32_t width = VpcScreen.Width, count = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); i++) {
         int32_t x = (int32_t)(i % width), y = (int32_t)(i / width);
-        bool inside = x1 <= x && x <= x2 && y1 <= y && y <= y2;
+        bool    inside = x1 <= x && x <= x2 && y1 <= y && y <= y2;
         if (!inside && a[i] != b[i]) count++;
     }
     return count + (int32_t)(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
@@ -180,10 +180,13 @@ GraphSpyRecord GraphSpy;
 // The screen rectangle of the last read into ImgBack: where the cursor's
 // background was saved, which every put and pixel of the cursor lands on.
 // Kept with the spy off too, for the puts that follow.
-struct SavedPlace { bool Known; int32_t X, Y, Width, Height; };
-static SavedPlace Saved;
+struct SavedPlace {
+    bool    Known;
+    int32_t X, Y, Width, Height;
+};
+static SavedPlace     Saved;
 static const Surface* RealSurface;
-static Surface CountingSurface;
+static Surface        CountingSurface;
 
 static void ForgetSavedPlace() { Saved = SavedPlace(); }
 
@@ -230,7 +233,7 @@ static void SpyReadRows(int16_t y, int16_t rows, int16_t x, int16_t count, uint8
                         uint16_t start)
 {
     const uint8_t* base = LibraryImage(image);
-    bool whole = base && image == base + 4 && start == 0 && count == ImageWidth(base) && rows == ImageHeight(base);
+    bool           whole = base && image == base + 4 && start == 0 && count == ImageWidth(base) && rows == ImageHeight(base);
     if (GraphSpy.On) {
         GraphSpy.GetImages++;
         if (!base) NoteOutside("GetImage into an image not the library's" + Box(x, y, count, rows));

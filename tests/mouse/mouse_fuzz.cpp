@@ -40,15 +40,15 @@ static int16_t Coordinate(int16_t max)
 }
 
 struct Run {
-    const char* Name;
+    const char*  Name;
     VpcMouseKind Mouse;
-    bool Graphics;
-    bool SoftCursor;
+    bool         Graphics;
+    bool         SoftCursor;
 };
 
 static std::vector<uint8_t> Background;
-static uint64_t Checked;
-static uint64_t Captures, Builds;   // GetImage and PutPixel calls of the library, all runs
+static uint64_t             Checked;
+static uint64_t             Captures, Builds;  // GetImage and PutPixel calls of the library, all runs
 
 static bool Fail(const Run& run, uint32_t step, const char* op, const std::string& what)
 {
@@ -66,7 +66,7 @@ static int32_t ChangedOutside(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     for (int32_t y = 0; y < height; y++) {
         const uint8_t* now = VpcScreen.Pixels + y * width;
         const uint8_t* was = Background.data() + y * width;
-        bool cut = y1 <= y && y <= y2 && x1 <= x2;
+        bool           cut = y1 <= y && y <= y2 && x1 <= x2;
         if (!cut) {
             if (std::memcmp(now, was, (size_t)width) != 0) changed++;
             continue;
@@ -84,7 +84,7 @@ static int32_t ChangedOutside(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 static int32_t WrongInBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t left, int32_t top)
 {
     const MouseStateRecord& m = MouseState;
-    int32_t width = VpcScreen.Width, height = VpcScreen.Height, wrong = 0;
+    int32_t                 width = VpcScreen.Width, height = VpcScreen.Height, wrong = 0;
     for (int32_t y = y1 < 0 ? 0 : y1; y <= y2 && y < height; y++)
         for (int32_t x = x1 < 0 ? 0 : x1; x <= x2 && x < width; x++) {
             int32_t i = y * width + x, r = y - top, c = x - left;
@@ -106,11 +106,9 @@ static bool TakeEventsInTurn(const Run& run, uint32_t step, const char* op)
 {
     while (TakeButtonEvent()) {
         const MouseButtonEvent& e = MouseState.ButtonEvent;
-        uint16_t bit = (uint16_t)(1u << e.Button);
+        uint16_t                bit = (uint16_t)(1u << e.Button);
         if (e.Button > 2 || e.Pressed != ((TakenButtons & bit) ? 0 : 1) || e.Buttons != (TakenButtons ^ bit))
-            return Fail(run, step, op, "event of button " + std::to_string(e.Button) + (e.Pressed ? " pressed" : " released") +
-                                           " holding " + std::to_string(e.Buttons) + " after events holding " +
-                                           std::to_string(TakenButtons));
+            return Fail(run, step, op, "event of button " + std::to_string(e.Button) + (e.Pressed ? " pressed" : " released") + " holding " + std::to_string(e.Buttons) + " after events holding " + std::to_string(TakenButtons));
         TakenButtons = e.Buttons;
     }
     return true;
@@ -124,15 +122,14 @@ static bool CheckInvariants(const Run& run, uint32_t step, const char* op)
     if (m.HideLevel < -32767 || m.HideLevel > 0)
         return Fail(run, step, op, "HideLevel " + std::to_string(m.HideLevel) + " outside -32767..0");
     if (m.CursorShown != (m.HideLevel == 0 ? 1 : 0))
-        return Fail(run, step, op, "CursorShown " + std::to_string(m.CursorShown) + " with HideLevel " +
-                                       std::to_string(m.HideLevel));
+        return Fail(run, step, op, "CursorShown " + std::to_string(m.CursorShown) + " with HideLevel " + std::to_string(m.HideLevel));
     if (m.Busy) return Fail(run, step, op, "Busy left set");
     if (run.SoftCursor && m.CursorShown && m.ImgBack && m.ExclusionOn && m.ExclLeft <= m.LastX &&
         m.LastX <= m.ExclRight && m.ExclTop <= m.LastY && m.LastY <= m.ExclBottom)
         return Fail(run, step, op, "software cursor drawn inside the exclusion area");
     if (GraphSpy.Outside) return Fail(run, step, op, "graphics call outside the screen: " + GraphSpy.FirstOutside);
     if (run.Graphics) {
-        bool drawn = run.SoftCursor && m.CursorShown && m.ImgBack;
+        bool    drawn = run.SoftCursor && m.CursorShown && m.ImgBack;
         int32_t x1 = drawn ? m.DrawnX : 1, y1 = drawn ? m.DrawnY : 1, x2 = drawn ? m.DrawnX + 15 : 0,
                 y2 = drawn ? m.DrawnY + 15 : 0;
         int32_t rows = ChangedOutside(x1, y1, x2, y2);
@@ -167,32 +164,55 @@ static bool FuzzRun(const Run& run, uint32_t operations, uint32_t seed)
     RandomState = seed;
     ResetGraphSpy();
     VpcDriverLogStop();
-    int16_t maxX = run.Graphics ? 639 : 640, maxY = run.Graphics ? 479 : 200;
+    int16_t  maxX = run.Graphics ? 639 : 640, maxY = run.Graphics ? 479 : 200;
     uint32_t heapAtStart = HeapMemAvail();
     for (uint32_t step = 0; step < operations; step++) {
         const char* op = "";
         switch (Random(24)) {
-        case 0: case 1: case 2: op = "ShowMouse"; ShowMouse(); break;
-        case 3: case 4: op = "HideMouse"; HideMouse(); break;
-        case 5: case 6: case 7: case 8:
-            op = "PollMouse"; MovePointer(Coordinate(maxX), Coordinate(maxY));
+        case 0:
+        case 1:
+        case 2:
+            op = "ShowMouse";
+            ShowMouse();
+            break;
+        case 3:
+        case 4:
+            op = "HideMouse";
+            HideMouse();
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+            op = "PollMouse";
+            MovePointer(Coordinate(maxX), Coordinate(maxY));
             // Now and then the pointer moves again between the poll's read
             // and the redraw's, as a DOS driver moves it from its interrupt.
             if (Random(4) == 0) MovePointerAtRead(2, Coordinate(maxX), Coordinate(maxY));
             PollMouse();
             MovePointerAtRead(0, 0, 0);
             break;
-        case 9: op = "PollMouse still"; PollMouse(); break;
-        case 10: op = "SetMousePos"; SetMousePos(Coordinate(maxX), Coordinate(maxY)); break;
+        case 9:
+            op = "PollMouse still";
+            PollMouse();
+            break;
+        case 10:
+            op = "SetMousePos";
+            SetMousePos(Coordinate(maxX), Coordinate(maxY));
+            break;
         case 11:
             op = "SetMouseWindow";
             if (Random(4) == 0) SetMouseWindow(Coordinate(maxX), Coordinate(maxY), Coordinate(maxX), Coordinate(maxY));
             else SetMouseWindow(0, 0, maxX, maxY);
             break;
-        case 12: op = "HideMouseIn";
-            HideMouseIn(Coordinate(maxX), Coordinate(maxY), Coordinate(maxX), Coordinate(maxY)); break;
-        case 13: op = "SelectGraphicsCursor";
-            SelectGraphicsCursor(Random(6) == 0 ? (int16_t)AnimatedCursor : RandomIn(-3, 21)); break;
+        case 12:
+            op = "HideMouseIn";
+            HideMouseIn(Coordinate(maxX), Coordinate(maxY), Coordinate(maxX), Coordinate(maxY));
+            break;
+        case 13:
+            op = "SelectGraphicsCursor";
+            SelectGraphicsCursor(Random(6) == 0 ? (int16_t)AnimatedCursor : RandomIn(-3, 21));
+            break;
         case 14: {
             op = "SetGraphicsCursor";
             CursorShape s;
@@ -205,12 +225,27 @@ static bool FuzzRun(const Run& run, uint32_t operations, uint32_t seed)
             SetGraphicsCursor(&s);
             break;
         }
-        case 15: op = "SelectTextCursor";
-            SelectTextCursor(Random(6) == 0 ? (int16_t)AnimatedCursor : RandomIn(-3, 18)); break;
-        case 16: op = "SetTextCursor"; SetTextCursor((uint16_t)Random(2), (uint16_t)Random(65536), (uint16_t)Random(65536)); break;
-        case 17: op = "ticks"; for (uint32_t i = Random(9); i > 0; i--) VpcAdvanceTick(); PollMouse(); break;
-        case 18: op = "PushMouseState"; PushMouseState(); break;
-        case 19: op = "PopMouseState"; PopMouseState(); break;
+        case 15:
+            op = "SelectTextCursor";
+            SelectTextCursor(Random(6) == 0 ? (int16_t)AnimatedCursor : RandomIn(-3, 18));
+            break;
+        case 16:
+            op = "SetTextCursor";
+            SetTextCursor((uint16_t)Random(2), (uint16_t)Random(65536), (uint16_t)Random(65536));
+            break;
+        case 17:
+            op = "ticks";
+            for (uint32_t i = Random(9); i > 0; i--) VpcAdvanceTick();
+            PollMouse();
+            break;
+        case 18:
+            op = "PushMouseState";
+            PushMouseState();
+            break;
+        case 19:
+            op = "PopMouseState";
+            PopMouseState();
+            break;
         case 20:
             op = "buttons";
             for (uint32_t i = Random(4); i > 0; i--) SetButtons((uint16_t)Random(8));
@@ -224,22 +259,32 @@ static bool FuzzRun(const Run& run, uint32_t operations, uint32_t seed)
                     PollMouse();
                 }
                 if (MouseState.MousePresent && MouseState.QueueButtons != MouseButtonsDown())
-                    return Fail(run, step, op, "the queue holding " + std::to_string(MouseState.QueueButtons) +
-                                                   " after polls with room, the driver " + std::to_string(MouseButtonsDown()));
+                    return Fail(run, step, op, "the queue holding " + std::to_string(MouseState.QueueButtons) + " after polls with room, the driver " + std::to_string(MouseButtonsDown()));
             } else {
                 PollMouse();
             }
             TakeMouseEvent();
             (void)TakeWheelMotion();
             break;
-        case 21: op = Random(8) == 0 ? "ClearMouseStack" : "TakeMouseEvent";
-            if (op[0] == 'C') ClearMouseStack(); else TakeMouseEvent();
+        case 21:
+            op = Random(8) == 0 ? "ClearMouseStack" : "TakeMouseEvent";
+            if (op[0] == 'C') ClearMouseStack();
+            else TakeMouseEvent();
             break;
-        case 22: op = "ResetMouse"; if (Random(8) == 0) { ResetMouse(); TakenButtons = 0; } break;
+        case 22:
+            op = "ResetMouse";
+            if (Random(8) == 0) {
+                ResetMouse();
+                TakenButtons = 0;
+            }
+            break;
         case 23: {
             op = "ToScreen/ToMouse";
             int16_t v = Coordinate(maxX);
-            (void)ToScreenX(v); (void)ToScreenY(v); (void)ToMouseX(v); (void)ToMouseY(v);
+            (void)ToScreenX(v);
+            (void)ToScreenY(v);
+            (void)ToMouseX(v);
+            (void)ToMouseY(v);
             break;
         }
         }
@@ -271,7 +316,7 @@ int main(int argc, char** argv)
     };
     // Most of the operations go to the software cursor, where the screen is checked.
     const uint32_t share[] = {60, 10, 10, 10, 10};
-    uint64_t total = 0;
+    uint64_t       total = 0;
     for (size_t i = 0; i < sizeof runs / sizeof runs[0]; i++) {
         uint32_t n = (uint32_t)((uint64_t)operations * share[i] / 100);
         if (n == 0) n = 1;
@@ -279,7 +324,8 @@ int main(int argc, char** argv)
         total += n;
     }
     std::printf("mouse_fuzz: %llu operations, %llu invariant checks, %llu captures, %llu mask pixels, "
-                "seed %u: all passed\n", (unsigned long long)total, (unsigned long long)Checked,
+                "seed %u: all passed\n",
+                (unsigned long long)total, (unsigned long long)Checked,
                 (unsigned long long)Captures, (unsigned long long)Builds, seed);
     return 0;
 }

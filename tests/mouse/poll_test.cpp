@@ -3,7 +3,10 @@
 #include "mouse_fixture.h"
 
 // [SECTION] Event latching
-struct MaskChange { uint16_t From, To; bool Latches; };
+struct MaskChange {
+    uint16_t From, To;
+    bool     Latches;
+};
 
 TEST(MouseEvents, OnlyANonZeroMaskLatches)
 {
@@ -11,13 +14,18 @@ TEST(MouseEvents, OnlyANonZeroMaskLatches)
     setup.Buttons = 3;
     StartMachine(setup);
     const MaskChange changes[] = {
-        {0, 1, true},    // left pressed
-        {1, 1, false},   // held
-        {1, 3, true},    // right pressed while left is held
-        {3, 1, true},    // right released, left still held
-        {1, 0, false},   // left released
+        {0, 1, true},   // left pressed
+        {1, 1, false},  // held
+        {1, 3, true},   // right pressed while left is held
+        {3, 1, true},   // right released, left still held
+        {1, 0, false},  // left released
         {0, 0, false},
-        {0, 2, true}, {2, 6, true}, {6, 4, true}, {4, 0, false}, {0, 7, true}, {7, 7, false},
+        {0, 2, true},
+        {2, 6, true},
+        {6, 4, true},
+        {4, 0, false},
+        {0, 7, true},
+        {7, 7, false},
     };
     for (const MaskChange& c : changes) {
         SetButtons(c.From);
@@ -174,8 +182,8 @@ TEST_F(SoftCursor, EntryBetweenTwoReadsHides)
     ShowMouse();
     HideMouseIn(100, 100, 200, 200);
     ASSERT_EQ(0, MouseState.HideLevel);
-    MovePointer(80, 80);           // what the poll's own read sees: outside
-    MovePointerAtRead(2, 150, 150); // what the show's read then sees: inside
+    MovePointer(80, 80);             // what the poll's own read sees: outside
+    MovePointerAtRead(2, 150, 150);  // what the show's read then sees: inside
     PollMouse();
     EXPECT_EQ(-1, MouseState.HideLevel) << "expected the cursor hidden at a position inside the area";
     EXPECT_EQ(0, MouseState.CursorShown);

@@ -38,7 +38,7 @@ static uint8_t CursorPixel(const CursorShape& s, int r, int c, uint8_t back, uin
 static int32_t WrongPixels(const std::vector<uint8_t>& back, const CursorShape& s, int32_t left, int32_t top)
 {
     std::vector<uint8_t> now = ScreenPixels();
-    int32_t width = VpcScreen.Width, wrong = 0;
+    int32_t              width = VpcScreen.Width, wrong = 0;
     for (size_t i = 0; i < now.size(); i++) {
         int32_t x = (int32_t)(i % width), y = (int32_t)(i / width);
         int32_t c = x - left, r = y - top;
@@ -52,8 +52,8 @@ static int32_t WrongPixels(const std::vector<uint8_t>& back, const CursorShape& 
 // [SECTION] Every edge and off the screen
 struct EdgeCase {
     const char* Name;
-    int16_t HotX, HotY;   // hot spot of the shape
-    int16_t X, Y;         // pointer, pixels (mode 12h: driver units are pixels)
+    int16_t     HotX, HotY;  // hot spot of the shape
+    int16_t     X, Y;        // pointer, pixels (mode 12h: driver units are pixels)
 };
 
 class SoftCursorEdge : public SoftCursor, public ::testing::WithParamInterface<EdgeCase> {};
@@ -70,7 +70,10 @@ TEST_P(SoftCursorEdge, Clips)
     ResetGraphSpy();
     for (int draw = 0; draw < 3; draw++) {  // the first build, then redraws in place
         if (draw == 0) ShowMouse();
-        else { MouseState.RedrawPending = 1; PollMouse(); }
+        else {
+            MouseState.RedrawPending = 1;
+            PollMouse();
+        }
         int32_t left = (int32_t)c.X - c.HotX, top = (int32_t)c.Y - c.HotY;
         EXPECT_EQ(0, WrongPixels(back, shape, left, top)) << "draw " << draw << ": wrong pixels";
         EXPECT_EQ(1, MouseState.CursorShown);
@@ -80,28 +83,9 @@ TEST_P(SoftCursorEdge, Clips)
     EXPECT_EQ(0u, GraphSpy.Outside) << "expected no call outside the screen, got " << GraphSpy.FirstOutside;
 }
 
-INSTANTIATE_TEST_SUITE_P(, SoftCursorEdge, ::testing::Values(
-    EdgeCase{"Inside", 7, 7, 320, 240},
-    EdgeCase{"TouchingLeft", 0, 0, 0, 200},
-    EdgeCase{"OutLeft", 8, 0, 0, 200},
-    EdgeCase{"TouchingRight", 0, 0, 624, 200},
-    EdgeCase{"OutRight", 0, 0, 630, 200},
-    EdgeCase{"TouchingTop", 0, 0, 300, 0},
-    EdgeCase{"OutTop", 0, 8, 300, 0},
-    EdgeCase{"TouchingBottom", 0, 0, 300, 464},
-    EdgeCase{"OutBottom", 0, 0, 300, 470},
-    EdgeCase{"OutTopLeft", 8, 8, 0, 0},
-    EdgeCase{"OutTopRight", 0, 8, 635, 0},
-    EdgeCase{"OutBottomLeft", 8, 0, 0, 475},
-    EdgeCase{"OutBottomRight", 0, 0, 635, 475},
-    EdgeCase{"OffLeft", 40, 0, 0, 200},
-    EdgeCase{"OffRight", -700, 0, 0, 200},
-    EdgeCase{"OffTop", 0, 100, 300, 50},
-    EdgeCase{"OffBottom", 0, -600, 300, 0},
-    EdgeCase{"OffFarLeft", 32000, 0, 300, 200},
-    EdgeCase{"WrapsRight", -32460, 0, 300, 200},   // corner 32760: the far side wraps
-    EdgeCase{"WrapsBottom", 0, -32567, 300, 200}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, SoftCursorEdge, ::testing::Values(EdgeCase{"Inside", 7, 7, 320, 240}, EdgeCase{"TouchingLeft", 0, 0, 0, 200}, EdgeCase{"OutLeft", 8, 0, 0, 200}, EdgeCase{"TouchingRight", 0, 0, 624, 200}, EdgeCase{"OutRight", 0, 0, 630, 200}, EdgeCase{"TouchingTop", 0, 0, 300, 0}, EdgeCase{"OutTop", 0, 8, 300, 0}, EdgeCase{"TouchingBottom", 0, 0, 300, 464}, EdgeCase{"OutBottom", 0, 0, 300, 470}, EdgeCase{"OutTopLeft", 8, 8, 0, 0}, EdgeCase{"OutTopRight", 0, 8, 635, 0}, EdgeCase{"OutBottomLeft", 8, 0, 0, 475}, EdgeCase{"OutBottomRight", 0, 0, 635, 475}, EdgeCase{"OffLeft", 40, 0, 0, 200}, EdgeCase{"OffRight", -700, 0, 0, 200}, EdgeCase{"OffTop", 0, 100, 300, 50}, EdgeCase{"OffBottom", 0, -600, 300, 0}, EdgeCase{"OffFarLeft", 32000, 0, 300, 200}, EdgeCase{"WrapsRight", -32460, 0, 300, 200},  // corner 32760: the far side wraps
+                                                             EdgeCase{"WrapsBottom", 0, -32567, 300, 200}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(SoftCursor, HotSpot1CutsFirstColumn)
 {
@@ -131,7 +115,7 @@ typedef std::vector<std::string> Picture;
 static Picture Snap(int16_t x, int16_t y, int16_t w, int16_t h)
 {
     static const char digits[] = ".123456789ABCDEF";
-    Picture p;
+    Picture           p;
     for (int16_t r = 0; r < h; r++) {
         std::string row;
         for (int16_t c = 0; c < w; c++) row += digits[VpcScreen.Pixels[(y + r) * VpcScreen.Width + x + c] & 15];
@@ -151,8 +135,8 @@ static std::string Show(const Picture& p)
 // outside it is the background), and the picture of columns SnapX.. and
 // rows SnapY.. around a corner of that part.
 struct CornerPicture {
-    int16_t X, Y;                       // pointer, pixels
-    int16_t Left, Top, Right, Bottom;   // the block's on-screen part
+    int16_t X, Y;                      // pointer, pixels
+    int16_t Left, Top, Right, Bottom;  // the block's on-screen part
     int16_t SnapX, SnapY;
     Picture Expected;
 };
@@ -161,16 +145,18 @@ static void ExpectPicture(const char* name, const CornerPicture& c)
 {
     int16_t w = (int16_t)c.Expected[0].size(), h = (int16_t)c.Expected.size();
     Picture got = Snap(c.SnapX, c.SnapY, w, h);
-    EXPECT_EQ(c.Expected, got) << name << " at " << c.X << ", " << c.Y << ": expected\n" << Show(c.Expected)
-                               << "got\n" << Show(got);
+    EXPECT_EQ(c.Expected, got) << name << " at " << c.X << ", " << c.Y << ": expected\n"
+                               << Show(c.Expected)
+                               << "got\n"
+                               << Show(got);
     std::vector<uint8_t> background(ScreenPixels().size(), 5);
-    int32_t changed = DiffOutside(background, ScreenPixels(), c.Left, c.Top, c.Right, c.Bottom);
+    int32_t              changed = DiffOutside(background, ScreenPixels(), c.Left, c.Top, c.Right, c.Bottom);
     EXPECT_EQ(0, changed) << name << " at " << c.X << ", " << c.Y << ": expected 0 pixels changed outside the block, got "
                           << changed;
 }
 
 class SoftCursorPicture : public SoftCursor {
-protected:
+  protected:
     void SetUp() override
     {
         SoftCursor::SetUp();
@@ -185,8 +171,8 @@ protected:
 TEST_F(SoftCursorPicture, EdgesShowTheirPart)
 {
     struct Case {
-        const char* Name;
-        int16_t HotX, HotY;
+        const char*   Name;
+        int16_t       HotX, HotY;
         CornerPicture At;
     };
     const Case cases[] = {
@@ -202,10 +188,10 @@ TEST_F(SoftCursorPicture, EdgesShowTheirPart)
     for (const Case& c : cases) {
         MovePointer(c.At.X, c.At.Y);
         CursorShape shape = MixedShape(c.HotX, c.HotY);
-        SetGraphicsCursor(&shape);   // built at the pointer
+        SetGraphicsCursor(&shape);  // built at the pointer
         ExpectPicture(c.Name, c.At);
         MouseState.RedrawPending = 1;
-        PollMouse();   // drawn again from the kept images
+        PollMouse();  // drawn again from the kept images
         ExpectPicture(c.Name, c.At);
     }
     HideMouse();
@@ -220,11 +206,11 @@ TEST_F(SoftCursorPicture, ClipAndShapeChange)
     CursorShape shape = MixedShape(13, 0);
     SetGraphicsCursor(&shape);
     const CornerPicture moves[] = {
-        {0, 100, 0, 100, 2, 115, 0, 99, {"5555", "9..5", "D555"}},           // columns 13..15 of the shape
-        {1, 100, 0, 100, 3, 115, 0, 99, {"55555", "99..5", "DD555"}},        // 12..15
-        {2, 101, 0, 101, 4, 116, 0, 100, {"555555", "599..5", ".DD555"}},    // 11..15, a row down
-        {0, 479, 0, 479, 2, 479, 0, 478, {"5555", "9..5"}},                  // into the corner: one row
-        {639, 479, 626, 479, 639, 479, 636, 478, {"5555", "5599"}},          // the other: columns 0..13
+        {0, 100, 0, 100, 2, 115, 0, 99, {"5555", "9..5", "D555"}},         // columns 13..15 of the shape
+        {1, 100, 0, 100, 3, 115, 0, 99, {"55555", "99..5", "DD555"}},      // 12..15
+        {2, 101, 0, 101, 4, 116, 0, 100, {"555555", "599..5", ".DD555"}},  // 11..15, a row down
+        {0, 479, 0, 479, 2, 479, 0, 478, {"5555", "9..5"}},                // into the corner: one row
+        {639, 479, 626, 479, 639, 479, 636, 478, {"5555", "5599"}},        // the other: columns 0..13
         {0, 100, 0, 100, 2, 115, 0, 99, {"5555", "9..5", "D555"}},
     };
     for (const CornerPicture& mv : moves) {
@@ -243,7 +229,7 @@ TEST_F(SoftCursorPicture, ClipAndShapeChange)
     solid.HotY = 0;
     SetGraphicsCursor(&solid);
     ExpectPicture("new shape", {0, 100, 0, 100, 2, 115, 0, 99, {"5555", "9995", "9995"}});
-    solid.HotX = 14;   // the hot spot one column on: two columns
+    solid.HotX = 14;  // the hot spot one column on: two columns
     SetGraphicsCursor(&solid);
     ExpectPicture("new hot spot", {0, 100, 0, 100, 1, 115, 0, 99, {"5555", "9955", "9955"}});
     MovePointer(639, 100);
@@ -254,7 +240,9 @@ TEST_F(SoftCursorPicture, ClipAndShapeChange)
 }
 
 // [SECTION] Built once, reused everywhere
-struct DrawCount { uint32_t PutPixels, GetImages, PutImages, HeapAllocs; };
+struct DrawCount {
+    uint32_t PutPixels, GetImages, PutImages, HeapAllocs;
+};
 
 static DrawCount MoveAndCount(int16_t x, int16_t y)
 {
@@ -271,21 +259,33 @@ static DrawCount MoveAndCount(int16_t x, int16_t y)
 TEST_F(SoftCursor, BuildsOnceMovesIn4Images)
 {
     SetMouseWindow(-100, -100, 739, 579);
-    SelectGraphicsCursor(0);   // hot spot (1, 0)
+    SelectGraphicsCursor(0);  // hot spot (1, 0)
     MovePointer(0, 200);
     ResetGraphSpy();
     ShowMouse();
     EXPECT_EQ(512u, GraphSpy.PutPixels) << "expected the two masks drawn once, 512 pixels, got " << GraphSpy.PutPixels;
     EXPECT_EQ(0, MouseState.SoftRebuild) << "expected SoftRebuild 0 after the build, got " << (int)MouseState.SoftRebuild;
 
-    struct Move { int16_t X, Y; uint32_t GetImages, PutImages; };
+    struct Move {
+        int16_t  X, Y;
+        uint32_t GetImages, PutImages;
+    };
     const Move moves[] = {
-        {300, 200, 1, 3}, {310, 210, 1, 3},             // the middle
-        {1, 210, 1, 3},                                  // touching the left edge
-        {0, 210, 1, 3}, {639, 211, 1, 3}, {638, 211, 1, 3}, {637, 212, 1, 3},   // partly off, the clip changing
-        {300, 479, 1, 3}, {301, 470, 1, 3},              // the bottom
-        {0, 479, 1, 3}, {639, 479, 1, 3}, {639, 0, 1, 3},   // corners
-        {-50, 200, 1, 1}, {700, 200, 1, 1}, {300, 560, 1, 1}, // wholly off: nothing but the old place put back
+        {300, 200, 1, 3},
+        {310, 210, 1, 3},  // the middle
+        {1, 210, 1, 3},    // touching the left edge
+        {0, 210, 1, 3},
+        {639, 211, 1, 3},
+        {638, 211, 1, 3},
+        {637, 212, 1, 3},  // partly off, the clip changing
+        {300, 479, 1, 3},
+        {301, 470, 1, 3},  // the bottom
+        {0, 479, 1, 3},
+        {639, 479, 1, 3},
+        {639, 0, 1, 3},  // corners
+        {-50, 200, 1, 1},
+        {700, 200, 1, 1},
+        {300, 560, 1, 1},  // wholly off: nothing but the old place put back
         {320, 240, 1, 3},
     };
     for (const Move& mv : moves) {
@@ -314,7 +314,10 @@ TEST_F(SoftCursor, BuildsOnceMovesIn4Images)
 // the next draw on the screen would put one-line images.
 TEST_F(SoftCursor, BuildPastTheWrapIsWhole)
 {
-    struct Case { const char* Name; int16_t WinRight, WinBottom, FarX, FarY; };
+    struct Case {
+        const char* Name;
+        int16_t     WinRight, WinBottom, FarX, FarY;
+    };
     const Case cases[] = {{"right", 32767, 479, 32767, 200},    // corner 32766, far side -32755
                           {"bottom", 639, 32767, 300, 32767}};  // corner 32767, far side -32754
     MouseState.CursorColor = 9;
@@ -392,7 +395,8 @@ TEST(SoftCursorHercules, CornersStayIn)
         PollMouse();
         EXPECT_EQ(c[0], MouseState.MouseX) << "expected X to pass unchanged in Hercules graphics";
         EXPECT_EQ(0, DiffOutside(back, ScreenPixels(), MouseState.DrawnX, MouseState.DrawnY,
-                                 MouseState.DrawnX + 15, MouseState.DrawnY + 15)) << "at " << c[0] << ", " << c[1];
+                                 MouseState.DrawnX + 15, MouseState.DrawnY + 15))
+            << "at " << c[0] << ", " << c[1];
     }
     HideMouse();
     EXPECT_EQ(back, ScreenPixels()) << "expected the background restored exactly";

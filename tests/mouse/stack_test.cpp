@@ -157,7 +157,7 @@ TEST_F(Mouse, PushWithoutRoomAllocsNothing)
     uint32_t largest = HeapMaxAvail();
     ASSERT_GT(largest, need + 128);
     uint16_t shortFill = (uint16_t)(largest - below);
-    void* filler = HeapAlloc(shortFill);
+    void*    filler = HeapAlloc(shortFill);
     ASSERT_EQ(below, HeapMaxAvail()) << "expected the heap left short";
     uint32_t freeBefore = HeapMemAvail();
     StartDriverLog();
@@ -258,9 +258,9 @@ TEST_F(SoftCursor, AreaPushPopHideIsClean)
     MovePointer(400, 400);
     std::vector<uint8_t> back = ScreenPixels();
     ShowMouse();
-    HideMouseIn(159, 119, 319, 239);                  // A
-    ASSERT_TRUE(PushMouseState());                     // S
-    ASSERT_TRUE(PopMouseState());                      // D
+    HideMouseIn(159, 119, 319, 239);  // A
+    ASSERT_TRUE(PushMouseState());    // S
+    ASSERT_TRUE(PopMouseState());     // D
     EXPECT_EQ(0, MouseState.HideLevel);
     EXPECT_EQ(1, MouseState.CursorShown) << "expected the cursor counted as shown at level 0";
     EXPECT_EQ(1, MouseState.ExclusionOn);
@@ -271,7 +271,7 @@ TEST_F(SoftCursor, AreaPushPopHideIsClean)
     // away from the cursor; the hide must not disturb it.
     PutPixel(10, 10, 14);
     back[10 * VpcScreen.Width + 10] = 14;
-    HideMouse();                                       // H
+    HideMouse();  // H
     EXPECT_EQ(-1, MouseState.HideLevel);
     EXPECT_EQ(back, ScreenPixels()) << "expected the background back exactly";
     // The pointer moving into the area after the pop hides it as before.

@@ -19,32 +19,59 @@
 TEST(MouseState, FieldsStartAtLoadValues)
 {
     const MouseStateRecord& m = LoadTimeState;
-    struct Field { const char* Name; int32_t Got, Expected; };
+    struct Field {
+        const char* Name;
+        int32_t     Got, Expected;
+    };
     const Field fields[] = {
-        {"DriverInstalled", m.DriverInstalled, 0}, {"MousePresent", m.MousePresent, 0},
-        {"ResetStatus", m.ResetStatus, 32767},     {"ButtonCount", m.ButtonCount, 0},
-        {"HideLevel", m.HideLevel, -1},            {"CursorShown", m.CursorShown, 0},
-        {"RedrawPending", m.RedrawPending, 1},     {"ExclusionOn", m.ExclusionOn, 0},
-        {"TimerHooked", m.TimerHooked, 0},         {"GraphicsMode", m.GraphicsMode, 0},
-        {"SoftCursorOn", m.SoftCursorOn, 0},       {"SoftRebuild", m.SoftRebuild, 0},
-        {"HerculesOn", m.HerculesOn, 0},           {"CellWidth", m.CellWidth, 8},
-        {"CellHeight", m.CellHeight, 8},           {"TextColumns", m.TextColumns, 80},
-        {"TextRows", m.TextRows, 25},              {"SoftLeft", m.SoftLeft, 0},
-        {"SoftTop", m.SoftTop, 0},                 {"CursorColor", m.CursorColor, 65535},
-        {"ExclLeft", m.ExclLeft, -1},              {"ExclTop", m.ExclTop, -1},
-        {"ExclRight", m.ExclRight, -1},            {"ExclBottom", m.ExclBottom, -1},
-        {"WinLeft", m.WinLeft, 0},                 {"WinTop", m.WinTop, 0},
-        {"WinRight", m.WinRight, 639},             {"WinBottom", m.WinBottom, 199},
-        {"GraphicsCursorNo", m.GraphicsCursorNo, 0}, {"TextCursorNo", m.TextCursorNo, 1},
-        {"TextMode", m.TextMode, 0},               {"Animating", m.Animating, 0},
-        {"ImgSize", m.ImgSize, 0},                 {"SoftRight", m.SoftRight, 0},
-        {"SoftBottom", m.SoftBottom, 0},           {"DrawnX", m.DrawnX, 0},
-        {"DrawnY", m.DrawnY, 0},                   {"AnimFrame", m.AnimFrame, 0},
-        {"AnimTick", m.AnimTick, 0},               {"EventPending", m.EventPending, 0},
-        {"LastButtons", m.LastButtons, 0},         {"EventButtons", m.EventButtons, 0},
-        {"MouseX", m.MouseX, 0},                   {"MouseY", m.MouseY, 0},
-        {"EventX", m.EventX, 0},                   {"EventY", m.EventY, 0},
-        {"Busy", m.Busy, 0},                       {"LastX", m.LastX, 0},
+        {"DriverInstalled", m.DriverInstalled, 0},
+        {"MousePresent", m.MousePresent, 0},
+        {"ResetStatus", m.ResetStatus, 32767},
+        {"ButtonCount", m.ButtonCount, 0},
+        {"HideLevel", m.HideLevel, -1},
+        {"CursorShown", m.CursorShown, 0},
+        {"RedrawPending", m.RedrawPending, 1},
+        {"ExclusionOn", m.ExclusionOn, 0},
+        {"TimerHooked", m.TimerHooked, 0},
+        {"GraphicsMode", m.GraphicsMode, 0},
+        {"SoftCursorOn", m.SoftCursorOn, 0},
+        {"SoftRebuild", m.SoftRebuild, 0},
+        {"HerculesOn", m.HerculesOn, 0},
+        {"CellWidth", m.CellWidth, 8},
+        {"CellHeight", m.CellHeight, 8},
+        {"TextColumns", m.TextColumns, 80},
+        {"TextRows", m.TextRows, 25},
+        {"SoftLeft", m.SoftLeft, 0},
+        {"SoftTop", m.SoftTop, 0},
+        {"CursorColor", m.CursorColor, 65535},
+        {"ExclLeft", m.ExclLeft, -1},
+        {"ExclTop", m.ExclTop, -1},
+        {"ExclRight", m.ExclRight, -1},
+        {"ExclBottom", m.ExclBottom, -1},
+        {"WinLeft", m.WinLeft, 0},
+        {"WinTop", m.WinTop, 0},
+        {"WinRight", m.WinRight, 639},
+        {"WinBottom", m.WinBottom, 199},
+        {"GraphicsCursorNo", m.GraphicsCursorNo, 0},
+        {"TextCursorNo", m.TextCursorNo, 1},
+        {"TextMode", m.TextMode, 0},
+        {"Animating", m.Animating, 0},
+        {"ImgSize", m.ImgSize, 0},
+        {"SoftRight", m.SoftRight, 0},
+        {"SoftBottom", m.SoftBottom, 0},
+        {"DrawnX", m.DrawnX, 0},
+        {"DrawnY", m.DrawnY, 0},
+        {"AnimFrame", m.AnimFrame, 0},
+        {"AnimTick", m.AnimTick, 0},
+        {"EventPending", m.EventPending, 0},
+        {"LastButtons", m.LastButtons, 0},
+        {"EventButtons", m.EventButtons, 0},
+        {"MouseX", m.MouseX, 0},
+        {"MouseY", m.MouseY, 0},
+        {"EventX", m.EventX, 0},
+        {"EventY", m.EventY, 0},
+        {"Busy", m.Busy, 0},
+        {"LastX", m.LastX, 0},
         {"LastY", m.LastY, 0},
     };
     for (const Field& f : fields)
@@ -59,10 +86,12 @@ TEST(MouseState, FieldsStartAtLoadValues)
 TEST_F(Mouse, InitInstallsDefaultsQuietly)
 {
     const MouseStateRecord& m = MouseState;
-    struct Ptr { const char* Name; FarPtr Got; uint16_t Offset; };
-    const Ptr ptrs[] = {{"VideoModePtr", m.VideoModePtr, 0x49}, {"ColumnsPtr", m.ColumnsPtr, 0x4A},
-                        {"RowsPtr", m.RowsPtr, 0x84},         {"TickPtr", m.TickPtr, 0x6C},
-                        {"CursorTypePtr", m.CursorTypePtr, 0x60}};
+    struct Ptr {
+        const char* Name;
+        FarPtr      Got;
+        uint16_t    Offset;
+    };
+    const Ptr ptrs[] = {{"VideoModePtr", m.VideoModePtr, 0x49}, {"ColumnsPtr", m.ColumnsPtr, 0x4A}, {"RowsPtr", m.RowsPtr, 0x84}, {"TickPtr", m.TickPtr, 0x6C}, {"CursorTypePtr", m.CursorTypePtr, 0x60}};
     for (const Ptr& p : ptrs)
         EXPECT_TRUE(p.Got.Segment == 0x40 && p.Got.Offset == p.Offset)
             << p.Name << ": expected 0040:" << std::hex << p.Offset << ", got " << p.Got.Segment << ":" << p.Got.Offset;
@@ -91,18 +120,18 @@ struct ResetCase {
     int16_t      ResetStatus;
     uint16_t     ButtonCount;
     int16_t      X, Y;
-    const char*  Calls;      // driver functions ResetMouse sends
+    const char*  Calls;  // driver functions ResetMouse sends
 };
 
 class ResetOutcome : public ::testing::TestWithParam<ResetCase> {
-protected:
+  protected:
     void TearDown() override { RunExitChain(); }
 };
 
 TEST_P(ResetOutcome, IsRecorded)
 {
     const ResetCase& c = GetParam();
-    MachineSetup setup;
+    MachineSetup     setup;
     setup.Mouse = c.Mouse;
     setup.Status = c.Status;
     setup.Buttons = c.Buttons;
@@ -127,16 +156,8 @@ TEST_P(ResetOutcome, IsRecorded)
 // reports the driver's position: its reset centres the pointer on the
 // mode's grid, (320, 96) in text, (320, 240) in mode 12h. Start-up found
 // the mouse, so its reset begins with the hide.
-INSTANTIATE_TEST_SUITE_P(, ResetOutcome, ::testing::Values(
-    ResetCase{"NoVector",    MouseKindNone,    0xFFFF, 2, 0x03, 0, 0, 1,  0, 0,   0,   ""},
-    ResetCase{"IretVector",  MouseKindIret,    0xFFFF, 2, 0x03, 0, 0, 1,  0, 0,   0,   ""},
-    ResetCase{"NoVectorVga", MouseKindNone,    0xFFFF, 2, 0x12, 0, 0, 1,  0, 0,   0,   ""},
-    ResetCase{"Status0",     MouseKindStatus,  0x0000, 2, 0x03, 1, 0, 0,  2, 320, 100, "00"},
-    ResetCase{"Status0Vga",  MouseKindStatus,  0x0000, 2, 0x12, 1, 0, 0,  2, 319, 239, "00"},
-    ResetCase{"StatusOther", MouseKindStatus,  0x1234, 3, 0x03, 1, 0, 0x1234, 3, 320, 100, "00"},
-    ResetCase{"Present",     MouseKindPresent, 0xFFFF, 2, 0x03, 1, 1, -1, 2, 320, 96,  "02 00 03"},
-    ResetCase{"PresentVga",  MouseKindPresent, 0xFFFF, 3, 0x12, 1, 1, -1, 3, 320, 240, "02 00 03"}),
-    [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, ResetOutcome, ::testing::Values(ResetCase{"NoVector", MouseKindNone, 0xFFFF, 2, 0x03, 0, 0, 1, 0, 0, 0, ""}, ResetCase{"IretVector", MouseKindIret, 0xFFFF, 2, 0x03, 0, 0, 1, 0, 0, 0, ""}, ResetCase{"NoVectorVga", MouseKindNone, 0xFFFF, 2, 0x12, 0, 0, 1, 0, 0, 0, ""}, ResetCase{"Status0", MouseKindStatus, 0x0000, 2, 0x03, 1, 0, 0, 2, 320, 100, "00"}, ResetCase{"Status0Vga", MouseKindStatus, 0x0000, 2, 0x12, 1, 0, 0, 2, 319, 239, "00"}, ResetCase{"StatusOther", MouseKindStatus, 0x1234, 3, 0x03, 1, 0, 0x1234, 3, 320, 100, "00"}, ResetCase{"Present", MouseKindPresent, 0xFFFF, 2, 0x03, 1, 1, -1, 2, 320, 96, "02 00 03"}, ResetCase{"PresentVga", MouseKindPresent, 0xFFFF, 3, 0x12, 1, 1, -1, 3, 320, 240, "02 00 03"}),
+                         [](const ::testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(Mouse, ResetHidesAShownCursorFirst)
 {
@@ -177,7 +198,12 @@ TEST_F(Mouse, ResetKeepsShapesClearsNumbers)
 // found it), and 0 again when it returns.
 TEST(MouseBusy, IsSetDuringDriverCalls)
 {
-    struct Case { const char* Name; void (*Prepare)(); void (*Op)(); const char* Calls; };
+    struct Case {
+        const char* Name;
+        void (*Prepare)();
+        void (*Op)();
+        const char* Calls;
+    };
     const Case cases[] = {
         {"ResetMouse", [] { ShowMouse(); }, [] { ResetMouse(); }, "02:1 00:1 03:1"},
         {"ShowMouse", [] {}, [] { ShowMouse(); }, "01:1"},

@@ -10,14 +10,19 @@
 // [SECTION] Show and hide
 TEST_F(Mouse, ShowHideNestOneCallEach)
 {
-    struct Step { void (*Op)(); int16_t Level; Flag Shown; const char* Call; };
+    struct Step {
+        void (*Op)();
+        int16_t     Level;
+        Flag        Shown;
+        const char* Call;
+    };
     const Step steps[] = {
-        {ShowMouse, 0, 1, "01"},   // from the reset's -1
+        {ShowMouse, 0, 1, "01"},  // from the reset's -1
         {HideMouse, -1, 0, "02"},
         {HideMouse, -2, 0, "02"},
         {ShowMouse, -1, 0, "01"},  // still hidden
         {ShowMouse, 0, 1, "01"},
-        {ShowMouse, 0, 1, "01"},   // never above 0, yet sent
+        {ShowMouse, 0, 1, "01"},  // never above 0, yet sent
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -99,8 +104,11 @@ TEST_F(Mouse, ReversedWindowIsKeptAsGiven)
 {
     SetMouseWindow(600, 150, 100, 20);
     EXPECT_TRUE(MouseState.WinLeft == 600 && MouseState.WinTop == 150 && MouseState.WinRight == 100 &&
-                MouseState.WinBottom == 20) << "expected the window stored unchanged";
-    struct Case { int16_t X, Y, MouseX, MouseY; };
+                MouseState.WinBottom == 20)
+        << "expected the window stored unchanged";
+    struct Case {
+        int16_t X, Y, MouseX, MouseY;
+    };
     const Case cases[] = {{700, 300, 100, 20},   // above Right/Bottom: Right, Bottom
                           {50, 10, 600, 150},    // below Left/Top: Left, Top
                           {100, 20, 600, 150}};  // Right is below Left: Left wins

@@ -15,7 +15,7 @@ uint16_t Word(uint16_t offset) { return FarReadWord(BiosPtr(offset)); }
 
 // Boots a machine of the given adapter and text mode; the default one after.
 class Machine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Saved = VpcCfg; }
     void TearDown() override
     {
@@ -100,16 +100,16 @@ TEST_F(Machine, TickWordCarriesIntoHighWord)
     VpcAdvanceTick();
     EXPECT_EQ(0, Word(BiosTickLow));
     EXPECT_EQ(1, Word(BiosTickHigh));
-    VpcSyncClock();   // under a script time moves only by ticks
+    VpcSyncClock();  // under a script time moves only by ticks
     EXPECT_EQ(0, Word(BiosTickLow));
 }
 
 struct ModeCase {
-    uint8_t Adapter, Mode;
-    bool    Taken;            // the adapter has the mode
-    bool    Graphics;
-    int16_t Width, Height;
-    uint8_t ColorMask, RowsMinusOne, CharHeight;
+    uint8_t  Adapter, Mode;
+    bool     Taken;  // the adapter has the mode
+    bool     Graphics;
+    int16_t  Width, Height;
+    uint8_t  ColorMask, RowsMinusOne, CharHeight;
     uint16_t Columns;
 };
 
@@ -202,8 +202,12 @@ struct RowsCase {
 TEST_F(Machine, TextRowsFollowTheAdapter)
 {
     const RowsCase cases[] = {
-        {AdapterVga, 50, true}, {AdapterVga, 43, true}, {AdapterEga, 43, true},
-        {AdapterEga, 50, false}, {AdapterCga, 43, false}, {AdapterVga, 30, false},
+        {AdapterVga, 50, true},
+        {AdapterVga, 43, true},
+        {AdapterEga, 43, true},
+        {AdapterEga, 50, false},
+        {AdapterCga, 43, false},
+        {AdapterVga, 30, false},
     };
     for (const RowsCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "adapter " << (int)c.Adapter << " rows " << (int)c.Rows);

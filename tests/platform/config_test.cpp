@@ -24,7 +24,7 @@ std::vector<std::string> VariablesToSetAside()
 
 // Reads the configuration from an environment of exactly the given settings.
 class Config : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         Saved = VpcCfg;
@@ -43,20 +43,20 @@ protected:
     {
         for (auto& s : settings) setenv(s.first, s.second, 1);
     }
-    VpcConfig Saved;
+    VpcConfig                                        Saved;
     std::vector<std::pair<std::string, std::string>> Restore;
 };
 
 struct AcceptedCase {
     std::vector<std::pair<const char*, const char*>> Env;
-    VpcDisplayKind Display;
-    uint8_t        Adapter;
-    uint8_t        TextMode;
-    uint8_t        TextRows;
-    VpcMouseKind   Mouse;
-    uint16_t       ResetStatus;
-    uint8_t        Buttons;
-    uint32_t       HeapSize;
+    VpcDisplayKind                                   Display;
+    uint8_t                                          Adapter;
+    uint8_t                                          TextMode;
+    uint8_t                                          TextRows;
+    VpcMouseKind                                     Mouse;
+    uint16_t                                         ResetStatus;
+    uint8_t                                          Buttons;
+    uint32_t                                         HeapSize;
 };
 
 TEST_F(Config, SettingsGiveTheirMachine)
@@ -120,40 +120,40 @@ TEST_F(Config, MouseHasAWheelUnlessToldNot)
 
 struct RefusedCase {
     std::vector<std::pair<const char*, const char*>> Env;
-    const char* Message;   // a regular expression the message matches
+    const char*                                      Message;  // a regular expression the message matches
 };
 
 TEST_F(Config, UnknownValueStopsAndIsNamed)
 {
     static const std::string Huge(100000, 'x');
-    const RefusedCase cases[] = {
-        {{{"VPC_DISPLAY", "x11"}},                      "VPC_DISPLAY=x11.*sdl, term or headless"},
-        {{{"VPC_DISPLAY", "headless"}},                 "VPC_DISPLAY=headless needs VPC_SCRIPT"},
-        {{{"VPC_DISPLAY", "sdl"}, {"VPC_SCRIPT", "s.txt"}},  "VPC_SCRIPT=s.txt: only VPC_DISPLAY=headless runs a script, not VPC_DISPLAY=sdl"},
-        {{{"VPC_DISPLAY", "term"}, {"VPC_SCRIPT", "s.txt"}}, "VPC_SCRIPT=s.txt: only VPC_DISPLAY=headless.*not VPC_DISPLAY=term"},
-        {{{"VPC_ADAPTER", "VGA"}},                      "VPC_ADAPTER=VGA.*vga, ega, ega64, egamono, cga or herc"},
-        {{{"VPC_ADAPTER", "mda"}},                      "VPC_ADAPTER=mda"},
-        {{{"VPC_TEXT", "132x25"}},                      "VPC_TEXT=132x25.*80x25, 40x25, 80x43, 80x50 or mono"},
-        {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "80x43"}}, "VPC_TEXT=80x43: the cga adapter cannot show it.*80x25 or 40x25"},
-        {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "80x50"}}, "VPC_TEXT=80x50: the cga adapter"},
-        {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "mono"}},  "VPC_TEXT=mono: the cga adapter"},
-        {{{"VPC_ADAPTER", "herc"}, {"VPC_TEXT", "80x25"}}, "VPC_TEXT=80x25: the herc adapter.*takes mono"},
-        {{{"VPC_ADAPTER", "herc"}, {"VPC_TEXT", "40x25"}}, "VPC_TEXT=40x25: the herc adapter"},
-        {{{"VPC_ADAPTER", "egamono"}, {"VPC_TEXT", "80x25"}}, "VPC_TEXT=80x25: the egamono adapter.*takes mono"},
-        {{{"VPC_ADAPTER", "ega"}, {"VPC_TEXT", "80x50"}}, "VPC_TEXT=80x50: the ega adapter.*80x25, 40x25 or 80x43"},
-        {{{"VPC_ADAPTER", "ega"}, {"VPC_TEXT", "mono"}},  "VPC_TEXT=mono: the ega adapter"},
-        {{{"VPC_MOUSE", "yes"}},                        "VPC_MOUSE=yes.*present, none, iret or status=N"},
-        {{{"VPC_MOUSE", "status="}},                    "VPC_MOUSE=status=.*status=N"},
-        {{{"VPC_MOUSE", "status=65536"}},               "VPC_MOUSE=status=65536"},
-        {{{"VPC_MOUSE", "status=-1"}},                  "VPC_MOUSE=status=-1"},
-        {{{"VPC_BUTTONS", "1"}},                        "VPC_BUTTONS=1.*2 or 3"},
-        {{{"VPC_BUTTONS", "two"}},                      "VPC_BUTTONS=two"},
-        {{{"VPC_WHEEL", "yes"}},                        "VPC_WHEEL=yes.*present or none"},
-        {{{"VPC_HEAP", "-5"}},                          "VPC_HEAP=-5.*number of bytes"},
-        {{{"VPC_HEAP", "64k"}},                         "VPC_HEAP=64k"},
-        {{{"VPC_HEAP", "16777217"}},                    "VPC_HEAP=16777217"},
-        // A huge value is quoted cut short, not whole.
-        {{{"VPC_ADAPTER", Huge.c_str()}},               "VPC_ADAPTER=x{64}\\.\\.\\.: not a value of VPC_ADAPTER"},
+    const RefusedCase        cases[] = {
+               {{{"VPC_DISPLAY", "x11"}}, "VPC_DISPLAY=x11.*sdl, term or headless"},
+               {{{"VPC_DISPLAY", "headless"}}, "VPC_DISPLAY=headless needs VPC_SCRIPT"},
+               {{{"VPC_DISPLAY", "sdl"}, {"VPC_SCRIPT", "s.txt"}}, "VPC_SCRIPT=s.txt: only VPC_DISPLAY=headless runs a script, not VPC_DISPLAY=sdl"},
+               {{{"VPC_DISPLAY", "term"}, {"VPC_SCRIPT", "s.txt"}}, "VPC_SCRIPT=s.txt: only VPC_DISPLAY=headless.*not VPC_DISPLAY=term"},
+               {{{"VPC_ADAPTER", "VGA"}}, "VPC_ADAPTER=VGA.*vga, ega, ega64, egamono, cga or herc"},
+               {{{"VPC_ADAPTER", "mda"}}, "VPC_ADAPTER=mda"},
+               {{{"VPC_TEXT", "132x25"}}, "VPC_TEXT=132x25.*80x25, 40x25, 80x43, 80x50 or mono"},
+               {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "80x43"}}, "VPC_TEXT=80x43: the cga adapter cannot show it.*80x25 or 40x25"},
+               {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "80x50"}}, "VPC_TEXT=80x50: the cga adapter"},
+               {{{"VPC_ADAPTER", "cga"}, {"VPC_TEXT", "mono"}}, "VPC_TEXT=mono: the cga adapter"},
+               {{{"VPC_ADAPTER", "herc"}, {"VPC_TEXT", "80x25"}}, "VPC_TEXT=80x25: the herc adapter.*takes mono"},
+               {{{"VPC_ADAPTER", "herc"}, {"VPC_TEXT", "40x25"}}, "VPC_TEXT=40x25: the herc adapter"},
+               {{{"VPC_ADAPTER", "egamono"}, {"VPC_TEXT", "80x25"}}, "VPC_TEXT=80x25: the egamono adapter.*takes mono"},
+               {{{"VPC_ADAPTER", "ega"}, {"VPC_TEXT", "80x50"}}, "VPC_TEXT=80x50: the ega adapter.*80x25, 40x25 or 80x43"},
+               {{{"VPC_ADAPTER", "ega"}, {"VPC_TEXT", "mono"}}, "VPC_TEXT=mono: the ega adapter"},
+               {{{"VPC_MOUSE", "yes"}}, "VPC_MOUSE=yes.*present, none, iret or status=N"},
+               {{{"VPC_MOUSE", "status="}}, "VPC_MOUSE=status=.*status=N"},
+               {{{"VPC_MOUSE", "status=65536"}}, "VPC_MOUSE=status=65536"},
+               {{{"VPC_MOUSE", "status=-1"}}, "VPC_MOUSE=status=-1"},
+               {{{"VPC_BUTTONS", "1"}}, "VPC_BUTTONS=1.*2 or 3"},
+               {{{"VPC_BUTTONS", "two"}}, "VPC_BUTTONS=two"},
+               {{{"VPC_WHEEL", "yes"}}, "VPC_WHEEL=yes.*present or none"},
+               {{{"VPC_HEAP", "-5"}}, "VPC_HEAP=-5.*number of bytes"},
+               {{{"VPC_HEAP", "64k"}}, "VPC_HEAP=64k"},
+               {{{"VPC_HEAP", "16777217"}}, "VPC_HEAP=16777217"},
+               // A huge value is quoted cut short, not whole.
+               {{{"VPC_ADAPTER", Huge.c_str()}}, "VPC_ADAPTER=x{64}\\.\\.\\.: not a value of VPC_ADAPTER"},
     };
     for (const RefusedCase& c : cases) {
         std::string where;
@@ -171,24 +171,24 @@ TEST_F(Config, UnknownValueStopsAndIsNamed)
 TEST_F(Config, UnknownVariableIsRefused)
 {
     static const std::string Huge = "VPC_" + std::string(100000, 'X') + "=1";
-    const char* const known = "not a variable of the virtual PC; it reads VPC_DISPLAY, VPC_SCRIPT, VPC_RECORD, "
-                              "VPC_ADAPTER, VPC_TEXT, VPC_MOUSE, VPC_BUTTONS, VPC_WHEEL and VPC_HEAP\n";
+    const char* const        known = "not a variable of the virtual PC; it reads VPC_DISPLAY, VPC_SCRIPT, VPC_RECORD, "
+                                     "VPC_ADAPTER, VPC_TEXT, VPC_MOUSE, VPC_BUTTONS, VPC_WHEEL and VPC_HEAP\n";
     struct UnknownCase {
         std::vector<std::string> Env;
-        int         Code;
-        std::string Err;   // the whole of standard error
+        int                      Code;
+        std::string              Err;  // the whole of standard error
     };
     const UnknownCase cases[] = {
-        {{"VPC_ADAPTR=ega"},                        2, std::string("VPC_ADAPTR: ") + known},
-        {{"VPC_ADAPTR="},                           2, std::string("VPC_ADAPTR: ") + known},   // empty, but misspelt all the same
-        {{"VPC_ADAPTERS=ega"},                      2, std::string("VPC_ADAPTERS: ") + known},
-        {{"VPC_ADAPTE=ega"},                        2, std::string("VPC_ADAPTE: ") + known},
-        {{"VPC_=1"},                                2, std::string("VPC_: ") + known},
-        {{"VPC_adapter=ega"},                       2, std::string("VPC_adapter: ") + known},
+        {{"VPC_ADAPTR=ega"}, 2, std::string("VPC_ADAPTR: ") + known},
+        {{"VPC_ADAPTR="}, 2, std::string("VPC_ADAPTR: ") + known},  // empty, but misspelt all the same
+        {{"VPC_ADAPTERS=ega"}, 2, std::string("VPC_ADAPTERS: ") + known},
+        {{"VPC_ADAPTE=ega"}, 2, std::string("VPC_ADAPTE: ") + known},
+        {{"VPC_=1"}, 2, std::string("VPC_: ") + known},
+        {{"VPC_adapter=ega"}, 2, std::string("VPC_adapter: ") + known},
         // Named before what the misspelling leads to: VPC_SCRIPT is not set.
         {{"VPC_SCRIPTS=script.txt", "VPC_DISPLAY=headless"}, 2, std::string("VPC_SCRIPTS: ") + known},
         // After a good value; the name cut short as a value is.
-        {{"VPC_ADAPTER=ega", Huge},                 2, "VPC_" + std::string(60, 'X') + "...: " + known},
+        {{"VPC_ADAPTER=ega", Huge}, 2, "VPC_" + std::string(60, 'X') + "...: " + known},
         // Not the machine's: the program runs its script.
         {{"VPCADAPTER=ega", "VPC=1", "vpc_adapter=ega", "MY_VPC_ADAPTER=x"}, 0, ""},
     };
@@ -215,8 +215,8 @@ TEST_F(Config, TerminalWithoutATtyIsRefused)
         "(VPC_DISPLAY=term), and it needs a terminal on standard input and output; run it on a display, in a "
         "terminal, or headless under a script (VPC_SCRIPT=FILE)\n";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{},                   chosen},
-        {{"VPC_DISPLAY="},     chosen},   // empty: not set
+        {{}, chosen},
+        {{"VPC_DISPLAY="}, chosen},  // empty: not set
         {{"VPC_DISPLAY=term"}, "platform_probe: VPC_DISPLAY=term needs a terminal on standard input and output\n"},
     };
     for (const auto& c : cases) {

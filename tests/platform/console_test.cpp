@@ -12,8 +12,12 @@
 namespace {
 
 class Console : public ::testing::Test {
-protected:
-    void SetUp() override { Saved = VpcCfg; Boot(3, 25); }
+  protected:
+    void SetUp() override
+    {
+        Saved = VpcCfg;
+        Boot(3, 25);
+    }
     void TearDown() override
     {
         VpcCfg = Saved;
@@ -39,10 +43,10 @@ protected:
         for (int c = 0; c < Columns; c++) s += (char)(Cell(c, row) & 0xFF);
         return s.substr(0, s.find_last_not_of(' ') + 1);
     }
-    static uint16_t Cursor() { return FarReadWord(BiosPtr(BiosCursorPos)); }   // row high, column low
-    VpcConfig Saved;
-    uint16_t Segment;
-    int Columns, Rows;
+    static uint16_t Cursor() { return FarReadWord(BiosPtr(BiosCursorPos)); }  // row high, column low
+    VpcConfig       Saved;
+    uint16_t        Segment;
+    int             Columns, Rows;
 };
 
 TEST_F(Console, WritesAtCursorInTextAttr)
@@ -147,8 +151,8 @@ TEST_F(Console, ActivePageIsTheOneWrittenTo)
 TEST_F(Console, ExtendedKeysReadZeroThenScan)
 {
     EXPECT_FALSE(KeyPressed());
-    VpcPushKey(0x4800);   // Up
-    VpcPushKey(0x1E61);   // a
+    VpcPushKey(0x4800);  // Up
+    VpcPushKey(0x1E61);  // a
     EXPECT_TRUE(KeyPressed());
     EXPECT_EQ(0, ReadKey());
     EXPECT_TRUE(KeyPressed()) << "the scan code is still to be read";

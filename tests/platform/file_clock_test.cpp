@@ -56,7 +56,7 @@ TEST(BiosClock, StartsAtTheTimeOfDay)
 {
     VpcConfig saved = VpcCfg;
     VpcCfg.Display = DisplayTerm;
-    time_t now = time(nullptr);
+    time_t    now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
     uint32_t expected = (uint32_t)((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1193182.0 / 65536.0);
@@ -66,7 +66,7 @@ TEST(BiosClock, StartsAtTheTimeOfDay)
     EXPECT_LE(atBoot > expected ? atBoot - expected : expected - atBoot, 37u)
         << "expected about " << expected << " ticks since midnight, got " << atBoot;
     usleep(200000);
-    uint32_t later = TickCount();   // reading the tick word brings it up to date
+    uint32_t later = TickCount();  // reading the tick word brings it up to date
     EXPECT_GE(later, atBoot + 1) << "expected the count to run, got " << atBoot << " then " << later;
     VpcCfg = saved;
     VpcBoot();

@@ -17,7 +17,7 @@ void DriverCall(uint16_t function)
     CallMouseDriver(&r, nullptr);
 }
 
-VpcFrames Frames;   // too big for the stack
+VpcFrames Frames;  // too big for the stack
 
 // A text screen left alone blinks: 16 ticks bring its phase round again,
 // and the rendering with it. A move of the hidden driver cursor shows
@@ -26,7 +26,7 @@ VpcFrames Frames;   // too big for the stack
 TEST(Frames, SameScreenTakesKeptOne)
 {
     VpcCfg = VpcDefaultConfig;
-    VpcBoot();   // 80x25 text, tick 1, the driver's cursor hidden
+    VpcBoot();  // 80x25 text, tick 1, the driver's cursor hidden
     DriverCall(0);
     VpcFramesStart(&Frames);
     int first = VpcFramesCurrent(&Frames);

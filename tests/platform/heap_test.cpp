@@ -8,7 +8,7 @@
 namespace {
 
 class Heap : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         Saved = VpcCfg;
@@ -50,7 +50,7 @@ TEST_F(Heap, LargestFreeBlockIsTracked)
         { 5, 1024,    0, 0 },    // the whole heap in one block
     };
     // clang-format on
-    void* slots[6] = {};
+    void*    slots[6] = {};
     uint16_t sizes[6] = {};
     for (const HeapStep& s : steps) {
         SCOPED_TRACE(testing::Message() << "slot " << s.Slot << " size " << s.Size);
@@ -72,11 +72,11 @@ TEST_F(Heap, ReusesTheFirstHoleBigEnough)
     void* b = HeapAlloc(64);
     void* c = HeapAlloc(64);
     HeapFree(a, 64);
-    HeapFree(c, 64);   // merges with the tail
+    HeapFree(c, 64);  // merges with the tail
     EXPECT_EQ(a, HeapAlloc(40)) << "the hole before b comes first";
     EXPECT_EQ(c, HeapAlloc(64)) << "too big for what is left of the first hole";
     HeapFree(b, 64);
-    HeapFree(nullptr, 10);   // ignored
+    HeapFree(nullptr, 10);  // ignored
 }
 
 TEST_F(Heap, BlocksDoNotOverlap)

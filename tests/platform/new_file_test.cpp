@@ -55,7 +55,7 @@ bool WriteNew(const std::string& path, const char* text)
 
 std::string LinkOf(const std::string& path)
 {
-    char to[256];
+    char    to[256];
     ssize_t n = readlink(path.c_str(), to, sizeof to);
     return n < 0 ? "(not a link)" : std::string(to, (size_t)n);
 }
@@ -66,17 +66,17 @@ TEST(NewFile, LinkStaysItsFileIsReplaced)
 {
     struct LinkCase {
         const char*              Name;
-        const char*              Link;    // what the link says; "@" stands for the scratch folder
-        const char*              Real;    // the file that gets the text
-        std::vector<std::string> After;   // the scratch folder's names after the write
+        const char*              Link;   // what the link says; "@" stands for the scratch folder
+        const char*              Real;   // the file that gets the text
+        std::vector<std::string> After;  // the scratch folder's names after the write
     };
     const std::vector<std::string> kept = {"link", "real.txt", "second", "sub"};
-    const LinkCase cases[] = {
-        {"relative", "real.txt", "real.txt", kept},
-        {"into a subfolder", "sub/real.txt", "sub/real.txt", kept},
-        {"absolute", "@/real.txt", "real.txt", kept},
-        {"through a second link", "second", "real.txt", kept},
-        {"dangling", "missing.txt", "missing.txt", {"link", "missing.txt", "real.txt", "second", "sub"}},
+    const LinkCase                 cases[] = {
+                        {"relative", "real.txt", "real.txt", kept},
+                        {"into a subfolder", "sub/real.txt", "sub/real.txt", kept},
+                        {"absolute", "@/real.txt", "real.txt", kept},
+                        {"through a second link", "second", "real.txt", kept},
+                        {"dangling", "missing.txt", "missing.txt", {"link", "missing.txt", "real.txt", "second", "sub"}},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -123,7 +123,7 @@ TEST(NewFile, FifoIsWrittenThrough)
         int reader = open(s.Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0);
         EXPECT_TRUE(WriteNew(s.Path(target), "new")) << "expected the write to succeed, errno " << errno;
-        char got[16] = {};
+        char    got[16] = {};
         ssize_t n = read(reader, got, sizeof got - 1);
         close(reader);
         EXPECT_EQ("new", std::string(got, n > 0 ? (size_t)n : 0)) << "expected the reader to get the text";
@@ -148,7 +148,7 @@ TEST(NewFile, TerminalIsWrittenThrough)
     // The terminal passes the text on to its other end in the background.
     pollfd ready = {master, POLLIN, 0};
     ASSERT_EQ(1, poll(&ready, 1, 10000)) << "expected the text at the terminal's other end";
-    char got[16] = {};
+    char    got[16] = {};
     ssize_t n = read(master, got, sizeof got - 1);
     close(master);
     EXPECT_EQ("new", std::string(got, n > 0 ? (size_t)n : 0)) << "expected the terminal to get the text";

@@ -28,7 +28,10 @@ void Nothing() {}
 void MovePointer() { VpcPointerMoveTo(100, 100); }
 void PlaceCursor() { GotoXY(10, 5); }
 void SetGraphicsMode() { SetVideoMode(0x12); }
-void FourTicks() { for (int i = 0; i < 4; i++) VpcAdvanceTick(); }   // text blinking: the cursor's phase
+void FourTicks()
+{
+    for (int i = 0; i < 4; i++) VpcAdvanceTick();
+}  // text blinking: the cursor's phase
 
 // Every change a program or the user can make that shows, or that the
 // program must get a pass to see, changes the stamp.
@@ -68,10 +71,10 @@ TEST(PassStamp, ChangesWithAnythingShown)
 TEST(PassStamp, StaysWhenNothingShows)
 {
     VpcCfg = VpcDefaultConfig;
-    VpcBoot();   // tick 1 in 80x25 text, the driver's cursor hidden
+    VpcBoot();  // tick 1 in 80x25 text, the driver's cursor hidden
     VpcStamp before, after;
     VpcTakeStamp(&before);
-    VpcAdvanceTick();   // 2: bits 2 and 3 as at 1
+    VpcAdvanceTick();  // 2: bits 2 and 3 as at 1
     MovePointer();
     VpcTakeStamp(&after);
     EXPECT_TRUE(VpcSameStamp(before, after)) << "tick 1 to 2 blinks nothing; the hidden cursor shows nowhere";
@@ -91,7 +94,7 @@ TEST(PassStamp, StaysWhenNothingShows)
 // no slot.
 // A booted machine whose first frame went out at FirstFrameUs.
 const uint64_t FirstFrameUs = 1000000;
-void StartWithAFrame(VpcPacing* pace, VpcStamp* stamp)
+void           StartWithAFrame(VpcPacing* pace, VpcStamp* stamp)
 {
     VpcCfg = VpcDefaultConfig;
     VpcBoot();
@@ -104,7 +107,7 @@ void StartWithAFrame(VpcPacing* pace, VpcStamp* stamp)
 TEST(FramePacing, PresentsAtOnceOrNextSlot)
 {
     VpcPacing pace;
-    VpcStamp stamp;
+    VpcStamp  stamp;
     StartWithAFrame(&pace, &stamp);
     const uint64_t t = FirstFrameUs;
     EXPECT_FALSE(VpcPaceFrameDue(&pace, stamp, false, t + 20000)) << "no change, no frame";
@@ -119,10 +122,10 @@ TEST(FramePacing, PresentsAtOnceOrNextSlot)
     VpcPaceFramed(&pace, stamp, u, true);
 
     PushKey();
-    MovePointer();   // the driver's cursor is hidden, as under a software cursor
+    MovePointer();  // the driver's cursor is hidden, as under a software cursor
     VpcTakeStamp(&stamp);
     EXPECT_FALSE(VpcPaceFrameDue(&pace, stamp, false, u + FrameEveryUs)) << "a key and a hidden pointer show nothing";
-    WriteScreen();   // the program's redraw after them
+    WriteScreen();  // the program's redraw after them
     VpcTakeStamp(&stamp);
     EXPECT_TRUE(VpcPaceFrameDue(&pace, stamp, false, u + FrameEveryUs + 1)) << "the redraw goes out at once";
     VpcPaceFramed(&pace, stamp, u + FrameEveryUs + 1, true);
@@ -136,7 +139,7 @@ TEST(FramePacing, PresentsAtOnceOrNextSlot)
 TEST(FramePacing, EmptyCheckSpendsNoSlot)
 {
     VpcPacing pace;
-    VpcStamp stamp;
+    VpcStamp  stamp;
     StartWithAFrame(&pace, &stamp);
     const uint64_t t = FirstFrameUs;
 
@@ -144,7 +147,7 @@ TEST(FramePacing, EmptyCheckSpendsNoSlot)
     VpcTakeStamp(&stamp);
     const uint64_t u = t + FrameEveryUs;
     ASSERT_TRUE(VpcPaceFrameDue(&pace, stamp, false, u));
-    VpcPaceFramed(&pace, stamp, u, false);   // rendered the same as the frame shown
+    VpcPaceFramed(&pace, stamp, u, false);  // rendered the same as the frame shown
 
     WriteScreen();
     VpcTakeStamp(&stamp);
@@ -178,13 +181,13 @@ TEST(BiosClock, NextTickIsWhenCountMoves)
     VpcBoot();
     uint32_t count;
     uint64_t next;
-    do {   // the count read and the clock of its end, from the same tick
+    do {  // the count read and the clock of its end, from the same tick
         count = TickCount();
         next = VpcNextTickUs();
     } while (TickCount() != count || next - VpcClockUs() < 2000);
     SleepUntil(next - 1000);
     uint32_t before = TickCount();
-    if (VpcClockUs() < next - 10) {   // unless woken late
+    if (VpcClockUs() < next - 10) {  // unless woken late
         EXPECT_EQ(count, before) << "a millisecond before the next tick";
     }
     SleepUntil(next);

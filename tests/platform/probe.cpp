@@ -76,10 +76,22 @@ struct EndSignal {
     int         Number;
 };
 static const EndSignal EndSignals[] = {
-    {"sigterm", SIGTERM},     {"sigint", SIGINT},       {"sighup", SIGHUP},       {"sigquit", SIGQUIT},
-    {"sigusr1", SIGUSR1},     {"sigusr2", SIGUSR2},     {"sigpipe", SIGPIPE},     {"sigalrm", SIGALRM},
-    {"sigxcpu", SIGXCPU},     {"sigvtalrm", SIGVTALRM}, {"sigprof", SIGPROF},     {"sigio", SIGIO},
-    {"sigstkflt", SIGSTKFLT}, {"sigpwr", SIGPWR},       {"sigrtmin", SIGRTMIN},   {"sigrtmax", SIGRTMAX},
+    {"sigterm", SIGTERM},
+    {"sigint", SIGINT},
+    {"sighup", SIGHUP},
+    {"sigquit", SIGQUIT},
+    {"sigusr1", SIGUSR1},
+    {"sigusr2", SIGUSR2},
+    {"sigpipe", SIGPIPE},
+    {"sigalrm", SIGALRM},
+    {"sigxcpu", SIGXCPU},
+    {"sigvtalrm", SIGVTALRM},
+    {"sigprof", SIGPROF},
+    {"sigio", SIGIO},
+    {"sigstkflt", SIGSTKFLT},
+    {"sigpwr", SIGPWR},
+    {"sigrtmin", SIGRTMIN},
+    {"sigrtmax", SIGRTMAX},
 };
 
 // chain: end the way PROBE_END says.
@@ -95,7 +107,7 @@ static void ChainAct()
         std::raise(s.Number);
         Report("signal noted");
         while (!KeyPressed()) {}
-        Report("key pressed");   // never: the key-waiting test ends the program
+        Report("key pressed");  // never: the key-waiting test ends the program
     }
     if (!std::strcmp(end, "sigxfsz")) {
         std::raise(SIGXFSZ);
@@ -150,7 +162,7 @@ static void PollAct()
         passes++;
         if (!KeyPressed()) continue;
         uint16_t tick = FarReadWord(BiosPtr(BiosTickLow));
-        char c = ReadKey();
+        char     c = ReadKey();
         std::printf("key %02X after %u passes at tick %u\n", (uint8_t)c, passes, (unsigned)tick);
         if (c == 27) return;
         passes = 0;
@@ -162,10 +174,10 @@ static void PollAct()
 static void MouseAct()
 {
     MouseRegs r = {0, 0, 0, 0, 0, 0};
-    CallMouseDriver(&r, nullptr);          // reset
-    r = {0x0A, 0, 0x0000, 0x0718, 0, 0};   // software cursor: AND 0000h, XOR 0718h (char 18h)
+    CallMouseDriver(&r, nullptr);         // reset
+    r = {0x0A, 0, 0x0000, 0x0718, 0, 0};  // software cursor: AND 0000h, XOR 0718h (char 18h)
     CallMouseDriver(&r, nullptr);
-    r = {0x01, 0, 0, 0, 0, 0};             // show
+    r = {0x01, 0, 0, 0, 0, 0};  // show
     CallMouseDriver(&r, nullptr);
     GotoXY(1, 1);
     WriteString("pointer");
@@ -185,7 +197,7 @@ static void GraphicsAct()
 static void SpinAct()
 {
     MouseRegs r = {0, 0, 0, 0, 0, 0};
-    CallMouseDriver(&r, nullptr);   // reset
+    CallMouseDriver(&r, nullptr);  // reset
     const char* end = std::getenv("PROBE_END");
     if (end && !std::strcmp(end, "sigterm")) std::raise(SIGTERM);
     unsigned reads = 0;
@@ -217,8 +229,7 @@ void ProgramBody()
 {
     if (ActIs("spin")) SpinAct();
     else if (ActIs("tickspin")) TickSpinAct();
-    else
-    if (ActIs("chain")) ChainAct();
+    else if (ActIs("chain")) ChainAct();
     else if (ActIs("write")) WriteAct();
     else if (ActIs("keys")) KeysAct();
     else if (ActIs("poll")) PollAct();

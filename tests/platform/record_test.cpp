@@ -34,25 +34,25 @@ TEST(Record, EachKeyIsWrittenToTypeExactly)
     };
     // clang-format on
     for (const NameCase& c : cases) {
-        char buffer[VpcScriptKeyNameMax];
+        char        buffer[VpcScriptKeyNameMax];
         std::string name = VpcScriptKeyName(c.Word, buffer);
         EXPECT_EQ(c.Name, name) << "word " << std::hex << c.Word << ": expected " << c.Name << ", got " << name;
     }
     // Whatever the frontends type, the script types it back.
     for (uint32_t word = 1; word <= 0xFFFF; word++) {
-        char buffer[VpcScriptKeyNameMax];
+        char        buffer[VpcScriptKeyNameMax];
         std::string name = VpcScriptKeyName((uint16_t)word, buffer);
-        uint16_t back = VpcScriptKeyWord(name.c_str());
+        uint16_t    back = VpcScriptKeyWord(name.c_str());
         if (back != word) ADD_FAILURE() << "word " << std::hex << word << " written as " << name << ": expected it to type "
                                         << word << ", got " << back;
     }
 }
 
 struct HeaderCase {
-    std::vector<std::string> Env;   // the machine of the replay
+    std::vector<std::string> Env;  // the machine of the replay
     const char*              Script;
     int                      ExitCode;
-    const char*              Message;   // part of standard error; "" for none
+    const char*              Message;  // part of standard error; "" for none
 };
 
 TEST(Record, ReplayRefusesAnotherMachine)
@@ -122,11 +122,9 @@ TEST(Record, VpcRecordRefusedBeforeStart)
         const char*              Message;
     };
     const RefusedCase cases[] = {
-        {{"VPC_RECORD=rec.script"}, "key q\n",
-         "VPC_RECORD=rec.script: a headless run plays a script and has no user to record; record in the window or the terminal"},
+        {{"VPC_RECORD=rec.script"}, "key q\n", "VPC_RECORD=rec.script: a headless run plays a script and has no user to record; record in the window or the terminal"},
         {{"VPC_RECORD=rec.script", "VPC_DISPLAY=headless", "VPC_SCRIPT="}, nullptr, "VPC_DISPLAY=headless needs VPC_SCRIPT"},
-        {{"VPC_RECORD=no/such/folder/rec.script", "VPC_DISPLAY=term"}, nullptr,
-         "VPC_RECORD=no/such/folder/rec.script: cannot write it: No such file or directory"},
+        {{"VPC_RECORD=no/such/folder/rec.script", "VPC_DISPLAY=term"}, nullptr, "VPC_RECORD=no/such/folder/rec.script: cannot write it: No such file or directory"},
         {{"VPC_RECORD=.", "VPC_DISPLAY=term"}, nullptr, "VPC_RECORD=.: cannot write it: Is a directory"},
     };
     for (const RefusedCase& c : cases) {

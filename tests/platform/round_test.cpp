@@ -20,14 +20,14 @@ namespace {
 
 // A frontend that the tests steer: what its hooks answer, and what they saw.
 struct FakeHost {
-    bool     Gone;             // Begin: no round
-    bool     LookDue;          // LookDue's answer
-    bool     InputOnLook;      // each look brings host input
-    bool     InputWaits;       // InputWaits' answer
-    bool     RestBringsInput;  // Rest's answer
-    std::vector<std::pair<uint8_t, bool>> Buttons;   // the host's queue of button changes, handed on a batch a look
-    int      Looks, LooksAfterRest, Presents, WholePresents, Rests;
-    uint64_t RestUntilUs;
+    bool                                  Gone;             // Begin: no round
+    bool                                  LookDue;          // LookDue's answer
+    bool                                  InputOnLook;      // each look brings host input
+    bool                                  InputWaits;       // InputWaits' answer
+    bool                                  RestBringsInput;  // Rest's answer
+    std::vector<std::pair<uint8_t, bool>> Buttons;          // the host's queue of button changes, handed on a batch a look
+    int                                   Looks, LooksAfterRest, Presents, WholePresents, Rests;
+    uint64_t                              RestUntilUs;
 };
 FakeHost Host;
 
@@ -59,7 +59,7 @@ bool Rest(uint64_t untilUs)
 }
 
 const VpcRoundHooks FakeHooks = {Begin, LookDue, Look, InputWaits, Present, Rest};
-const VpcFrontend FakeFrontend = {nullptr, VpcRoundPass, VpcRoundWaitForKey, nullptr};
+const VpcFrontend   FakeFrontend = {nullptr, VpcRoundPass, VpcRoundWaitForKey, nullptr};
 
 void SleepUs(uint64_t us)
 {
@@ -68,15 +68,15 @@ void SleepUs(uint64_t us)
 }
 
 class Round : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
-        VpcCfg = VpcDefaultConfig;   // the script's clock: no tick comes by itself
+        VpcCfg = VpcDefaultConfig;  // the script's clock: no tick comes by itself
         VpcBoot();
         Host = FakeHost();
         VpcRoundStart(&FakeHooks);
         VpcActiveFrontend = &FakeFrontend;
-        VpcKeyWaitPass();            // the first frame, due at once
+        VpcKeyWaitPass();  // the first frame, due at once
         Host = FakeHost();
     }
     void TearDown() override
@@ -96,7 +96,7 @@ TEST_F(Round, RestsWhenNothingCame)
     struct Case {
         const char* What;
         FakeHost    Host;
-        int         Looks;   // the pacing's look (due), and the frontend's own before a rest
+        int         Looks;  // the pacing's look (due), and the frontend's own before a rest
         int         Rests;
     };
     FakeHost quiet = FakeHost(), came = FakeHost(), waits = FakeHost(), gone = FakeHost();
@@ -111,7 +111,7 @@ TEST_F(Round, RestsWhenNothingCame)
     };
     for (const Case& c : cases) {
         Host = c.Host;
-        SleepUs(2 * PollEveryUs);   // a look for the pacing is due
+        SleepUs(2 * PollEveryUs);  // a look for the pacing is due
         VpcKeyWaitPass();
         EXPECT_EQ(c.Looks, Host.Looks) << c.What << ": looks";
         EXPECT_EQ(c.Rests, Host.Rests) << c.What << ": rests";
@@ -142,7 +142,7 @@ TEST_F(Round, PresentsWholeOnceWhenAsked)
     VpcKeyWaitPass();
     EXPECT_EQ(0, Host.Presents) << "nothing changed, nothing presented";
     VpcRound.PresentWhole = 1;
-    SleepUs(FrameEveryUs + 1000);   // the next frame's slot
+    SleepUs(FrameEveryUs + 1000);  // the next frame's slot
     VpcKeyWaitPass();
     EXPECT_EQ(1, Host.WholePresents);
     EXPECT_EQ(0, VpcRound.PresentWhole);
@@ -193,7 +193,7 @@ TEST_F(Round, NoLookInHeldPass)
     Host = FakeHost();
     Host.LookDue = true;
     while (!VpcRecordTickDue()) SleepUs(1000);
-    VpcKeyTestPass();   // its end gives the tick
+    VpcKeyTestPass();  // its end gives the tick
     ASSERT_TRUE(VpcRecordHoldsInput());
     int looks = Host.Looks;
     VpcKeyTestPass();

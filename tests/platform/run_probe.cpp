@@ -42,7 +42,7 @@ std::string ProbeRun::File(const char* name) const { return ReadWholeFile(Dir + 
 ProbeRun RunProbe(const std::vector<std::string>& env, const char* script, bool oneStream)
 {
     ProbeRun run;
-    char dir[] = "/tmp/vpc_probe_XXXXXX";
+    char     dir[] = "/tmp/vpc_probe_XXXXXX";
     if (!mkdtemp(dir)) std::abort();
     run.Dir = dir;
 
@@ -62,14 +62,14 @@ ProbeRun RunProbe(const std::vector<std::string>& env, const char* script, bool 
     envp.push_back(nullptr);
 
     std::string outPath = run.Dir + "/stdout.txt", errPath = run.Dir + "/stderr.txt";
-    pid_t pid = fork();
+    pid_t       pid = fork();
     if (pid == 0) {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = oneStream ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
         if (chdir(run.Dir.c_str()) != 0) _exit(126);
-        alarm(30);   // a hung probe ends at its next pass by SIGALRM (142), which survives exec
+        alarm(30);  // a hung probe ends at its next pass by SIGALRM (142), which survives exec
         char* argv[] = {(char*)PROBE_PATH, nullptr};
         execve(PROBE_PATH, argv, envp.data());
         _exit(127);

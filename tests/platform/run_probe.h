@@ -18,7 +18,7 @@ struct ProbeRun {
     ProbeRun& operator=(const ProbeRun&) = delete;
     ~ProbeRun();
 
-    std::string File(const char* name) const;   // the whole of a file the probe wrote in Dir
+    std::string File(const char* name) const;  // the whole of a file the probe wrote in Dir
 };
 
 // Runs the probe in a fresh folder with an environment of only env (each

@@ -7,10 +7,10 @@
 namespace {
 
 struct EndCase {
-    const char* End;      // PROBE_END
-    int         Code;     // exit code
-    const char* Out;      // standard output, whole
-    const char* Err;      // standard error, whole
+    const char* End;   // PROBE_END
+    int         Code;  // exit code
+    const char* Out;   // standard output, whole
+    const char* Err;   // standard error, whole
 };
 
 TEST(ExitChain, EveryExitRunsLastUnitFirst)

@@ -14,10 +14,10 @@ namespace {
 
 struct BadScriptCase {
     const char* Script;
-    const char* Act;       // PROBE_ACT
-    const char* Message;   // part of the message, after "script.txt, line N: "
+    const char* Act;      // PROBE_ACT
+    const char* Message;  // part of the message, after "script.txt, line N: "
     int         Line;
-    bool        Running;   // found while the program runs (else when the script is read, before it starts)
+    bool        Running;  // found while the program runs (else when the script is read, before it starts)
 };
 
 TEST(Script, BadLinesStopWithTheirNumber)
@@ -86,7 +86,7 @@ TEST(Script, RefusedLinesSayWhatIsExpected)
 {
     struct RefusedLine {
         const char* Script;
-        const char* Err;   // the whole of standard error
+        const char* Err;  // the whole of standard error
     };
     // clang-format off
     const RefusedLine cases[] = {
@@ -132,7 +132,7 @@ TEST(Script, UnwritableFileIsReportedOnce)
 {
     struct WriteCase {
         const char* Script;
-        const char* Err;   // the whole of standard error
+        const char* Err;  // the whole of standard error
     };
     const WriteCase cases[] = {
         {"passes 1\nsnap no/such/folder/s.png\n",
@@ -190,7 +190,7 @@ TEST(Script, NumbersTakeMinusAndZeros)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=wait"},
                             "mouse -32768 -1\nmouse 00 0016\nwheel -5\nwheel 32767\npasses 0\nticks 007\nkey q\n"
-                            "passes 2147483647\n");   // read, never carried out: the program ends at q
+                            "passes 2147483647\n");  // read, never carried out: the program ends at q
     EXPECT_EQ(0, run.ExitCode) << "expected every line taken, got exit code " << run.ExitCode << "; " << run.Err;
 }
 
@@ -203,8 +203,8 @@ TEST(Script, LineNumbersGoPast2To31)
     char dir[] = "/tmp/vpc_lines_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
     const std::string path = std::string(dir) + "/script.txt";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    bool written = f != nullptr;
+    FILE*             f = std::fopen(path.c_str(), "wb");
+    bool              written = f != nullptr;
     const std::string empty(1 << 20, '\n');
     for (int mib = 0; mib < 2048 && written; mib++) written = std::fwrite(empty.data(), 1, empty.size(), f) == empty.size();
     written = written && std::fputs("text no/such/folder/t.txt\n", f) >= 0;
@@ -263,7 +263,7 @@ struct EndCase {
     const char* Script;
     const char* Act;
     int         Code;
-    const char* Message;   // part of standard error; empty: nothing
+    const char* Message;  // part of standard error; empty: nothing
 };
 
 TEST(Script, EndWhileRunningIsExitCode3)
@@ -294,14 +294,14 @@ TEST(Script, CommandsRunInsideKeyTests)
     // The probe counts the key-waiting tests up to and including the one that
     // answers yes, and reads the tick word then.
     ProbeRun run = RunProbe({"PROBE_ACT=poll"},
-                            "key a\n"            // test 1 queues a and runs on to
-                            "passes 3\n"         // 3 passes: test 1 (answers a), 2, 3
-                            "key b\n"            // test 4 queues b and runs on to
-                            "ticks 2\n"          // tick 2, tests 4 (answers b) and 5, tick 3, tests 6 and 7
-                            "key c\n"            // test 8 queues c, d and Esc, as no command asks for passes
+                            "key a\n"     // test 1 queues a and runs on to
+                            "passes 3\n"  // 3 passes: test 1 (answers a), 2, 3
+                            "key b\n"     // test 4 queues b and runs on to
+                            "ticks 2\n"   // tick 2, tests 4 (answers b) and 5, tick 3, tests 6 and 7
+                            "key c\n"     // test 8 queues c, d and Esc, as no command asks for passes
                             "key d\n"
                             "passes 0\n"
-                            "key Esc\n");        // the script is done, but the queued keys are still read
+                            "key Esc\n");  // the script is done, but the queued keys are still read
     EXPECT_EQ(0, run.ExitCode) << run.Err;
     EXPECT_EQ("key 61 after 1 passes at tick 1\n"
               "key 62 after 3 passes at tick 2\n"
@@ -318,10 +318,10 @@ TEST(Script, CommandsRunInsideKeyTests)
 TEST(Script, MouseReadLoopsAdvanceOnReads)
 {
     ProbeRun run = RunProbe({"PROBE_ACT=spin"},
-                            "passes 10\n"       // reads 65 to 74
-                            "mouse 200 100\n"   // read 75 moves the pointer, then answers
+                            "passes 10\n"      // reads 65 to 74
+                            "mouse 200 100\n"  // read 75 moves the pointer, then answers
                             "passes 1\n"
-                            "down left\n"       // read 76
+                            "down left\n"  // read 76
                             "passes 1\n");
     EXPECT_EQ(0, run.ExitCode) << run.Err;
     EXPECT_EQ("moved to 200 96 after 75 reads\n"
@@ -332,11 +332,11 @@ TEST(Script, MouseReadLoopsAdvanceOnReads)
 
 struct SpinCase {
     const char* Act;
-    const char* End;      // PROBE_END
+    const char* End;  // PROBE_END
     const char* Script;
     int         Code;
-    const char* Out;      // what the body printed before the exit chain
-    const char* Err;      // part of standard error
+    const char* Out;  // what the body printed before the exit chain
+    const char* Err;  // part of standard error
 };
 
 // Such loops end as key-testing ones do: at the script's end (3), by a
@@ -435,9 +435,9 @@ TEST(Script, SnapWritesTheModesResolution)
         uint32_t    Width, Height;
     };
     const SnapCase cases[] = {
-        {"write",    "VPC_TEXT=80x25", 640, 400},   // cells of 8 by 16
-        {"write",    "VPC_TEXT=80x50", 640, 400},   // cells of 8 by 8
-        {"write",    "VPC_TEXT=40x25", 320, 400},
+        {"write", "VPC_TEXT=80x25", 640, 400},  // cells of 8 by 16
+        {"write", "VPC_TEXT=80x50", 640, 400},  // cells of 8 by 8
+        {"write", "VPC_TEXT=40x25", 320, 400},
         {"graphics", "VPC_TEXT=80x25", 640, 480},
     };
     for (const SnapCase& c : cases) {

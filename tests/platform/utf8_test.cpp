@@ -13,17 +13,17 @@ namespace {
 
 struct Utf8Case {
     const char* Bytes;
-    int         Used;    // bytes of the character, or of the fault; 0: cut short
+    int         Used;  // bytes of the character, or of the fault; 0: cut short
     uint32_t    Code;
-    const char* Fault;   // null: well formed
+    const char* Fault;  // null: well formed
 };
 
-const char* const Overlong     = "an overlong form";
-const char* const Surrogate    = "a surrogate (U+D800..U+DFFF)";
-const char* const PastTheEnd   = "past U+10FFFF";
-const char* const NeverUsed    = "a byte UTF-8 never uses";
-const char* const NoLead       = "a continuation byte with no lead byte";
-const char* const Unfinished   = "a lead byte without all its continuation bytes";
+const char* const Overlong = "an overlong form";
+const char* const Surrogate = "a surrogate (U+D800..U+DFFF)";
+const char* const PastTheEnd = "past U+10FFFF";
+const char* const NeverUsed = "a byte UTF-8 never uses";
+const char* const NoLead = "a continuation byte with no lead byte";
+const char* const Unfinished = "a lead byte without all its continuation bytes";
 
 TEST(Utf8, DecodesAndNamesEachFault)
 {
@@ -68,9 +68,9 @@ TEST(Utf8, DecodesAndNamesEachFault)
         std::string hex;
         for (const char* b = c.Bytes; *b; b++) hex += " " + std::to_string((uint8_t)*b);
         SCOPED_TRACE("bytes" + hex);
-        uint32_t code = 0;
+        uint32_t    code = 0;
         const char* fault = "unset";
-        int used = VpcDecodeUtf8((const uint8_t*)c.Bytes, (int)std::strlen(c.Bytes), &code, &fault);
+        int         used = VpcDecodeUtf8((const uint8_t*)c.Bytes, (int)std::strlen(c.Bytes), &code, &fault);
         EXPECT_EQ(c.Used, used) << "expected " << c.Used << " bytes used, got " << used;
         EXPECT_EQ(c.Code, code) << "expected code point " << c.Code << ", got " << code;
         EXPECT_STREQ(c.Fault, fault) << "expected fault " << (c.Fault ? c.Fault : "none") << ", got "

@@ -13,14 +13,17 @@ namespace {
 // One adapter's screen and the three pairs laid out on it.
 struct Screen {
     const char* adapter;
-    int maxX, maxY;
-    bool twoColors;
+    int         maxX, maxY;
+    bool        twoColors;
 };
 
 const Screen Vga = {"vga", 639, 479, false};
 
 // Pair n: left-eye centre, size and mode, as the program lays them out.
-struct PairPlace { int x, y, size; int16_t mode; };
+struct PairPlace {
+    int     x, y, size;
+    int16_t mode;
+};
 
 PairPlace PlaceOf(const Screen& s, int n)
 {
@@ -39,8 +42,8 @@ void MeasureRadiusY(const Snapshot& s, const Screen& screen, int radiusY[3])
 {
     for (int n = 0; n < 3; ++n) {
         PairPlace p = PlaceOf(screen, n);
-        uint32_t eye = s.At(p.x, p.y);
-        int y = p.y;
+        uint32_t  eye = s.At(p.x, p.y);
+        int       y = p.y;
         while (y > 0 && s.At(p.x, y) == eye) --y;
         radiusY[n] = p.y - y;
     }
@@ -72,7 +75,7 @@ void ExpectPupils(const Snapshot& snap, const Snapshot& origin, const Screen& sc
     MeasureRadiusY(origin, screen, radiusY);
     for (int n = 0; n < 3; ++n) {
         PairPlace p = PlaceOf(screen, n);
-        EyePair pair = {};
+        EyePair   pair = {};
         pair.Mode = p.mode;
         // An aspect of radiusY : 2 * size gives exactly the measured radius.
         LayOutEyePair(pair, (int16_t)p.x, (int16_t)p.y, (int16_t)p.size, (uint16_t)radiusY[n], (uint16_t)(2 * p.size));
@@ -80,8 +83,8 @@ void ExpectPupils(const Snapshot& snap, const Snapshot& origin, const Screen& sc
         MapEyePair(pair, (int16_t)tx, (int16_t)ty, (int16_t)screen.maxX, (int16_t)screen.maxY);
         for (int e = 0; e < 2; ++e) {
             const EyeBox& box = pair.Eye[e];
-            uint32_t eye = origin.At(box.CentreX, box.CentreY);
-            EyePoint got = FindPupil(snap, pair.NewPupil[e], eye);
+            uint32_t      eye = origin.At(box.CentreX, box.CentreY);
+            EyePoint      got = FindPupil(snap, pair.NewPupil[e], eye);
             EXPECT_TRUE(got.X == pair.NewPupil[e].X && got.Y == pair.NewPupil[e].Y)
                 << screen.adapter << ", pair " << n << (e ? " right" : " left") << " eye, target (" << tx << ", " << ty
                 << "): expected the pupil at (" << pair.NewPupil[e].X << ", " << pair.NewPupil[e].Y << "), got ("
@@ -91,7 +94,7 @@ void ExpectPupils(const Snapshot& snap, const Snapshot& origin, const Screen& sc
 }
 
 class EyesRun : public ProgramRun {
-protected:
+  protected:
     // Runs eyes with the pointer at (0, 0) and then at each target, three
     // ticks each, so that every pair has followed it; snapshots o.png, t0.png...
     RunResult RunTargets(const Screen& screen, const std::vector<std::pair<int, int>>& targets,
@@ -111,7 +114,7 @@ protected:
 TEST_F(EyesRun, PupilsFollowInEachMode)
 {
     const std::vector<std::pair<int, int>> targets = {{639, 479}, {600, 40}, {40, 440}, {300, 100}};
-    RunResult run = RunTargets(Vga, targets);
+    RunResult                              run = RunTargets(Vga, targets);
     ASSERT_EQ(0, run.exitCode) << "expected exit code 0, got " << run.exitCode << ": " << run.err;
     Snapshot origin = Snap("o.png");
     ExpectPupils(origin, origin, Vga, 0, 0);
@@ -124,9 +127,11 @@ TEST_F(EyesRun, ColourSchemeOnVga)
     RunResult run = RunTargets(Vga, {});
     ASSERT_EQ(0, run.exitCode) << run.err;
     Snapshot o = Snap("o.png");
-    int radiusY[3];
+    int      radiusY[3];
     MeasureRadiusY(o, Vga, radiusY);
-    const struct { uint8_t eye, outline; } colors[3] = {{15, 6}, {0, 15}, {4, 2}};
+    const struct {
+        uint8_t eye, outline;
+    } colors[3] = {{15, 6}, {0, 15}, {4, 2}};
     for (int n = 0; n < 3; ++n) {
         PairPlace p = PlaceOf(Vga, n);
         EXPECT_EQ(StandardColors[colors[n].eye], o.At(p.x, p.y)) << "pair " << n << " eyeball";
@@ -145,7 +150,7 @@ TEST_F(EyesRun, TwoColoursOnOtherAdapters)
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.adapter);
         const std::vector<std::pair<int, int>> targets = {{screen.maxX, screen.maxY}, {screen.maxX - 30, 10}};
-        RunResult run = RunTargets(screen, targets);
+        RunResult                              run = RunTargets(screen, targets);
         ASSERT_EQ(0, run.exitCode) << run.err;
         Snapshot origin = Snap("o.png");
         ASSERT_EQ(screen.maxX + 1, origin.width);
@@ -166,7 +171,10 @@ TEST_F(EyesRun, NoMouseLooksAtFixedPosition)
     Snapshot origin = Snap("o.png");
     // The library's position without a driver is (0, 0); with a driver that
     // finds no mouse it is half the window, (319, 239).
-    const struct { const char* mouse; int x, y; } cases[] = {{"none", 0, 0}, {"iret", 0, 0}, {"status=0", 319, 239}};
+    const struct {
+        const char* mouse;
+        int         x, y;
+    } cases[] = {{"none", 0, 0}, {"iret", 0, 0}, {"status=0", 319, 239}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mouse);
         RunResult run = Run("eyes", "passes 2\nticks 3\nsnap m.png\nkey Esc\n", {std::string("VPC_MOUSE=") + c.mouse});

@@ -10,9 +10,9 @@
 namespace {
 
 // VGA 640 x 480 x 16, the default adapter.
-const int MaxX = 639, MaxY = 479;
-const int StatusTextY = MaxY - 9;   // top row of the status text
-const int StatusBoxTop = MaxY - 12; // top row of the status box frame
+const int      MaxX = 639, MaxY = 479;
+const int      StatusTextY = MaxY - 9;    // top row of the status text
+const int      StatusBoxTop = MaxY - 12;  // top row of the status box frame
 const uint32_t White = StandardColors[15];
 
 std::string StatusAt(int x, int y, int mode, int type, int cursor)
@@ -28,8 +28,8 @@ void ExpectTextDrawn(const Snapshot& before, const Snapshot& after, int x, int y
     for (size_t i = 0; i < text.size(); ++i)
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 8; ++c) {
-                int px = x + 8 * (int)i + c, py = y + r;
-                bool set = Cp437Font8x8[(uint8_t)text[i]][r] & (0x80 >> c);
+                int      px = x + 8 * (int)i + c, py = y + r;
+                bool     set = Cp437Font8x8[(uint8_t)text[i]][r] & (0x80 >> c);
                 uint32_t expected = set ? color : before.At(px, py);
                 ASSERT_EQ(expected, after.At(px, py)) << "character " << i << " ('" << text[i] << "') of '" << text
                                                       << "' at pixel (" << px << ", " << py << ")";
@@ -43,15 +43,15 @@ TEST_F(GmouseRun, StatusBoxNeverShrinks)
     RunResult run = Run("gmouse", "passes 3\nsnap a.png\nmouse 99 239\nticks 1\nsnap b.png\nkey Esc\n");
     ASSERT_EQ(0, run.exitCode) << "expected exit code 0, got " << run.exitCode << ": " << run.err;
     std::string first = StatusAt(319, 239, 18, 2, 0);
-    int width = 8 * ((int)first.size() + 5);
-    Snapshot a = Snap("a.png");
+    int         width = 8 * ((int)first.size() + 5);
+    Snapshot    a = Snap("a.png");
     EXPECT_EQ(first, ReadGraphText(a, 4, StatusTextY, (int)first.size(), White));
     for (int x = 0; x <= width; ++x)
         ASSERT_EQ(White, a.At(x, StatusBoxTop)) << "expected the box's top edge at x " << x;
     for (int y = StatusBoxTop; y <= MaxY; ++y) ASSERT_EQ(White, a.At(width, y)) << "right edge at y " << y;
 
     // X:99 is one character shorter: the box keeps its width, its inside is cleared.
-    Snapshot b = Snap("b.png");
+    Snapshot    b = Snap("b.png");
     std::string second = StatusAt(99, 239, 18, 2, 0);
     EXPECT_EQ(second + " ", ReadGraphText(b, 4, StatusTextY, (int)first.size(), White));
     for (int y = StatusBoxTop; y <= MaxY; ++y) ASSERT_EQ(White, b.At(width, y)) << "right edge at y " << y;
@@ -67,7 +67,7 @@ TEST_F(GmouseRun, FailedRestoresLineUpAtTop)
                                   "snap c.png\nkey D\npasses 2\nsnap d.png\nkey Esc\n");
     ASSERT_EQ(0, run.exitCode) << run.err;
     const std::string message = " Restore Error ";
-    Snapshot a = Snap("a.png"), b = Snap("b.png"), c = Snap("c.png"), d = Snap("d.png");
+    Snapshot          a = Snap("a.png"), b = Snap("b.png"), c = Snap("c.png"), d = Snap("d.png");
     ExpectTextDrawn(a, b, 0, 0, message, White);
     EXPECT_TRUE(SameBlock(b, c, 8 * (int)message.size(), 0, 8 * (int)message.size()))
         << "expected a successful S and D to write nothing";
@@ -77,14 +77,14 @@ TEST_F(GmouseRun, FailedRestoresLineUpAtTop)
 TEST_F(GmouseRun, ClicksStepCursorAndColour)
 {
     std::string script = "passes 3\n";
-    const int clicks = 21;
+    const int   clicks = 21;
     for (int k = 1; k <= clicks; ++k) script += "key R\npasses 2\nsnap r" + std::to_string(k) + ".png\n";
     script += "key Esc\n";
     RunResult run = Run("gmouse", script);
     ASSERT_EQ(0, run.exitCode) << run.err;
     for (int k = 1; k <= clicks; ++k) {
-        int cursor = k <= 18 ? k : (k == 19 ? 32767 : k - 20);  // 1..18, animated, 0, 1
-        int color = (k - 1) % 15 + 1;                          // 1..15, 1, ...
+        int         cursor = k <= 18 ? k : (k == 19 ? 32767 : k - 20);  // 1..18, animated, 0, 1
+        int         color = (k - 1) % 15 + 1;                           // 1..15, 1, ...
         std::string expected = StatusAt(319, 239, 18, 2, cursor);
         EXPECT_EQ(expected, ReadGraphText(Snap("r" + std::to_string(k) + ".png"), 4, StatusTextY,
                                           (int)expected.size(), StandardColors[color]))
@@ -100,13 +100,13 @@ TEST_F(GmouseRun, ScriptClickNeedsTwoPasses)
 {
     struct ClickCase {
         const char* clicks;
-        const char* status;   // the whole status after them
+        const char* status;  // the whole status after them
         uint32_t    color;
     };
     const ClickCase cases[] = {
-        {"down right\nup right\npasses 1\n",              "X:319 Y:239 CrtMode:18 MouseType:2 Cur:0", White},
-        {"down right\npasses 1\nup right\npasses 1\n",    "X:319 Y:239 CrtMode:18 MouseType:2 Cur:1", StandardColors[1]},
-        {"down right\nticks 1\nup right\npasses 1\n",     "X:319 Y:239 CrtMode:18 MouseType:2 Cur:1", StandardColors[1]},
+        {"down right\nup right\npasses 1\n", "X:319 Y:239 CrtMode:18 MouseType:2 Cur:0", White},
+        {"down right\npasses 1\nup right\npasses 1\n", "X:319 Y:239 CrtMode:18 MouseType:2 Cur:1", StandardColors[1]},
+        {"down right\nticks 1\nup right\npasses 1\n", "X:319 Y:239 CrtMode:18 MouseType:2 Cur:1", StandardColors[1]},
         // The release not seen before the second press: one click.
         {"down right\npasses 1\nup right\ndown right\npasses 1\nup right\npasses 1\n",
          "X:319 Y:239 CrtMode:18 MouseType:2 Cur:1", StandardColors[1]},
@@ -148,7 +148,10 @@ const int PointerX = 319 - 16, PointerY = 239 - 16, PointerArea = 48;
 
 TEST_F(GmouseRun, ClickUndoesOneHideNotTwo)
 {
-    const struct { const char* hides; bool visible; } cases[] = {
+    const struct {
+        const char* hides;
+        bool        visible;
+    } cases[] = {
         {"key H\npasses 2\n", true},
         {"key H\npasses 2\nkey H\npasses 2\n", false},
     };
@@ -199,7 +202,7 @@ TEST_F(GmouseRun, HAfterTheAreaHidesOneMore)
 // The pixels a 4-connected flood fill from (x, y) reaches, bounded by white.
 std::vector<bool> FillRegion(const Snapshot& s, int x, int y)
 {
-    std::vector<bool> in((size_t)s.width * s.height, false);
+    std::vector<bool>                in((size_t)s.width * s.height, false);
     std::vector<std::pair<int, int>> todo = {{x, y}};
     while (!todo.empty()) {
         auto [px, py] = todo.back();
@@ -227,21 +230,25 @@ TEST_F(GmouseRun, LeftClickFillsUpToCircles)
     ASSERT_EQ(0, Run("gmouse", "passes 3\nsnap base.png\nkey Esc\n").exitCode);
     Snapshot base = Snap("base.png");
     // A closed area inside the circles, away from the status box and the cursor.
-    int fx = -1, fy = -1;
+    int               fx = -1, fy = -1;
     std::vector<bool> region;
     for (int y = 20; y < 440 && fx < 0; y += 7)
         for (int x = 20; x < 620 && fx < 0; x += 7) {
             if (base.At(x, y) == White || Ignored(x, y)) continue;
             std::vector<bool> r = FillRegion(base, x, y);
-            size_t count = 0;
-            bool clear = true;
+            size_t            count = 0;
+            bool              clear = true;
             for (int py = 0; py < base.height; ++py)
                 for (int px = 0; px < base.width; ++px)
                     if (r[(size_t)py * base.width + px]) {
                         ++count;
                         clear = clear && !Ignored(px, py) && px > 0 && py > 0 && px < MaxX && py < MaxY;
                     }
-            if (clear && count > 50 && count < 20000) { fx = x; fy = y; region = r; }
+            if (clear && count > 50 && count < 20000) {
+                fx = x;
+                fy = y;
+                region = r;
+            }
         }
     ASSERT_GE(fx, 0) << "expected a closed area among the circles";
 
@@ -269,14 +276,17 @@ TEST_F(GmouseRun, HerculesShowsMode6)
     ASSERT_EQ(348, h.height);
     std::set<uint32_t> colors(h.pixels.begin(), h.pixels.end());
     ASSERT_EQ(2u, colors.size()) << "expected a two-colour picture";
-    uint32_t lit = *colors.begin() == 0 ? *colors.rbegin() : *colors.begin();
+    uint32_t    lit = *colors.begin() == 0 ? *colors.rbegin() : *colors.begin();
     std::string expected = StatusAt(359, 173, 6, 2, 0);
     EXPECT_EQ(expected, ReadGraphText(h, 4, 347 - 9, (int)expected.size(), lit));
 }
 
 TEST_F(GmouseRun, RunsWithoutAMouse)
 {
-    const struct { const char* mouse; int type; } cases[] = {{"none", 0}, {"iret", 0}, {"status=0", 2}};
+    const struct {
+        const char* mouse;
+        int         type;
+    } cases[] = {{"none", 0}, {"iret", 0}, {"status=0", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mouse);
         RunResult run = Run("gmouse", "passes 3\nsnap a.png\nkey S\npasses 2\nkey Right\nticks 1\nsnap b.png\nkey Esc\n",

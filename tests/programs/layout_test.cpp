@@ -65,12 +65,15 @@ TEST(LayOutEyePair, OddRadiusGrowsHighSide)
 TEST(LayOutEyePair, AspectStretchesTheEyes)
 {
     // RadiusY = AspectX * Size * 2 / AspectY, truncated, in 32 bits.
-    const struct { uint16_t aspectX, aspectY; int16_t size, radiusY; } cases[] = {
-        {7750, 10000, 10, 15},   // 15.5 truncated
-        {4167, 10000, 30, 25},   // 25.002
+    const struct {
+        uint16_t aspectX, aspectY;
+        int16_t  size, radiusY;
+    } cases[] = {
+        {7750, 10000, 10, 15},  // 15.5 truncated
+        {4167, 10000, 30, 25},  // 25.002
         {10000, 10000, 30, 60},
-        {65535, 10000, 30, 393}, // the product needs more than 16 bits
-        {60000, 1, 10, 20352},   // 1200000 kept in 16 bits
+        {65535, 10000, 30, 393},  // the product needs more than 16 bits
+        {60000, 1, 10, 20352},    // 1200000 kept in 16 bits
     };
     for (const auto& c : cases) {
         EyePair pair = {};

@@ -15,13 +15,27 @@
 #include <utility>
 
 const uint32_t StandardColors[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+    0x000000,
+    0x0000AA,
+    0x00AA00,
+    0x00AAAA,
+    0xAA0000,
+    0xAA00AA,
+    0xAA5500,
+    0xAAAAAA,
+    0x555555,
+    0x5555FF,
+    0x55FF55,
+    0x55FFFF,
+    0xFF5555,
+    0xFF55FF,
+    0xFFFF55,
+    0xFFFFFF,
 };
 
 std::string ReadWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream     in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -44,8 +58,8 @@ RunResult ProgramRun::Run(const std::string& program, const std::string& script,
                           const std::vector<std::string>& env, const std::string& workDir)
 {
     // The files that snap and text write go to the test's folder.
-    std::string scriptPath = Path(program + ".script");
-    std::ofstream file(scriptPath);
+    std::string        scriptPath = Path(program + ".script");
+    std::ofstream      file(scriptPath);
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
         bool names = line.rfind("snap ", 0) == 0 || line.rfind("text ", 0) == 0;
@@ -56,7 +70,7 @@ RunResult ProgramRun::Run(const std::string& program, const std::string& script,
     for (const std::string& setting : env) command += " '" + setting + "'";
     command += " '" PROGRAMS_BIN_DIR "/" + program + "' >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
     RunResult result;
-    int status = std::system(command.c_str());
+    int       status = std::system(command.c_str());
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = ReadWholeFile(Path("stdout"));
     result.err = ReadWholeFile(Path("stderr"));
@@ -65,8 +79,8 @@ RunResult ProgramRun::Run(const std::string& program, const std::string& script,
 
 Snapshot ProgramRun::Snap(const std::string& name) const
 {
-    Snapshot s;
-    PngPicture picture;
+    Snapshot    s;
+    PngPicture  picture;
     std::string error;
     if (!ReadPng(Path(name), &picture, &error)) {
         ADD_FAILURE() << "expected a readable PNG snapshot " << name << ", got: " << error;
@@ -81,7 +95,7 @@ Snapshot ProgramRun::Snap(const std::string& name) const
 std::vector<std::string> ProgramRun::Text(const std::string& name) const
 {
     std::vector<std::string> rows;
-    std::ifstream in(Path(name));
+    std::ifstream            in(Path(name));
     if (!in) ADD_FAILURE() << "expected a text dump " << name << ", got none";
     for (std::string row; std::getline(in, row);) rows.push_back(row);
     return rows;
@@ -101,7 +115,10 @@ std::string ReadGraphText(const Snapshot& s, int x, int y, int count, uint32_t c
         for (int g = 32; g < 127; ++g) {
             bool same = true;
             for (int r = 0; r < 8 && same; ++r) same = Cp437Font8x8[g][r] == cell[r];
-            if (same) { found = (char)g; break; }
+            if (same) {
+                found = (char)g;
+                break;
+            }
         }
         text += found;
     }
@@ -126,7 +143,7 @@ std::string CellText(const std::vector<std::string>& rows, int column, int row)
 {
     if (row < 1 || row > (int)rows.size()) return "";
     const std::string& line = rows[row - 1];
-    size_t i = 0;
+    size_t             i = 0;
     for (int c = 1; c < column && i < line.size(); ++c) i += Utf8Length((unsigned char)line[i]);
     if (i >= line.size()) return " ";  // dumps leave out the blanks that end a row
     return line.substr(i, Utf8Length((unsigned char)line[i]));

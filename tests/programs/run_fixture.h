@@ -11,16 +11,16 @@
 
 // A snapshot as 0xRRGGBB pixels, row by row.
 struct Snapshot {
-    int width = 0;
-    int height = 0;
+    int                   width = 0;
+    int                   height = 0;
     std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
+    uint32_t              At(int x, int y) const { return pixels[(size_t)y * width + x]; }
 };
 
 struct RunResult {
-    int exitCode = -1;
-    std::string out;   // standard output
-    std::string err;   // standard error
+    int         exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
 // The standard 16 colours as the renderer shows them.
@@ -28,7 +28,7 @@ extern const uint32_t StandardColors[16];
 
 // A temporary folder per test; scripts name their snapshots and dumps inside it.
 class ProgramRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -26,7 +26,8 @@ uint32_t Random(uint32_t n)
     return (RandomState >> 8) % n;
 }
 int32_t RandomIn(int32_t low, int32_t high) { return low + (int32_t)Random((uint32_t)(high - low + 1)); }
-template <size_t N> const char* Pick(const char* const (&list)[N]) { return list[Random(N)]; }
+template <size_t N>
+const char* Pick(const char* const (&list)[N]) { return list[Random(N)]; }
 
 std::string Dir;
 
@@ -50,8 +51,8 @@ Machine RandomMachine(const std::string& program)
 {
     static const char* const adapters[] = {"vga", "ega", "ega64", "egamono", "cga", "herc"};
     static const char* const mice[] = {"present", "present", "present", "none", "iret", "status=0"};
-    std::string adapter = Pick(adapters);
-    Machine m;
+    std::string              adapter = Pick(adapters);
+    Machine                  m;
     m.Middle = Random(2) == 1;
     m.Env = "VPC_ADAPTER=" + adapter + " VPC_MOUSE=" + Pick(mice) + " VPC_BUTTONS=" + (m.Middle ? "3" : "2");
     if (program == "tmouse") {
@@ -59,10 +60,10 @@ Machine RandomMachine(const std::string& program)
         static const char* const vga[] = {"80x25", "40x25", "80x43", "80x50", "mono"};
         static const char* const ega[] = {"80x25", "40x25", "80x43"};
         static const char* const cga[] = {"80x25", "40x25"};
-        const char* text = adapter == "herc" || adapter == "egamono" ? "mono"
-                         : adapter == "cga"                         ? Pick(cga)
-                         : adapter == "vga"                         ? Pick(vga)
-                                                                    : Pick(ega);
+        const char*              text = adapter == "herc" || adapter == "egamono" ? "mono"
+                                        : adapter == "cga"                        ? Pick(cga)
+                                        : adapter == "vga"                        ? Pick(vga)
+                                                                                  : Pick(ega);
         m.Env += std::string(" VPC_TEXT=") + text;
     }
     return m;
@@ -74,16 +75,21 @@ std::string RandomCommand(const std::string& program, const Machine& m)
                                        "A", "S", "D", "C", "L", "R", "h", "s", "d", "x", "5", "F1", "Alt+65"};
     static const char* const quits[] = {"Esc", "Space", "Tab", "Backspace", "Ctrl+C", "Ctrl+Q"};
     switch (Random(12)) {
-    case 0: case 1: case 2:
+    case 0:
+    case 1:
+    case 2:
         return "mouse " + std::to_string(RandomIn(-60, 760)) + " " + std::to_string(RandomIn(-60, 520));
     case 3: {
         if (Random(4) == 0) return "wheel " + std::to_string(RandomIn(-5, 5));
         const char* button = m.Middle && Random(3) == 0 ? "middle" : (Random(2) ? "left" : "right");
         return std::string(Random(2) ? "down " : "up ") + button;
     }
-    case 4: case 5: case 6: return std::string("key ") + Pick(keys);
+    case 4:
+    case 5:
+    case 6: return std::string("key ") + Pick(keys);
     case 7: return Random(40) == 0 ? std::string("key ") + Pick(quits) : "passes " + std::to_string(RandomIn(0, 5));
-    case 8: case 9: return "ticks " + std::to_string(RandomIn(0, 6));
+    case 8:
+    case 9: return "ticks " + std::to_string(RandomIn(0, 6));
     case 10: return "snap " + Dir + "/shot.png";
     default: return program == "tmouse" ? "text " + Dir + "/screen.txt" : "passes 1";
     }
@@ -96,7 +102,7 @@ std::string DamagedLine()
     static const char* const forms[] = {"mouse 1", "mouse x 2", "mouse 99999 0", "key Nokey", "key", "passes -3",
                                         "ticks many", "down sideways", "up", "snap", "jump 3", "wheel", "wheel up"};
     if (Random(3)) return Pick(forms);
-    std::string junk = "!";   // never a command, never a comment
+    std::string junk = "!";  // never a command, never a comment
     for (int32_t i = RandomIn(0, 40); i > 0; i--) junk += (char)RandomIn(0x21, 0x7E);
     return junk;
 }
@@ -109,7 +115,7 @@ struct Outcome {
 Outcome Run(const std::string& bin, const std::string& program, const std::string& env, const std::string& script)
 {
     std::string scriptPath = Dir + "/run.script";
-    std::FILE* f = std::fopen(scriptPath.c_str(), "wb");
+    std::FILE*  f = std::fopen(scriptPath.c_str(), "wb");
     std::fputs(script.c_str(), f);
     std::fclose(f);
     std::string command = "cd '" + bin + "' && env -u DISPLAY VPC_DISPLAY=headless VPC_SCRIPT='" + scriptPath + "' " +
@@ -129,18 +135,18 @@ bool Fail(uint32_t run, const std::string& program, const std::string& env, cons
 bool OneRun(const std::string& bin, uint32_t run)
 {
     static const char* const programs[] = {"gmouse", "eyes", "tmouse"};
-    std::string program = Pick(programs);
-    Machine m = RandomMachine(program);
+    std::string              program = Pick(programs);
+    Machine                  m = RandomMachine(program);
     std::vector<std::string> lines;
     for (int32_t i = RandomIn(1, 40); i > 0; i--) lines.push_back(RandomCommand(program, m));
-    int kind = (int)Random(4);   // 0, 1: valid; 2: a damaged line; 3: a bad variable
+    int    kind = (int)Random(4);  // 0, 1: valid; 2: a damaged line; 3: a bad variable
     size_t damaged = Random((uint32_t)lines.size());
     if (kind == 2) lines[damaged] = DamagedLine();
     std::string env = m.Env;
     std::string badVariable;
     if (kind == 3) {
         static const char* const bad[] = {"VPC_ADAPTER=vga2", "VPC_MOUSE=maybe", "VPC_BUTTONS=5", "VPC_TEXT=81x25",
-                                          "VPC_HEAP=lots", "VPC_DISPLAY=paper", "VPC_ADAPTR=ega"};   // the last a name it does not read
+                                          "VPC_HEAP=lots", "VPC_DISPLAY=paper", "VPC_ADAPTR=ega"};  // the last a name it does not read
         badVariable = Pick(bad);
         env += " " + badVariable;
     }
@@ -151,13 +157,11 @@ bool OneRun(const std::string& bin, uint32_t run)
     if (kind == 3) {
         std::string name = badVariable.substr(0, badVariable.find('='));
         if (o.Code != 2 || o.Err.find(name) == std::string::npos)
-            return Fail(run, program, env, script, "expected exit code 2 naming " + name + ", got " +
-                                                       std::to_string(o.Code) + ": " + o.Err);
+            return Fail(run, program, env, script, "expected exit code 2 naming " + name + ", got " + std::to_string(o.Code) + ": " + o.Err);
     } else if (kind == 2) {
         std::string line = "line " + std::to_string(damaged + 1) + ":";
         if (o.Code != 2 || o.Err.find(line) == std::string::npos)
-            return Fail(run, program, env, script, "expected exit code 2 naming " + line + " got " +
-                                                       std::to_string(o.Code) + ": " + o.Err);
+            return Fail(run, program, env, script, "expected exit code 2 naming " + line + " got " + std::to_string(o.Code) + ": " + o.Err);
     } else if (o.Code == 3) {
         if (o.Err.find("the script ended") == std::string::npos || o.Err.find('\n') + 1 != o.Err.size())
             return Fail(run, program, env, script, "expected only the line saying the script ended, got: " + o.Err);

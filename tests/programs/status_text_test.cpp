@@ -12,9 +12,19 @@ namespace {
 
 TEST(IntToStr, UnpaddedDecimalMinusSign)
 {
-    const struct { int16_t value; const char* text; } cases[] = {
-        {0, "0"}, {7, "7"}, {10, "10"}, {320, "320"}, {32767, "32767"},
-        {-1, "-1"}, {-3, "-3"}, {-100, "-100"}, {-32768, "-32768"},
+    const struct {
+        int16_t     value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {10, "10"},
+        {320, "320"},
+        {32767, "32767"},
+        {-1, "-1"},
+        {-3, "-3"},
+        {-100, "-100"},
+        {-32768, "-32768"},
     };
     for (const auto& c : cases) {
         char text[IntToStrSize];
@@ -42,15 +52,26 @@ TEST(AppendText, BuildsTextUpToItsLimit)
 // way on one side only.
 TEST(ReadKeyCode, CharsAndExtendedKeys)
 {
-    const struct { uint16_t word; uint8_t code; const char* what; } cases[] = {
-        {VpcExtendedKeyWord(KeyHome, 0), 0xC7, "Home"},   {VpcExtendedKeyWord(KeyUp, 0), 0xC8, "Up"},
-        {VpcExtendedKeyWord(KeyPgUp, 0), 0xC9, "PgUp"},   {VpcExtendedKeyWord(KeyLeft, 0), 0xCB, "Left"},
-        {VpcExtendedKeyWord(KeyRight, 0), 0xCD, "Right"}, {VpcExtendedKeyWord(KeyEnd, 0), 0xCF, "End"},
-        {VpcExtendedKeyWord(KeyDown, 0), 0xD0, "Down"},   {VpcExtendedKeyWord(KeyPgDn, 0), 0xD1, "PgDn"},
+    const struct {
+        uint16_t    word;
+        uint8_t     code;
+        const char* what;
+    } cases[] = {
+        {VpcExtendedKeyWord(KeyHome, 0), 0xC7, "Home"},
+        {VpcExtendedKeyWord(KeyUp, 0), 0xC8, "Up"},
+        {VpcExtendedKeyWord(KeyPgUp, 0), 0xC9, "PgUp"},
+        {VpcExtendedKeyWord(KeyLeft, 0), 0xCB, "Left"},
+        {VpcExtendedKeyWord(KeyRight, 0), 0xCD, "Right"},
+        {VpcExtendedKeyWord(KeyEnd, 0), 0xCF, "End"},
+        {VpcExtendedKeyWord(KeyDown, 0), 0xD0, "Down"},
+        {VpcExtendedKeyWord(KeyPgDn, 0), 0xD1, "PgDn"},
         {VpcExtendedKeyWord(KeyF1, 0), 0xBB, "F1: an extended key the programs do not use"},
-        {VpcControlKeyWord(CharEnter, 0), 13, "Enter"},   {VpcControlKeyWord(CharEsc, 0), 27, "Esc: below 33, quits"},
-        {VpcCharKeyWord('q'), 'Q', "q upper-cased"},      {VpcCharKeyWord('Q'), 'Q', "Q"},
-        {VpcCharKeyWord('1'), '1', "a digit as it is"},   {VpcCharKeyWord(0x84), 0x84, "a character above 7Fh as it is"},
+        {VpcControlKeyWord(CharEnter, 0), 13, "Enter"},
+        {VpcControlKeyWord(CharEsc, 0), 27, "Esc: below 33, quits"},
+        {VpcCharKeyWord('q'), 'Q', "q upper-cased"},
+        {VpcCharKeyWord('Q'), 'Q', "Q"},
+        {VpcCharKeyWord('1'), '1', "a digit as it is"},
+        {VpcCharKeyWord(0x84), 0x84, "a character above 7Fh as it is"},
     };
     VpcBoot();
     for (const auto& c : cases) {

@@ -29,7 +29,7 @@ std::vector<uint32_t> CellColors(const Snapshot& s, int column, int row)
     for (int y = (row - 1) * CellHeight; y < row * CellHeight; ++y)
         for (int x = (column - 1) * 8; x < column * 8; ++x) {
             uint32_t p = s.At(x, y);
-            bool known = false;
+            bool     known = false;
             for (uint32_t c : colors) known = known || c == p;
             if (p != 0 && !known) colors.push_back(p);
         }
@@ -69,7 +69,7 @@ TEST_F(TmouseRun, EveryRunPutsSameAsterisks)
 TEST_F(TmouseRun, ClicksCycleColourAndCursor)
 {
     std::string script = "passes 3\ntext start.txt\n";
-    const int clicks = 17;
+    const int   clicks = 17;
     for (int k = 1; k <= clicks; ++k)
         script += "key R\npasses 3\nsnap s" + std::to_string(k) + ".png\ntext t" + std::to_string(k) + ".txt\n";
     script += "key Esc\n";
@@ -81,8 +81,8 @@ TEST_F(TmouseRun, ClicksCycleColourAndCursor)
     for (int k = 1; k <= clicks; ++k) {
         SCOPED_TRACE("after right click " + std::to_string(k));
         // Colours 1..15, then 1 again; cursors 1..15, animated, hardware (0).
-        uint32_t color = StandardColors[(k - 1) % 15 + 1];
-        Snapshot snap = Snap("s" + std::to_string(k) + ".png");
+        uint32_t              color = StandardColors[(k - 1) % 15 + 1];
+        Snapshot              snap = Snap("s" + std::to_string(k) + ".png");
         std::vector<uint32_t> colors = CellColors(snap, 1, Rows);
         ASSERT_EQ(1u, colors.size()) << "expected the status line's X in one colour";
         EXPECT_EQ(color, colors[0]) << "expected colour " << std::hex << color << ", got " << colors[0];
@@ -172,14 +172,27 @@ TEST_F(TmouseRun, KeysMoveThePointerAndEnd)
 {
     // Right, Down, Home, PgUp, Up at the top edge, End, PgDn: each followed by
     // a tick so that the status line follows.
-    struct Step { const char* key; const char* status; } steps[] = {
-        {"Right", "X:41 Y:12 "}, {"Down", "X:41 Y:13 "}, {"Home", "X:1 Y:13 "}, {"Left", "X:1 Y:13 "},
-        {"PgUp", "X:1 Y:1 "}, {"Up", "X:1 Y:1 "}, {"End", "X:80 Y:1 "}, {"Right", "X:80 Y:1 "},
-        {"PgDn", "X:80 Y:25 "}, {"Down", "X:80 Y:25 "}, {"Alt+199", "X:1 Y:25 "},
-        {"a", "X:1 Y:25 "}, {"Enter", "X:1 Y:25 "}, {"F1", "X:1 Y:25 "},
+    struct Step {
+        const char* key;
+        const char* status;
+    } steps[] = {
+        {"Right", "X:41 Y:12 "},
+        {"Down", "X:41 Y:13 "},
+        {"Home", "X:1 Y:13 "},
+        {"Left", "X:1 Y:13 "},
+        {"PgUp", "X:1 Y:1 "},
+        {"Up", "X:1 Y:1 "},
+        {"End", "X:80 Y:1 "},
+        {"Right", "X:80 Y:1 "},
+        {"PgDn", "X:80 Y:25 "},
+        {"Down", "X:80 Y:25 "},
+        {"Alt+199", "X:1 Y:25 "},
+        {"a", "X:1 Y:25 "},
+        {"Enter", "X:1 Y:25 "},
+        {"F1", "X:1 Y:25 "},
     };
     std::string script = "passes 2\n";
-    int n = 0;
+    int         n = 0;
     for (const Step& step : steps)
         script += std::string("key ") + step.key + "\nticks 2\ntext k" + std::to_string(n++) + ".txt\n";
     script += "key Space\n";
@@ -204,8 +217,13 @@ TEST_F(TmouseRun, QuitKeysEndWithExitCode0)
 
 TEST_F(TmouseRun, RunsWithoutAMouse)
 {
-    const struct { const char* mouse; const char* type; } cases[] = {
-        {"none", "MouseType:0"}, {"iret", "MouseType:0"}, {"status=0", "MouseType:2"},
+    const struct {
+        const char* mouse;
+        const char* type;
+    } cases[] = {
+        {"none", "MouseType:0"},
+        {"iret", "MouseType:0"},
+        {"status=0", "MouseType:2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mouse);
@@ -228,11 +246,11 @@ TEST_F(TmouseRun, RunsWithoutAMouse)
 // stops at the line with code 2. The program's output goes through a pipe,
 // which the limit does not reach.
 class TmouseFullDisk : public ProgramRun {
-protected:
+  protected:
     std::string RunLimited(const std::string& scriptLines)
     {
         std::string script = Path("limited.script");
-        std::FILE* f = std::fopen(script.c_str(), "w");
+        std::FILE*  f = std::fopen(script.c_str(), "w");
         std::fputs(scriptLines.c_str(), f);
         std::fclose(f);
         std::string command = "cd '" PROGRAMS_BIN_DIR "' && { env -u DISPLAY VPC_DISPLAY=headless VPC_SCRIPT='" +

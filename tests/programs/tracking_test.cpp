@@ -22,12 +22,23 @@ TEST(Log2Table, EveryEntryIsTheRoundedLog)
 
 TEST(Log2Milli, KnownValues)
 {
-    struct Case { int32_t value; uint16_t expected; };
+    struct Case {
+        int32_t  value;
+        uint16_t expected;
+    };
     const Case cases[] = {
-        {0, 0}, {1, 0}, {2, 1000}, {3, 1585},
+        {0, 0},
+        {1, 0},
+        {2, 1000},
+        {3, 1585},
         {257, 8005},  // odd fraction bits: half a step towards the next entry
-        {426, 8735}, {511, 8997}, {1000, 9966}, {65535, 15997},
-        {2147483647, 30997}, {-5, 0}, {-2147483647 - 1, 0},
+        {426, 8735},
+        {511, 8997},
+        {1000, 9966},
+        {65535, 15997},
+        {2147483647, 30997},
+        {-5, 0},
+        {-2147483647 - 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, Log2Milli(c.value)) << "Log2Milli(" << c.value << "): expected " << c.expected
@@ -42,7 +53,7 @@ TEST(Log2Milli, StaysNearTheLogarithm)
         // The bits below the first eight of the fraction are dropped, which
         // costs at most 1000 * log2(1 + 1/256), under 6 units; the table's
         // rounding adds at most one unit either way.
-        double exact = 1000.0 * std::log2((double)v);
+        double   exact = 1000.0 * std::log2((double)v);
         uint16_t got = Log2Milli(v);
         EXPECT_TRUE(got >= exact - 7.0 && got <= exact + 1.0)
             << "Log2Milli(" << v << "): expected " << exact << " within -7..+1, got " << got;
@@ -51,14 +62,20 @@ TEST(Log2Milli, StaysNearTheLogarithm)
 
 TEST(RoundDiv, RoundsToNearestHalfDown)
 {
-    struct Case { uint32_t n; uint16_t d; uint16_t expected; };
+    struct Case {
+        uint32_t n;
+        uint16_t d;
+        uint16_t expected;
+    };
     const Case cases[] = {
-        {11, 4, 3}, {10, 4, 2}, {20, 8, 2}, {852, 113, 8}, {0, 7, 0}, {7, 7, 1},
-        {65535, 1, 65535},
+        {11, 4, 3}, {10, 4, 2}, {20, 8, 2}, {852, 113, 8}, {0, 7, 0}, {7, 7, 1}, {65535, 1, 65535},
         // A remainder above 32767: twice it does not fit in 16 bits, and the
         // quotient still rounds up.
-        {40000, 50000, 1}, {65534, 65535, 1}, {32767, 65535, 0},
-        {0, 0, 65535}, {5, 0, 65535},  // no divisor: the largest quotient
+        {40000, 50000, 1},
+        {65534, 65535, 1},
+        {32767, 65535, 0},
+        {0, 0, 65535},
+        {5, 0, 65535},  // no divisor: the largest quotient
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, RoundDiv(c.n, c.d)) << "RoundDiv(" << c.n << ", " << c.d << "): expected "
@@ -77,7 +94,7 @@ void ExpectMapped(const AxisCase* cases, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         const AxisCase& c = cases[i];
-        int16_t got = MapPupil(c.mode, c.low, c.centre, c.high, c.max, c.pos);
+        int16_t         got = MapPupil(c.mode, c.low, c.centre, c.high, c.max, c.pos);
         EXPECT_EQ(c.expected, got) << "mode " << c.mode << ", range " << c.low << ".." << c.centre << ".." << c.high
                                    << ", max " << c.max << ", pos " << c.pos << ": expected " << c.expected
                                    << ", got " << got;
@@ -146,7 +163,9 @@ TEST(MapPupil, Log2CarriesPastAWideRange)
 TEST(MapPupil, ScaledAndClippedStayInRange)
 {
     // Every target on a 640-pixel axis, for each pair's widths of range.
-    const struct { int16_t low, centre, high; } ranges[] = {{208, 213, 218}, {416, 426, 436}, {304, 319, 334}, {1, 2, 638}};
+    const struct {
+        int16_t low, centre, high;
+    } ranges[] = {{208, 213, 218}, {416, 426, 436}, {304, 319, 334}, {1, 2, 638}};
     for (const auto& r : ranges) {
         for (int16_t mode : {Clipped, Scaled}) {
             for (int32_t pos = 0; pos <= 639; ++pos) {
@@ -163,11 +182,11 @@ TEST(MapPupil, NoDivisorGoesToTheRangeEnd)
     // Outside the documented inputs (rest on the screen edge, empty half-range)
     // no division by zero happens and the pupil stays at an end of its range.
     const AxisCase cases[] = {
-        {Scaled, 629, 639, 639, 639, 700, 639},   // rest on the screen edge, target beyond it
-        {Scaled, 0, 100, 200, 639, 65536 + 100, 200}, // an offset whose low 16 bits are 0
-        {Log2, 0, 1, 10, 639, 0, 0},          // log2 of the rest position is 0
-        {Log2, 5, 10, 10, 639, 300, 10},      // empty high half
-        {Log2, 10, 10, 20, 639, 0, 10},       // empty low half
+        {Scaled, 629, 639, 639, 639, 700, 639},        // rest on the screen edge, target beyond it
+        {Scaled, 0, 100, 200, 639, 65536 + 100, 200},  // an offset whose low 16 bits are 0
+        {Log2, 0, 1, 10, 639, 0, 0},                   // log2 of the rest position is 0
+        {Log2, 5, 10, 10, 639, 300, 10},               // empty high half
+        {Log2, 10, 10, 20, 639, 0, 10},                // empty low half
     };
     ExpectMapped(cases, sizeof cases / sizeof cases[0]);
 }
@@ -176,11 +195,11 @@ TEST(MapPupil, FarTargetsWrapIn32Bits)
 {
     // D = Pos - Centre and -D are 32-bit values that wrap around: no overflow
     // is left undefined, whatever the target.
-    const int32_t Least = -2147483647 - 1;
+    const int32_t  Least = -2147483647 - 1;
     const AxisCase cases[] = {
-        {Scaled, 0, 100, 200, 639, Least, 200},        // D wraps to a large positive offset
-        {Scaled, 0, 100, 200, 639, Least + 100, 0},    // D = -2^31: the low 16 bits of -D are 0
-        {Log2, 0, 100, 200, 639, Least + 100, 100},    // -D wraps to -2^31, whose logarithm is 0
+        {Scaled, 0, 100, 200, 639, Least, 200},      // D wraps to a large positive offset
+        {Scaled, 0, 100, 200, 639, Least + 100, 0},  // D = -2^31: the low 16 bits of -D are 0
+        {Log2, 0, 100, 200, 639, Least + 100, 100},  // -D wraps to -2^31, whose logarithm is 0
         {Scaled, 0, 100, 200, 639, 2147483647, 200},
     };
     ExpectMapped(cases, sizeof cases / sizeof cases[0]);

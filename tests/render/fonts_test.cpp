@@ -11,8 +11,8 @@ namespace {
 // One glyph table of fonts.h seen through its height.
 struct FontCase {
     const char*    Name;
-    int            Height;   // pixel rows a glyph
-    const uint8_t* Rows;     // 256 glyphs, Height bytes each
+    int            Height;  // pixel rows a glyph
+    const uint8_t* Rows;    // 256 glyphs, Height bytes each
 };
 
 const FontCase Fonts[] = {
@@ -34,12 +34,17 @@ int LitPixels(const FontCase& f, int code)
 }
 
 // Runs of lit pixels in a row, left to right.
-struct PixelRun { int Start, Length; };
+struct PixelRun {
+    int Start, Length;
+};
 int Runs(uint8_t row, PixelRun* runs)
 {
     int n = 0;
     for (int x = 0; x < 8;) {
-        if (!(row & (0x80 >> x))) { x++; continue; }
+        if (!(row & (0x80 >> x))) {
+            x++;
+            continue;
+        }
         int start = x;
         while (x < 8 && (row & (0x80 >> x))) x++;
         runs[n++] = {start, x - start};
@@ -57,7 +62,7 @@ TEST_P(Font, GlyphsAreAllDifferent)
     const FontCase& f = GetParam();
     for (int code = 0; code < 256; code++) {
         bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
-        int lit = LitPixels(f, code);
+        int  lit = LitPixels(f, code);
         if (blank)
             EXPECT_EQ(lit, 0) << f.Name << " " << std::hex << code << "h: expected blank, got " << lit << " pixels";
         else
@@ -79,10 +84,10 @@ TEST_P(Font, TrianglesPointBothWays)
     const FontCase& f = GetParam();
     for (int code : {0x10, 0x11}) {
         bool right = code == 0x10;
-        int anchor = -1, widest = 0, phase = 0, previous = 0;
+        int  anchor = -1, widest = 0, phase = 0, previous = 0;
         for (int y = 0; y < f.Height; y++) {
             PixelRun runs[8];
-            int n = Runs(Glyph(f, code)[y], runs);
+            int      n = Runs(Glyph(f, code)[y], runs);
             if (n == 0) continue;
             ASSERT_EQ(n, 1) << f.Name << " " << std::hex << code << "h row " << std::dec << y
                             << ": expected one solid run, got " << n;
@@ -109,8 +114,8 @@ TEST_P(Font, TrianglesPointBothWays)
 TEST_P(Font, LetterALooksLikeAnA)
 {
     const FontCase& f = GetParam();
-    const uint8_t* g = Glyph(f, 'A');
-    int top = 0, bottom = f.Height - 1;
+    const uint8_t*  g = Glyph(f, 'A');
+    int             top = 0, bottom = f.Height - 1;
     while (top < f.Height && !g[top]) top++;
     while (bottom > top && !g[bottom]) bottom--;
     PixelRun runs[8];
@@ -130,7 +135,7 @@ TEST_P(Font, LetterALooksLikeAnA)
 TEST_P(Font, BlocksCoverTheirPart)
 {
     const FontCase& f = GetParam();
-    int h = f.Height, upperRows = 0, lowerRows = 0;
+    int             h = f.Height, upperRows = 0, lowerRows = 0;
     for (int y = 0; y < h; y++) {
         uint8_t upper = Glyph(f, 0xDF)[y], lower = Glyph(f, 0xDC)[h - 1 - y];
         EXPECT_EQ(Glyph(f, 0xDB)[y], 0xFF) << f.Name << " DBh row " << y;

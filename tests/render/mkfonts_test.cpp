@@ -47,7 +47,7 @@ struct FontFolder {
 struct BadFontCase {
     const char* Name;
     void (*Fill)(FontFolder*);
-    const char* Message;   // expected on standard error, @ standing for the folder
+    const char* Message;  // expected on standard error, @ standing for the folder
 };
 
 const BadFontCase Cases[] = {
@@ -72,7 +72,7 @@ TEST(Mkfonts, BadFolderStopsNamingTheFile)
         c.Fill(&folder);
         std::string out = folder.Dir + "/out.cpp", err = folder.Dir + "/err.txt";
         std::string command = std::string("'") + MKFONTS_PATH + "' '" + folder.Dir + "' '" + out + "' 2>'" + err + "'";
-        int status = std::system(command.c_str());
+        int         status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_NE(WEXITSTATUS(status), 0) << "expected a failing exit code";
         std::string message = ReadAll(err), expected = c.Message;

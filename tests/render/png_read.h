@@ -8,8 +8,8 @@
 
 struct PngPicture {
     int                   Width = 0, Height = 0;
-    std::vector<uint32_t> Pixels;   // 0xRRGGBB, row by row
-    uint32_t At(int x, int y) const { return Pixels[(size_t)y * Width + x]; }
+    std::vector<uint32_t> Pixels;  // 0xRRGGBB, row by row
+    uint32_t              At(int x, int y) const { return Pixels[(size_t)y * Width + x]; }
 };
 
 // The picture in a PNG file; false with a message in error when it cannot be read.

@@ -27,7 +27,7 @@ void ProgramBody()
         ClrScr();
         WriteString("Snapshot");
     }
-    Driver(0x00);   // reset: default cursor of the mode, hidden
-    Driver(0x01);   // show
+    Driver(0x00);  // reset: default cursor of the mode, hidden
+    Driver(0x01);  // show
     while (ReadKey() != 'q') {}
 }

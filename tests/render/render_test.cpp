@@ -31,16 +31,26 @@ namespace {
 // [SECTION] The machine
 
 enum : uint32_t {
-    Black = 0x000000, Blue = 0x0000AA, Brown = 0xAA5500, LightGray = 0xAAAAAA,
-    Red = 0xAA0000, Yellow = 0xFFFF55, White = 0xFFFFFF, LightRed = 0xFF5555
+    Black = 0x000000,
+    Blue = 0x0000AA,
+    Brown = 0xAA5500,
+    LightGray = 0xAAAAAA,
+    Red = 0xAA0000,
+    Yellow = 0xFFFF55,
+    White = 0xFFFFFF,
+    LightRed = 0xFF5555
 };
 
 class Render : public ::testing::Test {
-protected:
-    static VpcImage* Image;   // 1.3 MB: one for the whole suite
+  protected:
+    static VpcImage* Image;  // 1.3 MB: one for the whole suite
 
     static void SetUpTestSuite() { Image = new VpcImage; }
-    static void TearDownTestSuite() { delete Image; Image = nullptr; }
+    static void TearDownTestSuite()
+    {
+        delete Image;
+        Image = nullptr;
+    }
 
     void SetUp() override { Boot(AdapterVga, 3); }
 
@@ -48,10 +58,10 @@ protected:
     static void Boot(uint8_t adapter, uint8_t textMode, uint8_t rows = 25)
     {
         VpcCfg = VpcDefaultConfig;
-        VpcCfg.Adapter     = adapter;
-        VpcCfg.TextMode    = textMode;
-        VpcCfg.TextRows    = rows;
-        VpcCfg.HeapSize    = 32768;
+        VpcCfg.Adapter = adapter;
+        VpcCfg.TextMode = textMode;
+        VpcCfg.TextRows = rows;
+        VpcCfg.HeapSize = 32768;
         VpcBoot();
         SetTick(0);
     }
@@ -123,9 +133,9 @@ TEST_F(Render, CellsShowGlyphsInTheirColours)
         SCOPED_TRACE(c.Name);
         Boot(AdapterVga, c.Mode, c.Rows);
         int lastColumn = c.Width / 8 - 1, lastRow = c.Rows - 1;
-        PutCell(3, 2, 'A', 0x1E);                        // yellow on blue
-        PutCell(lastColumn, lastRow, 0x10, 0x4F);        // white on red, the last cell
-        PutCell(0, 0, 0xDB, 0x0C);                       // light red full block
+        PutCell(3, 2, 'A', 0x1E);                  // yellow on blue
+        PutCell(lastColumn, lastRow, 0x10, 0x4F);  // white on red, the last cell
+        PutCell(0, 0, 0xDB, 0x0C);                 // light red full block
         VpcRenderScreen(Image);
         ASSERT_EQ(Image->Width, c.Width) << "expected width " << c.Width << ", got " << Image->Width;
         ASSERT_EQ(Image->Height, c.Height) << "expected height " << c.Height << ", got " << Image->Height;
@@ -140,11 +150,11 @@ TEST_F(Render, CellsShowGlyphsInTheirColours)
 // The shown page is the one the BIOS page start names.
 TEST_F(Render, TextShowsThePageAtItsStart)
 {
-    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x0000), 0x0741);            // 'A' on page 0
-    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x1000), 0x0742);            // 'B' on page 1
+    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x0000), 0x0741);  // 'A' on page 0
+    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x1000), 0x0742);  // 'B' on page 1
     FarWriteWord(BiosPtr(BiosPageStart), 0x1000);
     FarWriteByte(BiosPtr(BiosActivePage), 1);
-    FarWriteWord(BiosPtr(BiosCursorType), 0x2000);       // no cursor over the cell
+    FarWriteWord(BiosPtr(BiosCursorType), 0x2000);  // no cursor over the cell
     VpcRenderScreen(Image);
     ExpectCell(0, 0, 16, Glyph16('B'), LightGray, Black, "page 1");
 }
@@ -163,9 +173,9 @@ TEST_F(Render, TextCellsAreThePageAsShown)
     EXPECT_EQ(-1, cells.PointerColumn) << "expected no pointer cell while the driver's cursor is hidden";
 
     FarWriteByte(BiosPtr(BiosRowsMinusOne), 24);
-    FarWriteWord(BiosPtr(BiosPageStart), 0x7F00);                        // 128 cells before the end
-    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x7F00), 0x0741);           // 'A': row 0, column 0
-    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x0000), 0x0742);           // 'B': wrapped, row 1, column 48
+    FarWriteWord(BiosPtr(BiosPageStart), 0x7F00);                     // 128 cells before the end
+    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x7F00), 0x0741);  // 'A': row 0, column 0
+    FarWriteWord(MakeFarPtr(VideoSegmentColorText, 0x0000), 0x0742);  // 'B': wrapped, row 1, column 48
     VpcReadTextCells(&cells);
     EXPECT_EQ(0x0741, cells.Words[0]);
     EXPECT_EQ(0x0742, cells.Words[80 + 48]) << "expected the page to wrap to the start of text memory, got "
@@ -187,8 +197,11 @@ TEST_F(Render, TextCellsAreThePageAsShown)
 // the background.
 TEST_F(Render, BlinkBitBlinksByTheTickWord)
 {
-    struct { uint16_t Tick; bool Shown; } ticks[] = {{0, true}, {7, true}, {8, false}, {15, false}, {16, true}};
-    PutCell(5, 5, 'X', 0xCE);                            // blinking yellow on red
+    struct {
+        uint16_t Tick;
+        bool     Shown;
+    } ticks[] = {{0, true}, {7, true}, {8, false}, {15, false}, {16, true}};
+    PutCell(5, 5, 'X', 0xCE);  // blinking yellow on red
     for (auto t : ticks) {
         SetTick(t.Tick);
         VpcRenderScreen(Image);
@@ -257,7 +270,7 @@ TEST_F(Render, ConsoleCursorShowsBiosLines)
         uint8_t     Rows;
         uint16_t    Type;
         uint16_t    Tick;
-        uint32_t    Lit;   // expected rows, bit y = row y
+        uint32_t    Lit;  // expected rows, bit y = row y
     };
     const CursorCase cases[] = {
         {"underline 25 rows", 25, 0x0607, 0, 0xC000},
@@ -276,8 +289,8 @@ TEST_F(Render, ConsoleCursorShowsBiosLines)
         int cellHeight = c.Rows == 25 ? 16 : 8;
         SetTick(c.Tick);
         FarWriteWord(BiosPtr(BiosCursorType), c.Type);
-        FarWriteWord(BiosPtr(BiosCursorPos), 0x0305);    // column 5, row 3
-        PutCell(5, 3, ' ', 0x1E);                        // yellow on blue: the cursor is yellow
+        FarWriteWord(BiosPtr(BiosCursorPos), 0x0305);  // column 5, row 3
+        PutCell(5, 3, ' ', 0x1E);                      // yellow on blue: the cursor is yellow
         VpcRenderScreen(Image);
         uint32_t lit = CursorRows(Image, 5, 3, cellHeight, Yellow);
         EXPECT_EQ(lit, c.Lit) << "expected cursor rows " << std::hex << c.Lit << ", got " << lit;
@@ -290,8 +303,8 @@ TEST_F(Render, ConsoleCursorFollowsThePage)
 {
     FarWriteWord(BiosPtr(BiosPageStart), 0x1000);
     FarWriteByte(BiosPtr(BiosActivePage), 1);
-    FarWriteWord(BiosPtr(BiosCursorPos), 0x0000);        // page 0: top left
-    FarWriteWord(BiosPtr(BiosCursorPos + 2), 0x0A14);    // page 1: column 20, row 10
+    FarWriteWord(BiosPtr(BiosCursorPos), 0x0000);      // page 0: top left
+    FarWriteWord(BiosPtr(BiosCursorPos + 2), 0x0A14);  // page 1: column 20, row 10
     VpcRenderScreen(Image);
     EXPECT_EQ(CursorRows(Image, 20, 10, 16, LightGray), 0xC000u) << "expected the cursor at page 1's position";
     EXPECT_EQ(CursorRows(Image, 0, 0, 16, LightGray), 0u) << "expected no cursor at page 0's position";
@@ -311,17 +324,20 @@ TEST_F(Render, SoftwareCursorChangesTheCell)
         uint32_t    Fore, Back;
     };
     const SoftCase cases[] = {
-        {"default masks invert the colours", false, 0, 0, 'A', Black, Brown},       // 1741h -> 6041h
+        {"default masks invert the colours", false, 0, 0, 'A', Black, Brown},  // 1741h -> 6041h
         {"character and colour replaced", true, 0x0000, 0x0E2A, '*', Yellow, Black},
         {"character kept, colour replaced", true, 0x00FF, 0x4F00, 'A', White, Red},
     };
     // 80 columns: 8 driver units a cell across; 40 columns: 16.
-    struct { uint8_t Mode; int Columns, UnitsPerCell; } modes[] = {{3, 80, 8}, {1, 40, 16}};
+    struct {
+        uint8_t Mode;
+        int     Columns, UnitsPerCell;
+    } modes[] = {{3, 80, 8}, {1, 40, 16}};
     for (auto m : modes)
         for (const SoftCase& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + ", mode " + std::to_string(m.Mode));
             Boot(AdapterVga, m.Mode);
-            PutCell(10, 4, 'A', 0x17);                   // light grey on blue
+            PutCell(10, 4, 'A', 0x17);  // light grey on blue
             ShowPointerAt((int16_t)(10 * m.UnitsPerCell), 4 * 8);
             if (c.SetMasks) Driver(0x0A, 0, c.And, c.Xor);
             VpcRenderScreen(Image);
@@ -351,7 +367,7 @@ TEST_F(Render, HardwareCursorShowsItsLines)
         const char* Name;
         uint8_t     Rows;
         uint16_t    First, Last;
-        uint32_t    Lit;   // expected rows at the pointer, bit y = row y
+        uint32_t    Lit;  // expected rows at the pointer, bit y = row y
     };
     const HardwareCase cases[] = {
         {"lines 2-5 stretched", 25, 2, 5, 0x0FF0},
@@ -413,8 +429,8 @@ TEST_F(Render, GraphicsCursorCombinesMasks)
     struct GraphicsCase {
         const char* Name;
         uint8_t     Adapter, Mode;
-        uint8_t     Background;   // pixel value under the cursor
-        uint8_t     Expect[4];    // rows 0-3: keep, clear, invert, set
+        uint8_t     Background;  // pixel value under the cursor
+        uint8_t     Expect[4];   // rows 0-3: keep, clear, invert, set
     };
     const GraphicsCase cases[] = {
         {"VGA 12h", AdapterVga, 0x12, 1, {1, 0, 14, 15}},
@@ -443,7 +459,7 @@ TEST_F(Render, GraphicsCursorCombinesMasks)
         SetVideoMode(c.Mode);
         FillScreen(c.Background);
         ShowPointerAt(100, 50);
-        SetGraphicsCursor(2, 1, screen, cursor);         // block at (98, 49)
+        SetGraphicsCursor(2, 1, screen, cursor);  // block at (98, 49)
         VpcRenderScreen(Image);
         ASSERT_EQ(Image->Width, VpcScreen.Width);
         ASSERT_EQ(Image->Height, VpcScreen.Height);
@@ -467,7 +483,7 @@ TEST_F(Render, GraphicsCursorClipsAtTheEdges)
     struct ClipCase {
         const char* Name;
         int16_t     X, Y, HotX, HotY;
-        int         Left, Top, Right, Bottom;   // expected white area, inclusive
+        int         Left, Top, Right, Bottom;  // expected white area, inclusive
     };
     const ClipCase cases[] = {
         {"inside", 320, 240, 0, 0, 320, 240, 335, 255},
@@ -478,7 +494,7 @@ TEST_F(Render, GraphicsCursorClipsAtTheEdges)
         {"bottom left corner", 0, 479, 15, 15, 0, 464, 0, 479},
     };
     const uint16_t clear[16] = {0};
-    uint16_t set[16];
+    uint16_t       set[16];
     for (uint16_t& w : set) w = 0xFFFF;
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -527,7 +543,7 @@ struct TempFile {
     TempFile()
     {
         char name[] = "/tmp/render_test_XXXXXX";
-        int fd = mkstemp(name);
+        int  fd = mkstemp(name);
         if (fd >= 0) close(fd);
         Path = name;
     }
@@ -536,7 +552,10 @@ struct TempFile {
 
 TEST_F(Render, PngRoundTripKeepsEveryPixel)
 {
-    struct PngCase { const char* Name; bool Graphics; };
+    struct PngCase {
+        const char* Name;
+        bool        Graphics;
+    };
     for (PngCase c : {PngCase{"text 80x25", false}, PngCase{"graphics 640x480", true}}) {
         SCOPED_TRACE(c.Name);
         Boot(AdapterVga, 3);
@@ -550,7 +569,7 @@ TEST_F(Render, PngRoundTripKeepsEveryPixel)
         TempFile file;
         ASSERT_TRUE(VpcWritePng(Image, file.Path.c_str()));
 
-        PngPicture png;
+        PngPicture  png;
         std::string error;
         ASSERT_TRUE(ReadPng(file.Path, &png, &error)) << error;
         ASSERT_EQ(png.Width, Image->Width);
@@ -567,8 +586,8 @@ TEST_F(Render, PngToBadPathFailsWithErrno)
     VpcRenderScreen(Image);
     testing::internal::CaptureStderr();
     errno = 0;
-    bool ok = VpcWritePng(Image, "/nonexistent-folder/snap.png");
-    int error = errno;
+    bool        ok = VpcWritePng(Image, "/nonexistent-folder/snap.png");
+    int         error = errno;
     std::string message = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok) << "expected failure for a folder that does not exist";
     EXPECT_EQ(ENOENT, error) << "expected errno ENOENT, got " << error;

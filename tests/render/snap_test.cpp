@@ -10,11 +10,13 @@
 
 namespace {
 
-enum : uint32_t { Black = 0x000000, LightGray = 0xAAAAAA, White = 0xFFFFFF };
+enum : uint32_t { Black = 0x000000,
+                  LightGray = 0xAAAAAA,
+                  White = 0xFFFFFF };
 
 PngPicture Snap(const ProbeRun& run, const char* name)
 {
-    PngPicture picture;
+    PngPicture  picture;
     std::string error;
     EXPECT_TRUE(ReadPng(run.Dir + "/" + name, &picture, &error)) << error << "\nprobe stderr: " << run.Err;
     return picture;
@@ -73,7 +75,10 @@ TEST(Snap, GraphicsShowsTheDriversCursor)
                             "snap corner.png\n"
                             "key q\n");
     ASSERT_EQ(run.ExitCode, 0) << "stderr: " << run.Err;
-    struct { const char* File; int X, Y; } snaps[] = {{"middle.png", 100, 50}, {"corner.png", 635, 477}};
+    struct {
+        const char* File;
+        int         X, Y;
+    } snaps[] = {{"middle.png", 100, 50}, {"corner.png", 635, 477}};
     for (auto s : snaps) {
         SCOPED_TRACE(s.File);
         PngPicture p = Snap(run, s.File);
@@ -82,9 +87,9 @@ TEST(Snap, GraphicsShowsTheDriversCursor)
         int left = s.X - shape.HotX, top = s.Y - shape.HotY, white = 0, expected = 0;
         for (int y = 0; y < 480; y++)
             for (int x = 0; x < 640; x++) {
-                int r = y - top, b = x - left;
-                bool inBlock = r >= 0 && r < 16 && b >= 0 && b < 16;
-                bool set = inBlock && (shape.CursorMask[r] & (0x8000 >> b));
+                int      r = y - top, b = x - left;
+                bool     inBlock = r >= 0 && r < 16 && b >= 0 && b < 16;
+                bool     set = inBlock && (shape.CursorMask[r] & (0x8000 >> b));
                 uint32_t want = set ? White : Black;
                 if (set) expected++;
                 if (p.At(x, y) == White) white++;

@@ -13,7 +13,7 @@
 #include "platform/console.h"
 #include "platform/farptr.h"
 
-const UnitInitProc ProgramUnits[] = { GraphUnitInit, MouseInit, nullptr };
+const UnitInitProc ProgramUnits[] = {GraphUnitInit, MouseInit, nullptr};
 
 static const char* const GraphicsNames[19] = {
     "Arrow", "ThickUp", "ThickDown", "ThickLeft", "ThickRight", "CheckMark", "HandUp", "HandDown",
@@ -23,7 +23,10 @@ static const char* const TextNames[16] = {
     "Hardware", "Inverse", "Bright", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "TriangleUp",
     "TriangleDown", "TriangleLeft", "TriangleRight", "Diamond", "LowBar", "Ring", "Bullet", "Bars"};
 
-enum { Scale = 3, Ground = 7, CellWidth = 128, CellHeight = 96 };
+enum { Scale = 3,
+       Ground = 7,
+       CellWidth = 128,
+       CellHeight = 96 };
 
 static void NumberText(int16_t n, char* text)
 {
@@ -88,7 +91,7 @@ static void ShowTextCursors()
     WriteString(" Text cursors (SelectTextCursor), each on the cell 'A' in grey on black:");
     for (uint8_t n = 1; n <= 15; n++) {
         uint8_t row = (uint8_t)(3 + n);
-        char number[3];
+        char    number[3];
         NumberText(n, number);
         GotoXY(3, row);
         WriteString(number);
@@ -97,7 +100,7 @@ static void ShowTextCursors()
         GotoXY(24, row);
         WriteString("A");
         const TextCursor& cursor = TextCursors[n - 1];
-        FarPtr cell = CellAt(24, row);
+        FarPtr            cell = CellAt(24, row);
         FarWriteWord(cell, (uint16_t)((FarReadWord(cell) & cursor.ScreenMask) ^ cursor.CursorMask));
     }
     GotoXY(3, 20);
@@ -106,7 +109,7 @@ static void ShowTextCursors()
     WriteString(TextNames[0]);
     GotoXY(24, 20);
     WriteString("A   (the hardware cursor, blinking under the letter)");
-    GotoXY(24, 20);   // the BIOS's own cursor stands here
+    GotoXY(24, 20);  // the BIOS's own cursor stands here
     ReadKey();
 }
 

@@ -67,12 +67,12 @@ static bool WriteDriver(const std::string& folder, const AdapterMode& m)
     uint8_t file[DriverFileSize];
     std::memset(file, 0, sizeof file);
     std::memcpy(file + DriverOffMagic, DriverMagic, 4);
-    file[DriverOffVersion]  = DriverVersion;
-    file[DriverOffAdapter]  = m.Driver;
+    file[DriverOffVersion] = DriverVersion;
+    file[DriverOffAdapter] = m.Driver;
     PutWord(file, DriverOffLength, DriverFileSize);
-    file[DriverOffMode]     = m.Mode;
+    file[DriverOffMode] = m.Mode;
     file[DriverOffBiosMode] = m.BiosMode;
-    file[DriverOffFlags]    = m.Flags;
+    file[DriverOffFlags] = m.Flags;
     file[DriverOffMaxColor] = m.MaxColor;
     PutWord(file, DriverOffWidth, m.Width);
     PutWord(file, DriverOffHeight, m.Height);
@@ -80,7 +80,7 @@ static bool WriteDriver(const std::string& folder, const AdapterMode& m)
     PutWord(file, DriverOffAspectY, 10000);
     for (int i = 0; i < 16; i++) {
         uint32_t rgb = (m.MaxColor == 1 && i == 1) ? 0xFFFFFF : StandardColors[i];
-        file[DriverOffPalette + 3 * i]     = (uint8_t)(rgb >> 16);
+        file[DriverOffPalette + 3 * i] = (uint8_t)(rgb >> 16);
         file[DriverOffPalette + 3 * i + 1] = (uint8_t)(rgb >> 8);
         file[DriverOffPalette + 3 * i + 2] = (uint8_t)rgb;
     }
@@ -88,7 +88,7 @@ static bool WriteDriver(const std::string& folder, const AdapterMode& m)
     PutWord(file, DriverOffChecksum, DriverChecksum(file + DriverHeaderSize, DriverFileSize - DriverHeaderSize));
 
     std::string path = folder + "/" + m.FileName;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::FILE*  out = std::fopen(path.c_str(), "wb");
     if (!out) {
         std::fprintf(stderr, "mkdriver: cannot create %s\n", path.c_str());
         return false;

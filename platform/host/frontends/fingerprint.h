@@ -13,12 +13,12 @@
 #include <stdint.h>
 
 struct VpcScreenFingerprint {
-    uint32_t        Changes;        // VpcScreen.Changes: every write of the picture or text memory, every mode set
-    bool            Graphics;       // VpcScreen.Graphics
-    uint8_t         Blink;          // text modes: the tick word's blinking bits (render.h); 0 in graphics
-    uint8_t         VideoBios[VpcBiosVideoEnd - BiosVideoMode];   // the BIOS's video state (vpc.h)
-    uint8_t         EgaBios[VpcBiosEgaEnd - BiosRowsMinusOne];    // rows, character height, switches
-    VpcDriverCursor Cursor;         // the driver's cursor where it shows; all 0 while hidden, which shows nothing
+    uint32_t        Changes;                                     // VpcScreen.Changes: every write of the picture or text memory, every mode set
+    bool            Graphics;                                    // VpcScreen.Graphics
+    uint8_t         Blink;                                       // text modes: the tick word's blinking bits (render.h); 0 in graphics
+    uint8_t         VideoBios[VpcBiosVideoEnd - BiosVideoMode];  // the BIOS's video state (vpc.h)
+    uint8_t         EgaBios[VpcBiosEgaEnd - BiosRowsMinusOne];   // rows, character height, switches
+    VpcDriverCursor Cursor;                                      // the driver's cursor where it shows; all 0 while hidden, which shows nothing
 };
 
 // The screen now, the padding cleared. The clock is brought up to date

@@ -19,14 +19,14 @@ static bool SameSignature(const VpcScreenSignature& a, const VpcScreenSignature&
 
 static void TakeSignature(VpcScreenSignature* s)
 {
-    memset(s, 0, offsetof(VpcScreenSignature, Text));   // the padding too: signatures are compared bytewise
+    memset(s, 0, offsetof(VpcScreenSignature, Text));  // the padding too: signatures are compared bytewise
     VpcTakeScreenFingerprint(&s->Screen);
     memcpy(s->Palette, VpcScreen.Palette, sizeof s->Palette);
     if (!VpcScreen.Graphics) {
         uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
         uint32_t bytes = (uint32_t)columns * (uint32_t)VpcTextRows() * 2;
         if (bytes > TextPageBytes) bytes = TextPageBytes;
-        uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
+        uint8_t  mode = FarReadByte(BiosPtr(BiosVideoMode));
         uint32_t base = (uint32_t)(mode == VideoModeMonoText ? VideoSegmentMono : VideoSegmentColorText) * 16 + FarReadWord(BiosPtr(BiosPageStart));
         memcpy(s->Text, VpcMemory + base, bytes);
         s->TextBytes = bytes;
@@ -67,7 +67,7 @@ VpcRowSpan VpcFramesDiffer(VpcFrames* frames, int a, int b)
     VpcRowSpan& span = frames->Differ[a][b];
     if (span.Known) return span;
     size_t row = (size_t)x.Width * 4;
-    int first = 0, last = x.Height - 1;
+    int    first = 0, last = x.Height - 1;
     while (first <= last && memcmp(x.Pixels + (size_t)first * x.Width, y.Pixels + (size_t)first * x.Width, row) == 0) ++first;
     while (last >= first && memcmp(x.Pixels + (size_t)last * x.Width, y.Pixels + (size_t)last * x.Width, row) == 0) --last;
     span.First = (int16_t)first;

@@ -17,8 +17,8 @@
 #include "platform/host/frontends/render.h"
 
 enum {
-    FrameSlots     = 4,             // renderings kept
-    TextPageBytes  = 132 * 60 * 2   // the most text memory one page of a text mode shows
+    FrameSlots = 4,               // renderings kept
+    TextPageBytes = 132 * 60 * 2  // the most text memory one page of a text mode shows
 };
 
 // Everything a frame shows: the screen's fingerprint, then the colours and
@@ -32,27 +32,27 @@ struct VpcScreenSignature {
 
 // The pixel rows in which two images of the same size differ; First > Last: none.
 struct VpcRowSpan {
-    int16_t First, Last;        // inclusive
-    bool    Known;              // worked out since either image was rendered
+    int16_t First, Last;  // inclusive
+    bool    Known;        // worked out since either image was rendered
 };
 
 struct VpcRenderedFrame {
-    bool               Valid;      // Image holds the rendering of Signature
+    bool               Valid;  // Image holds the rendering of Signature
     VpcScreenSignature Signature;
     VpcImage           Image;
 };
 
 struct VpcFrames {
-    int              Shown;          // the slot the frontend shows; -1 none yet
-    int              Next;           // the slot the next rendering replaces (never Shown)
+    int              Shown;  // the slot the frontend shows; -1 none yet
+    int              Next;   // the slot the next rendering replaces (never Shown)
     VpcRenderedFrame Slot[FrameSlots];
-    VpcRowSpan       Differ[FrameSlots][FrameSlots]; // rows in which two slots' images differ
+    VpcRowSpan       Differ[FrameSlots][FrameSlots];  // rows in which two slots' images differ
 };
 
-void       VpcFramesStart(VpcFrames* frames);   // nothing kept, nothing shown
+void VpcFramesStart(VpcFrames* frames);  // nothing kept, nothing shown
 // The slot holding the screen as it is now: a kept rendering, or a new one
 // in a slot other than the shown one.
-int        VpcFramesCurrent(VpcFrames* frames);
+int VpcFramesCurrent(VpcFrames* frames);
 // The rows in which the images of two slots differ (all rows when their sizes do).
 VpcRowSpan VpcFramesDiffer(VpcFrames* frames, int a, int b);
 

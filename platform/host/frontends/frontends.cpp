@@ -7,10 +7,10 @@ const VpcFrontend* VpcFrontendFor(VpcDisplayKind) { return &VpcWebFrontend; }
 const VpcFrontend* VpcFrontendFor(VpcDisplayKind display)
 {
     switch (display) {
-    case DisplaySdl:      return &VpcSdlFrontend;
-    case DisplayTerm:     return &VpcTermFrontend;
+    case DisplaySdl: return &VpcSdlFrontend;
+    case DisplayTerm: return &VpcTermFrontend;
     case DisplayHeadless: return &VpcHeadlessFrontend;
-    case DisplayWeb:      break;   // the web build's alone
+    case DisplayWeb: break;  // the web build's alone
     }
     return &VpcHeadlessFrontend;
 }

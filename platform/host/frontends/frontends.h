@@ -12,10 +12,10 @@
 
 #include "platform/host/machine/vpc.h"
 
-extern const VpcFrontend VpcHeadlessFrontend;   // runs VPC_SCRIPT (headless.cpp)
-extern const VpcFrontend VpcSdlFrontend;        // a window (sdl.cpp)
-extern const VpcFrontend VpcTermFrontend;       // the terminal, text modes (term.cpp)
-extern const VpcFrontend VpcWebFrontend;        // a canvas in a web page (web.cpp)
+extern const VpcFrontend VpcHeadlessFrontend;  // runs VPC_SCRIPT (headless.cpp)
+extern const VpcFrontend VpcSdlFrontend;       // a window (sdl.cpp)
+extern const VpcFrontend VpcTermFrontend;      // the terminal, text modes (term.cpp)
+extern const VpcFrontend VpcWebFrontend;       // a canvas in a web page (web.cpp)
 
 // The frontend of a VPC_DISPLAY value; the web build has only its own.
 const VpcFrontend* VpcFrontendFor(VpcDisplayKind display);

@@ -41,19 +41,19 @@
 // One command of the script (its words: script_words.h).
 struct ScriptCommand {
     VpcScriptOp Op;
-    uint64_t    Line;   // 1-based line number in the script
-    int32_t     A, B;   // mouse: X, Y; down/up: button 0..2; wheel: steps; key: BIOS word; passes/ticks: count
-    std::string File;   // snap, text: the file to write
+    uint64_t    Line;  // 1-based line number in the script
+    int32_t     A, B;  // mouse: X, Y; down/up: button 0..2; wheel: steps; key: BIOS word; passes/ticks: count
+    std::string File;  // snap, text: the file to write
 };
 
 // Where the run is in the script.
 struct ScriptRun {
-    const char*                Path;           // VPC_SCRIPT
+    const char*                Path;  // VPC_SCRIPT
     std::vector<ScriptCommand> Commands;
-    size_t                     Next;           // index of the next command to carry out
-    uint32_t                   PassesLeft;     // passes a `passes` command still lets go by
-    uint32_t                   TicksLeft;      // ticks a `ticks` command has still to give
-    uint32_t                   TickPassesLeft; // passes still to go by after the last tick
+    size_t                     Next;            // index of the next command to carry out
+    uint32_t                   PassesLeft;      // passes a `passes` command still lets go by
+    uint32_t                   TicksLeft;       // ticks a `ticks` command has still to give
+    uint32_t                   TickPassesLeft;  // passes still to go by after the last tick
 };
 static ScriptRun Script;
 
@@ -74,9 +74,9 @@ static void CheckKeyUtf8(const std::string& word, uint64_t line)
 {
     const uint8_t* p = (const uint8_t*)word.data();
     for (size_t at = 0; at < word.size();) {
-        uint32_t code;
+        uint32_t    code;
         const char* fault;
-        int used = VpcDecodeUtf8(p + at, (int)std::min<size_t>(word.size() - at, 4), &code, &fault);
+        int         used = VpcDecodeUtf8(p + at, (int)std::min<size_t>(word.size() - at, 4), &code, &fault);
         if (fault) {
             char where[48];
             std::snprintf(where, sizeof where, " (byte %zu of the word, %02X)", at + 1, p[at]);
@@ -91,13 +91,13 @@ static void CheckKeyUtf8(const std::string& word, uint64_t line)
 // sign, no minus before zero, nothing else in the word.
 static bool ParseInt(const std::string& text, int32_t lo, int32_t hi, int32_t* out)
 {
-    bool negative = !text.empty() && text[0] == '-';
+    bool   negative = !text.empty() && text[0] == '-';
     size_t first = negative ? 1 : 0;
     if (text.size() == first) return false;
     int64_t value = 0;
     for (size_t i = first; i < text.size(); i++) {
         if (text[i] < '0' || text[i] > '9') return false;
-        if (value <= INT32_MAX) value = value * 10 + (text[i] - '0');   // past every limit it stays past
+        if (value <= INT32_MAX) value = value * 10 + (text[i] - '0');  // past every limit it stays past
     }
     if (negative) {
         if (value == 0) return false;
@@ -137,10 +137,10 @@ static void CheckSettingLine(const std::vector<std::string>& words, uint64_t lin
 {
     if (words.size() != 2 || words[0] != "#" || words[1].compare(0, 4, "VPC_") != 0) return;
     const std::string& word = words[1];
-    size_t equals = word.find('=');
+    size_t             equals = word.find('=');
     if (equals == std::string::npos) return;
     std::string name = word.substr(0, equals), value = word.substr(equals + 1);
-    VpcSetting settings[VpcSettingCount];
+    VpcSetting  settings[VpcSettingCount];
     VpcMachineSettings(settings);
     std::string names;
     for (const VpcSetting& s : settings) {
@@ -170,7 +170,7 @@ static std::string CommandList()
 static void CheckWordCount(const std::vector<std::string>& words, VpcScriptOp op, uint64_t line)
 {
     const VpcScriptWord& word = VpcScriptWords[op];
-    size_t takes = word.Args[1] ? 2 : 1, given = words.size() - 1;
+    size_t               takes = word.Args[1] ? 2 : 1, given = words.size() - 1;
     if (given == takes || (given > takes && (op == OpSnap || op == OpText))) return;
     std::string form = std::string("; expected ") + word.Name;
     for (size_t a = 0; a < takes; a++) form += std::string(" ") + word.Args[a];
@@ -192,7 +192,7 @@ static void CheckWordCount(const std::vector<std::string>& words, VpcScriptOp op
 static void ParseLine(const std::string& raw, uint64_t line)
 {
     std::vector<std::string> words;
-    size_t at = 0;
+    size_t                   at = 0;
     while (true) {
         at = raw.find_first_not_of(" \t", at);
         if (at == std::string::npos) break;
@@ -208,7 +208,7 @@ static void ParseLine(const std::string& raw, uint64_t line)
     // Only blanks and tabs part words; the file name of snap and text is the
     // rest of the line, as it is.
     const std::string& op = words[0];
-    bool fileNamed = op == VpcScriptWords[OpSnap].Name || op == VpcScriptWords[OpText].Name;
+    bool               fileNamed = op == VpcScriptWords[OpSnap].Name || op == VpcScriptWords[OpText].Name;
     for (size_t w = 0; w < (fileNamed ? 1 : words.size()); w++)
         if (const char* space = OtherWhiteSpace(words[w]))
             StopAtLine(line, space, "", " inside a word; words are separated by blanks and tabs only");
@@ -282,7 +282,7 @@ static void LoadScript(const char* path)
     Script.Commands.clear();
     Script.Next = 0;
     Script.PassesLeft = Script.TicksLeft = Script.TickPassesLeft = 0;
-    int fd = VpcOpenRegularFile(path);
+    int   fd = VpcOpenRegularFile(path);
     FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (!f) {
         std::fprintf(stderr, "VPC_SCRIPT=%s: cannot open it: %s\n", path,
@@ -292,7 +292,7 @@ static void LoadScript(const char* path)
     // The whole file, a byte at a time without the stream's lock (a long
     // script, even of empty lines, reads fast).
     std::string line;
-    uint64_t number = 1;
+    uint64_t    number = 1;
     for (int ch; (ch = getc_unlocked(f)) != EOF;) {
         if (ch == '\n') {
             EndLine(&line, number++);
@@ -316,7 +316,7 @@ static void LoadScript(const char* path)
 // The text screen as the user sees it (VpcReadTextCells: the shown page,
 // the driver's software text cursor applied) as UTF-8 lines, each without
 // its trailing blanks; false (errno says why) when it cannot be written.
-static VpcTextCells DumpCells;   // too big for the stack
+static VpcTextCells DumpCells;  // too big for the stack
 
 static bool WriteTextDump(const char* path)
 {
@@ -326,10 +326,10 @@ static bool WriteTextDump(const char* path)
     bool written = true;
     for (int r = 0; r < DumpCells.Rows; r++) {
         std::string text;
-        size_t kept = 0;
+        size_t      kept = 0;
         for (int c = 0; c < DumpCells.Columns; c++) {
             uint8_t ch = LowByte(DumpCells.Words[r * DumpCells.Columns + c]);
-            char utf8[4];
+            char    utf8[4];
             text.append(utf8, (size_t)Cp437ToUtf8(ch, utf8));
             if (ch != 0x00 && ch != 0x20 && ch != 0xFF) kept = text.size();
         }
@@ -341,7 +341,7 @@ static bool WriteTextDump(const char* path)
 }
 
 // [SECTION] Carrying out commands
-static VpcImage Snapshot;   // too big for the stack
+static VpcImage Snapshot;  // too big for the stack
 
 // A file the script names could not be written: one message, with the line
 // and the cause (errno).
@@ -354,13 +354,13 @@ static VpcImage Snapshot;   // too big for the stack
 static void Carry(const ScriptCommand& c)
 {
     switch (c.Op) {
-    case OpMouse:  VpcPointerMoveTo((int16_t)c.A, (int16_t)c.B); break;
-    case OpDown:   VpcPointerButton((uint8_t)c.A, true); break;
-    case OpUp:     VpcPointerButton((uint8_t)c.A, false); break;
-    case OpWheel:  VpcPointerWheel((int16_t)c.A); break;
-    case OpKey:    VpcPushKey((uint16_t)c.A); break;
+    case OpMouse: VpcPointerMoveTo((int16_t)c.A, (int16_t)c.B); break;
+    case OpDown: VpcPointerButton((uint8_t)c.A, true); break;
+    case OpUp: VpcPointerButton((uint8_t)c.A, false); break;
+    case OpWheel: VpcPointerWheel((int16_t)c.A); break;
+    case OpKey: VpcPushKey((uint16_t)c.A); break;
     case OpPasses: Script.PassesLeft = (uint32_t)c.A; break;
-    case OpTicks:  Script.TicksLeft = (uint32_t)c.A; break;
+    case OpTicks: Script.TicksLeft = (uint32_t)c.A; break;
     case OpSnap:
         VpcRenderScreen(&Snapshot);
         if (!VpcWritePng(&Snapshot, c.File.c_str())) StopCannotWrite(c, "snap: cannot write ");
@@ -397,7 +397,7 @@ static void RunPass(const char* endMessage)
             return;
         }
         if (Script.Next == Script.Commands.size()) {
-            if (carried || VpcKeyWaiting()) return;   // the program has something still to take
+            if (carried || VpcKeyWaiting()) return;  // the program has something still to take
             std::fprintf(stderr, "%s: the script ended %s\n", Script.Path, endMessage);
             Halt(3);
         }
@@ -410,9 +410,9 @@ static void RunPass(const char* endMessage)
 }
 
 // [SECTION] The frontend
-static void HeadlessStart()      { LoadScript(VpcCfg.ScriptPath); }
-static void HeadlessPass()       { RunPass("while the program was still running"); }
+static void HeadlessStart() { LoadScript(VpcCfg.ScriptPath); }
+static void HeadlessPass() { RunPass("while the program was still running"); }
 static void HeadlessWaitForKey() { RunPass("while the program was waiting for a key"); }
-static void HeadlessStop()       {}
+static void HeadlessStop() {}
 
 const VpcFrontend VpcHeadlessFrontend = {HeadlessStart, HeadlessPass, HeadlessWaitForKey, HeadlessStop};

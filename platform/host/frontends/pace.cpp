@@ -29,7 +29,7 @@ void VpcPaceStart(VpcPacing* pace)
 {
     memset(pace, 0, sizeof *pace);
     pace->PassEndUs = VpcClockUs();
-    pace->FrameWaits = true;   // the first frame is due at once
+    pace->FrameWaits = true;  // the first frame is due at once
 }
 
 bool VpcPaceShouldPoll(const VpcPacing* pace, uint64_t now) { return now - pace->LastPollUs >= PollEveryUs; }

@@ -32,46 +32,46 @@
 #include <stdint.h>
 
 enum {
-    PollEveryUs  = 1000,    // a busy program: host input is looked at at least this often
-    FrameEveryUs = 16667,   // at least this long between two frames presented
-    CheckEveryUs = 2000,    // at least this long after a frame check that presented nothing
-    WorkUs       = 20,      // the program ran this long since its last pass: it is working
-    NoWaitFdUs   = 2000     // the longest rest when there is no connection to wait on
+    PollEveryUs = 1000,    // a busy program: host input is looked at at least this often
+    FrameEveryUs = 16667,  // at least this long between two frames presented
+    CheckEveryUs = 2000,   // at least this long after a frame check that presented nothing
+    WorkUs = 20,           // the program ran this long since its last pass: it is working
+    NoWaitFdUs = 2000      // the longest rest when there is no connection to wait on
 };
 
 // What a pass can see change: the screen (fingerprint.h), then the
 // keyboard buffer. Compared bytewise: VpcTakeStamp clears the padding.
 struct VpcStamp {
     VpcScreenFingerprint Screen;
-    uint8_t              KeyQueue[BiosKeyBuffer - BiosKeyHead];   // its head and tail (not the screen)
+    uint8_t              KeyQueue[BiosKeyBuffer - BiosKeyHead];  // its head and tail (not the screen)
 };
 void VpcTakeStamp(VpcStamp* stamp);
-bool VpcSameStamp(const VpcStamp& a, const VpcStamp& b);    // nothing a pass sees changed
-bool VpcSameScreen(const VpcStamp& a, const VpcStamp& b);   // nothing on the screen changed
+bool VpcSameStamp(const VpcStamp& a, const VpcStamp& b);   // nothing a pass sees changed
+bool VpcSameScreen(const VpcStamp& a, const VpcStamp& b);  // nothing on the screen changed
 
 struct VpcPacing {
-    uint64_t LastPollUs;    // clock of the last look at host input
-    uint64_t PassEndUs;     // clock when the last pass gave the program control back
-    uint64_t LastFrameUs;   // clock of the last frame presented
-    uint64_t LastCheckUs;   // clock of the last frame check (presented or not)
-    bool     Input;         // host input (key, pointer, window event) since the last pass ended
-    bool     FrameWaits;    // a change waits for its frame
-    VpcStamp Passed;        // the stamp at the end of the last pass
-    VpcStamp Framed;        // the stamp of the screen the last frame check showed
+    uint64_t LastPollUs;   // clock of the last look at host input
+    uint64_t PassEndUs;    // clock when the last pass gave the program control back
+    uint64_t LastFrameUs;  // clock of the last frame presented
+    uint64_t LastCheckUs;  // clock of the last frame check (presented or not)
+    bool     Input;        // host input (key, pointer, window event) since the last pass ended
+    bool     FrameWaits;   // a change waits for its frame
+    VpcStamp Passed;       // the stamp at the end of the last pass
+    VpcStamp Framed;       // the stamp of the screen the last frame check showed
 };
 
 // Pacing                                           (clock: monotonic microseconds)
-uint64_t VpcClockUs();                              // the monotonic clock
-void     VpcPaceStart(VpcPacing* pace);             // nothing passed, no frame yet
-bool     VpcPaceShouldPoll(const VpcPacing* pace, uint64_t now); // time to look at host input
-bool     VpcPaceWorking(const VpcPacing* pace, uint64_t now);    // the program ran WorkUs or more since the last pass
+uint64_t VpcClockUs();                                            // the monotonic clock
+void     VpcPaceStart(VpcPacing* pace);                           // nothing passed, no frame yet
+bool     VpcPaceShouldPoll(const VpcPacing* pace, uint64_t now);  // time to look at host input
+bool     VpcPaceWorking(const VpcPacing* pace, uint64_t now);     // the program ran WorkUs or more since the last pass
 // The frame check: true when the screen (now) differs from the last frame
 // check's, or forced, and a frame may be presented now; a change that must
 // wait for its slot is kept (FrameWaits). The caller then renders, presents
 // what differs from the window and calls VpcPaceFramed, saying whether
 // anything differed (presented).
-bool     VpcPaceFrameDue(VpcPacing* pace, const VpcStamp& now, bool forced, uint64_t clock);
-void     VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock, bool presented);
+bool VpcPaceFrameDue(VpcPacing* pace, const VpcStamp& now, bool forced, uint64_t clock);
+void VpcPaceFramed(VpcPacing* pace, const VpcStamp& now, uint64_t clock, bool presented);
 // The clock a pass that changed nothing rests until: the next tick, or
 // sooner the slot of a frame that waits.
 uint64_t VpcPaceRestUntil(const VpcPacing* pace);
@@ -79,7 +79,7 @@ uint64_t VpcPaceRestUntil(const VpcPacing* pace);
 // (SIGINT, SIGTERM, SIGHUP end the program through VpcCheckSignal). True
 // when fd has input, or may have: with no fd (-1) the rest is at most
 // NoWaitFdUs and the caller looks.
-bool     VpcPaceSleep(int fd, uint64_t untilUs);
-void     VpcPaceEndPass(VpcPacing* pace, const VpcStamp& now); // the stamp the next pass compares with
+bool VpcPaceSleep(int fd, uint64_t untilUs);
+void VpcPaceEndPass(VpcPacing* pace, const VpcStamp& now);  // the stamp the next pass compares with
 
 #endif

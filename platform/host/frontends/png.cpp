@@ -32,8 +32,8 @@ bool VpcWritePng(const VpcImage* image, const char* path)
     VpcNewFile file;
     if (!VpcNewFileOpen(&file, path)) return false;
     static png_byte row[VpcMaxWidth * 3];
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_structp     png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
+    png_infop       info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         VpcNewFileFinish(&file, false);
@@ -54,7 +54,7 @@ bool VpcWritePng(const VpcImage* image, const char* path)
     for (int y = 0; y < image->Height; y++) {
         const uint32_t* p = image->Pixels + y * image->Width;
         for (int x = 0; x < image->Width; x++) {
-            row[3 * x]     = (png_byte)(p[x] >> 16);
+            row[3 * x] = (png_byte)(p[x] >> 16);
             row[3 * x + 1] = (png_byte)(p[x] >> 8);
             row[3 * x + 2] = (png_byte)p[x];
         }

@@ -36,9 +36,9 @@
 // Text colours come from the palette the mode set left in VpcScreen (the
 // 16 standard colours); mode 7 shows its attributes in three of them.
 enum {
-    MonoBlack  = 0,      // palette entry: mode 7 off
-    MonoNormal = 7,      // palette entry: mode 7 normal intensity
-    MonoBright = 15      // palette entry: mode 7 high intensity
+    MonoBlack = 0,   // palette entry: mode 7 off
+    MonoNormal = 7,  // palette entry: mode 7 normal intensity
+    MonoBright = 15  // palette entry: mode 7 high intensity
 };
 
 static uint16_t BiosWord(uint16_t offset) { return FarReadWord(BiosPtr(offset)); }
@@ -88,15 +88,15 @@ struct CellColors {
 
 static CellColors AttributeColors(uint8_t attr, bool mono, bool blinkOn)
 {
-    uint8_t fore, back;
+    uint8_t    fore, back;
     CellColors c;
     c.Underline = false;
     if (!mono) {
         fore = attr & 0x0F;
         back = (attr >> 4) & 0x07;
-    } else if ((attr & 0x77) == 0x00) {          // invisible: 00h, 08h, 80h, 88h
+    } else if ((attr & 0x77) == 0x00) {  // invisible: 00h, 08h, 80h, 88h
         fore = back = MonoBlack;
-    } else if ((attr & 0x77) == 0x70) {          // reverse video
+    } else if ((attr & 0x77) == 0x70) {  // reverse video
         fore = MonoBlack;
         back = MonoNormal;
     } else {
@@ -104,7 +104,7 @@ static CellColors AttributeColors(uint8_t attr, bool mono, bool blinkOn)
         back = MonoBlack;
         c.Underline = (attr & 0x07) == 0x01;
     }
-    if ((attr & 0x80) && !blinkOn) {             // the blink phase off: only the background shows
+    if ((attr & 0x80) && !blinkOn) {  // the blink phase off: only the background shows
         fore = back;
         c.Underline = false;
     }
@@ -115,8 +115,8 @@ static CellColors AttributeColors(uint8_t attr, bool mono, bool blinkOn)
 
 static void DrawCell(VpcImage* out, const TextLayout& t, int column, int row, uint16_t word, bool blinkOn)
 {
-    uint8_t ch = (uint8_t)word, attr = (uint8_t)(word >> 8);
-    CellColors c = AttributeColors(attr, t.Mono, blinkOn);
+    uint8_t        ch = (uint8_t)word, attr = (uint8_t)(word >> 8);
+    CellColors     c = AttributeColors(attr, t.Mono, blinkOn);
     const uint8_t* glyph = t.CellHeight == 8 ? Cp437Font8x8[ch] : Cp437Font8x16[ch];
     for (int y = 0; y < t.CellHeight; y++) {
         uint8_t bits = glyph[y];
@@ -169,10 +169,10 @@ static bool ShownCursorLines(const TextLayout& t, uint16_t start, uint16_t end, 
 static void DrawConsoleCursor(VpcImage* out, const TextLayout& t, const uint16_t* cells)
 {
     uint16_t type = BiosWord(BiosCursorType);
-    int first, last;
+    int      first, last;
     if (!ShownCursorLines(t, type >> 8, type & 0xFF, &first, &last)) return;
     uint16_t pos = BiosWord((uint16_t)(BiosCursorPos + 2 * (BiosByte(BiosActivePage) & 7)));
-    int column = pos & 0xFF, row = pos >> 8;
+    int      column = pos & 0xFF, row = pos >> 8;
     if (column >= t.Columns || row >= t.Rows) return;
     DrawCursorLines(out, t, column, row, first, last, (uint8_t)(cells[row * t.Columns + column] >> 8));
 }
@@ -188,7 +188,7 @@ static void DrawConsoleCursor(VpcImage* out, const TextLayout& t, const uint16_t
 static void DrawGraphicsCursor(VpcImage* out, const VpcDriverCursor& cur)
 {
     uint8_t all = VpcScreen.ColorMask;
-    int left = cur.PixelX - cur.HotX, top = cur.PixelY - cur.HotY;
+    int     left = cur.PixelX - cur.HotX, top = cur.PixelY - cur.HotY;
     for (int r = 0; r < 16; r++) {
         int y = top + r;
         if (y < 0 || y >= out->Height) continue;
@@ -196,7 +196,7 @@ static void DrawGraphicsCursor(VpcImage* out, const VpcDriverCursor& cur)
             int x = left + b;
             if (x < 0 || x >= out->Width) continue;
             uint16_t bit = (uint16_t)(0x8000 >> b);
-            uint8_t pixel = VpcScreen.Pixels[y * VpcScreen.Width + x];
+            uint8_t  pixel = VpcScreen.Pixels[y * VpcScreen.Width + x];
             pixel = (uint8_t)((pixel & ((cur.ScreenMask[r] & bit) ? all : 0)) ^ ((cur.CursorMask[r] & bit) ? all : 0));
             out->Pixels[y * out->Width + x] = VpcScreen.Palette[pixel];
         }
@@ -249,15 +249,15 @@ void VpcReadTextCells(VpcTextCells* out)
 // hardware kind and shown, otherwise the console cursor.
 static void RenderText(VpcImage* out, const VpcDriverCursor& cur)
 {
-    static VpcTextCells screen;   // too big for the stack
-    TextLayout t = ReadTextLayout();
+    static VpcTextCells screen;  // too big for the stack
+    TextLayout          t = ReadTextLayout();
     ReadCells(t, cur, &screen);
     const uint16_t* cells = screen.Words;
     out->Width = (int16_t)(t.Columns * 8);
     out->Height = (int16_t)(t.Rows * t.CellHeight);
 
     uint16_t tick = BiosWord(BiosTickLow);
-    bool blinkOn = !(tick & VpcBlinkCharBit);
+    bool     blinkOn = !(tick & VpcBlinkCharBit);
     for (int row = 0; row < t.Rows; row++)
         for (int column = 0; column < t.Columns; column++)
             DrawCell(out, t, column, row, cells[row * t.Columns + column], blinkOn);

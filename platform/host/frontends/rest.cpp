@@ -23,8 +23,8 @@ bool VpcPaceSleep(int fd, uint64_t untilUs)
     uint64_t waitUs = untilUs > now ? untilUs - now : 0;
     if (fd < 0 && waitUs > NoWaitFdUs) waitUs = NoWaitFdUs;
     struct timespec wait = {(time_t)(waitUs / 1000000u), (long)(waitUs % 1000000u) * 1000};
-    struct pollfd in = {fd, POLLIN, 0};
-    int ready = ppoll(&in, fd < 0 ? 0 : 1, &wait, nullptr);
+    struct pollfd   in = {fd, POLLIN, 0};
+    int             ready = ppoll(&in, fd < 0 ? 0 : 1, &wait, nullptr);
     VpcCheckSignal();
     return ready > 0 || fd < 0;
 }

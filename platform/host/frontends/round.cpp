@@ -38,7 +38,7 @@ static void ShowChanges(const VpcStamp& stamp, uint64_t now)
 {
     bool whole = VpcRound.PresentWhole != 0;
     if (!VpcPaceFrameDue(&VpcRound.Pace, stamp, whole, now)) return;
-    VpcRound.PresentWhole = 0;   // before the present: a signal during it asks for the next one
+    VpcRound.PresentWhole = 0;  // before the present: a signal during it asks for the next one
     bool presented = VpcRound.Hooks->Present(whole);
     VpcPaceFramed(&VpcRound.Pace, stamp, now, presented);
 }
@@ -57,10 +57,10 @@ void VpcRoundShow()
 static void Round(bool readingKey)
 {
     const VpcRoundHooks& hooks = *VpcRound.Hooks;
-    VpcPacing& pace = VpcRound.Pace;
+    VpcPacing&           pace = VpcRound.Pace;
     if (hooks.Begin && !hooks.Begin()) return;
     uint64_t now = VpcClockUs();
-    bool working = !readingKey && VpcPaceWorking(&pace, now);
+    bool     working = !readingKey && VpcPaceWorking(&pace, now);
     if (VpcPaceShouldPoll(&pace, now) || LookDue()) now = Look(now, false);
     VpcStamp stamp;
     VpcTakeStamp(&stamp);
@@ -73,7 +73,7 @@ static void Round(bool readingKey)
     if (rest && !(hooks.InputWaits && hooks.InputWaits())) {
         bool arrived = hooks.Rest(VpcPaceRestUntil(&pace));
         now = VpcClockUs();
-        pace.LastPollUs = now;   // a quiet rest was a look at the input
+        pace.LastPollUs = now;  // a quiet rest was a look at the input
         if (arrived) now = Look(now, true);
         VpcTakeStamp(&stamp);
         ShowChanges(stamp, now);

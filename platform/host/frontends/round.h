@@ -53,10 +53,10 @@ struct VpcRoundState {
 };
 extern VpcRoundState VpcRound;
 
-void VpcRoundStart(const VpcRoundHooks* hooks);   // nothing passed, no frame yet
-void VpcRoundShow();                              // a frame check now, outside a pass (a frontend's start)
-void VpcRoundPass();                              // VpcFrontend.Pass
-void VpcRoundWaitForKey();                        // VpcFrontend.WaitForKey: each round a pass, as under a script
-void VpcRoundButton(uint8_t button, bool down);   // a button of the host's pointer: it ends the batch
+void VpcRoundStart(const VpcRoundHooks* hooks);  // nothing passed, no frame yet
+void VpcRoundShow();                             // a frame check now, outside a pass (a frontend's start)
+void VpcRoundPass();                             // VpcFrontend.Pass
+void VpcRoundWaitForKey();                       // VpcFrontend.WaitForKey: each round a pass, as under a script
+void VpcRoundButton(uint8_t button, bool down);  // a button of the host's pointer: it ends the batch
 
 #endif

@@ -7,12 +7,20 @@
 VpcPlacement VpcPlaceScreen(int areaWidth, int areaHeight, int imageWidth)
 {
     int fitWidth = areaWidth, fitHeight = areaWidth * 3 / 4;
-    if (fitHeight > areaHeight) { fitHeight = areaHeight; fitWidth = areaHeight * 4 / 3; }
-    int baseWidth = imageWidth > 0 ? imageWidth : 1, baseHeight = baseWidth * 3 / 4;
-    int scale = fitWidth / baseWidth < fitHeight / baseHeight ? fitWidth / baseWidth : fitHeight / baseHeight;
+    if (fitHeight > areaHeight) {
+        fitHeight = areaHeight;
+        fitWidth = areaHeight * 4 / 3;
+    }
+    int          baseWidth = imageWidth > 0 ? imageWidth : 1, baseHeight = baseWidth * 3 / 4;
+    int          scale = fitWidth / baseWidth < fitHeight / baseHeight ? fitWidth / baseWidth : fitHeight / baseHeight;
     VpcPlacement r;
-    if (scale >= 1) { r.Width = baseWidth * scale; r.Height = baseHeight * scale; }
-    else { r.Width = fitWidth; r.Height = fitHeight; }
+    if (scale >= 1) {
+        r.Width = baseWidth * scale;
+        r.Height = baseHeight * scale;
+    } else {
+        r.Width = fitWidth;
+        r.Height = fitHeight;
+    }
     if (r.Width < 1) r.Width = 1;
     if (r.Height < 1) r.Height = 1;
     r.X = (areaWidth - r.Width) / 2;
@@ -56,8 +64,8 @@ void VpcPointerInArea(int x, int y, int areaWidth, int areaHeight)
     ModeImageSize(&width, &height, &across, &down);
     if (width <= 0 || height <= 0) return;
     VpcPlacement r = VpcPlaceScreen(areaWidth, areaHeight, width);
-    int px = x < r.X ? 0 : (x - r.X) * width / r.Width;
-    int py = y < r.Y ? 0 : (y - r.Y) * height / r.Height;
+    int          px = x < r.X ? 0 : (x - r.X) * width / r.Width;
+    int          py = y < r.Y ? 0 : (y - r.Y) * height / r.Height;
     PointerAtPixel(px, py, width, height, across, down);
 }
 

@@ -18,8 +18,8 @@
 #include "platform/host/frontends/room.h"
 
 struct VpcPlacement {
-    int X, Y;            // the image's top left corner in the area
-    int Width, Height;   // its size there
+    int X, Y;           // the image's top left corner in the area
+    int Width, Height;  // its size there
 };
 
 // Where an image imageWidth pixels across goes in an area of areaWidth x areaHeight.

@@ -31,7 +31,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <errno.h>   // program_invocation_short_name
+#include <errno.h>  // program_invocation_short_name
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -39,19 +39,19 @@
 
 // [SECTION] State
 enum {
-    DisplayLostExit = 4,      // exit code: the window system went away under the program
-    SafetyPumpUs   = 250000   // events are fetched at least this often
+    DisplayLostExit = 4,   // exit code: the window system went away under the program
+    SafetyPumpUs = 250000  // events are fetched at least this often
 };
 
 struct SdlState {
-    SDL_Window*     Window;
-    bool            Presented;            // a present since events were last fetched (it may have read some unseen)
-    bool            SkipText;             // the text event of the key just handled is not typed again
-    int             EventFd;              // the window system's connection, to wait on; -1 unknown
-    uint8_t         AltCode;              // Alt + keypad digits so far, modulo 256
-    uint8_t         AltDigits;            // digits typed with Alt held
-    VpcFrames       Frames;               // the screen's last renderings, and the one the window shows
-    SDL_Rect        Placed;               // where that image is on the window surface
+    SDL_Window* Window;
+    bool        Presented;  // a present since events were last fetched (it may have read some unseen)
+    bool        SkipText;   // the text event of the key just handled is not typed again
+    int         EventFd;    // the window system's connection, to wait on; -1 unknown
+    uint8_t     AltCode;    // Alt + keypad digits so far, modulo 256
+    uint8_t     AltDigits;  // digits typed with Alt held
+    VpcFrames   Frames;     // the screen's last renderings, and the one the window shows
+    SDL_Rect    Placed;     // where that image is on the window surface
 };
 static SdlState Sdl;
 
@@ -62,7 +62,7 @@ static const char* ProgramName() { return program_invocation_short_name; }
 static SDL_Rect PlaceImage(int outWidth, int outHeight, int width)
 {
     VpcPlacement p = VpcPlaceScreen(outWidth, outHeight, width);
-    SDL_Rect r = {p.X, p.Y, p.Width, p.Height};
+    SDL_Rect     r = {p.X, p.Y, p.Width, p.Height};
     return r;
 }
 
@@ -85,9 +85,10 @@ static bool DrawRows(SDL_Surface* window, const VpcImage& image, int first, int 
     int yTo = ((last + 1) * to.h + image.Height - 1) / image.Height;
     for (int y = yFrom; y < yTo && y < to.h; ++y) {
         const uint32_t* source = image.Pixels + (size_t)(y * image.Height / to.h) * (size_t)image.Width;
-        uint32_t* target = (uint32_t*)((uint8_t*)window->pixels + (size_t)(to.y + y) * (size_t)window->pitch) + to.x;
+        uint32_t*       target = (uint32_t*)((uint8_t*)window->pixels + (size_t)(to.y + y) * (size_t)window->pitch) + to.x;
         if (to.w == image.Width) memcpy(target, source, (size_t)to.w * 4);
-        else for (int x = 0; x < to.w; ++x) target[x] = source[sourceColumn[x]];
+        else
+            for (int x = 0; x < to.w; ++x) target[x] = source[sourceColumn[x]];
     }
     if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
     SDL_Rect changed = {to.x, to.y + yFrom, to.w, yTo - yFrom};
@@ -103,8 +104,8 @@ static bool DrawRows(SDL_Surface* window, const VpcImage& image, int first, int 
 // was drawn.
 static bool Present(int slot, bool whole)
 {
-    SDL_Surface* window = SDL_GetWindowSurface(Sdl.Window);
-    VpcFrames& frames = Sdl.Frames;
+    SDL_Surface*    window = SDL_GetWindowSurface(Sdl.Window);
+    VpcFrames&      frames = Sdl.Frames;
     const VpcImage& next = frames.Slot[slot].Image;
     if (!window || next.Width <= 0 || next.Height <= 0) return false;
     SDL_Rect to = PlaceImage(window->w, window->h, next.Width);
@@ -117,7 +118,10 @@ static bool Present(int slot, bool whole)
     Sdl.Presented = true;
     if (whole) {
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-        if (DrawRows(window, next, rows.First, rows.Last)) { SDL_UpdateWindowSurface(Sdl.Window); return true; }
+        if (DrawRows(window, next, rows.First, rows.Last)) {
+            SDL_UpdateWindowSurface(Sdl.Window);
+            return true;
+        }
     } else if (DrawRows(window, next, rows.First, rows.Last)) {
         return true;
     }
@@ -125,7 +129,7 @@ static bool Present(int slot, bool whole)
                                                               next.Width * 4, SDL_PIXELFORMAT_RGB888);
     if (!picture) return true;
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    SDL_BlitScaled(picture, nullptr, window, &to);   // nearest neighbour
+    SDL_BlitScaled(picture, nullptr, window, &to);  // nearest neighbour
     SDL_FreeSurface(picture);
     SDL_UpdateWindowSurface(Sdl.Window);
     return true;
@@ -153,8 +157,8 @@ static void MovePointer(int x, int y)
 static void Button(uint8_t sdlButton, bool down)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT:   VpcRoundButton(0, down); break;
-    case SDL_BUTTON_RIGHT:  VpcRoundButton(1, down); break;
+    case SDL_BUTTON_LEFT: VpcRoundButton(0, down); break;
+    case SDL_BUTTON_RIGHT: VpcRoundButton(1, down); break;
     case SDL_BUTTON_MIDDLE: VpcRoundButton(2, down); break;
     default: break;
     }
@@ -172,23 +176,23 @@ static int KeypadDigit(SDL_Scancode scan)
 // The extended key of an SDL key, or -1.
 static int ExtendedKeyOf(SDL_Keycode sym, SDL_Scancode scan, bool numLock)
 {
-    if (!numLock) {   // the keypad's second labels
+    if (!numLock) {  // the keypad's second labels
         static const int KeypadKeys[10] = {KeyIns, KeyEnd, KeyDown, KeyPgDn, KeyLeft, -1, KeyRight, KeyHome, KeyUp, KeyPgUp};
-        int digit = KeypadDigit(scan);
+        int              digit = KeypadDigit(scan);
         if (digit >= 0) return KeypadKeys[digit];
         if (scan == SDL_SCANCODE_KP_PERIOD) return KeyDel;
     }
     switch (sym) {
-    case SDLK_UP:       return KeyUp;
-    case SDLK_DOWN:     return KeyDown;
-    case SDLK_LEFT:     return KeyLeft;
-    case SDLK_RIGHT:    return KeyRight;
-    case SDLK_HOME:     return KeyHome;
-    case SDLK_END:      return KeyEnd;
-    case SDLK_PAGEUP:   return KeyPgUp;
+    case SDLK_UP: return KeyUp;
+    case SDLK_DOWN: return KeyDown;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_HOME: return KeyHome;
+    case SDLK_END: return KeyEnd;
+    case SDLK_PAGEUP: return KeyPgUp;
     case SDLK_PAGEDOWN: return KeyPgDn;
-    case SDLK_INSERT:   return KeyIns;
-    case SDLK_DELETE:   return KeyDel;
+    case SDLK_INSERT: return KeyIns;
+    case SDLK_DELETE: return KeyDel;
     default: break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return KeyF1 + (int)(sym - SDLK_F1);
@@ -202,12 +206,12 @@ static char KeypadChar(SDL_Scancode scan)
     int digit = KeypadDigit(scan);
     if (digit >= 0) return (char)('0' + digit);
     switch (scan) {
-    case SDL_SCANCODE_KP_PERIOD:   return '.';
-    case SDL_SCANCODE_KP_PLUS:     return '+';
-    case SDL_SCANCODE_KP_MINUS:    return '-';
+    case SDL_SCANCODE_KP_PERIOD: return '.';
+    case SDL_SCANCODE_KP_PLUS: return '+';
+    case SDL_SCANCODE_KP_MINUS: return '-';
     case SDL_SCANCODE_KP_MULTIPLY: return '*';
-    case SDL_SCANCODE_KP_DIVIDE:   return '/';
-    default:                       return 0;
+    case SDL_SCANCODE_KP_DIVIDE: return '/';
+    default: return 0;
     }
 }
 
@@ -215,12 +219,12 @@ static char KeypadChar(SDL_Scancode scan)
 static int ControlCharOf(SDL_Keycode sym)
 {
     switch (sym) {
-    case SDLK_ESCAPE:    return CharEsc;
-    case SDLK_RETURN:    return CharEnter;
-    case SDLK_KP_ENTER:  return CharEnter;
-    case SDLK_TAB:       return CharTab;
+    case SDLK_ESCAPE: return CharEsc;
+    case SDLK_RETURN: return CharEnter;
+    case SDLK_KP_ENTER: return CharEnter;
+    case SDLK_TAB: return CharTab;
     case SDLK_BACKSPACE: return CharBackspace;
-    default:             return -1;
+    default: return -1;
     }
 }
 
@@ -230,7 +234,7 @@ static void HostKeyDown(const SDL_Keysym& key)
     int mods = 0;
     if (key.mod & KMOD_SHIFT) mods |= KeyModShift;
     if (key.mod & KMOD_CTRL) mods |= KeyModCtrl;
-    if ((key.mod & KMOD_ALT) && !(key.mod & KMOD_MODE)) mods |= KeyModAlt;   // AltGr types characters
+    if ((key.mod & KMOD_ALT) && !(key.mod & KMOD_MODE)) mods |= KeyModAlt;  // AltGr types characters
 
     if ((mods & KeyModAlt) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
         bool fullScreen = (SDL_GetWindowFlags(Sdl.Window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -240,7 +244,7 @@ static void HostKeyDown(const SDL_Keysym& key)
         return;
     }
     int digit = KeypadDigit(key.scancode);
-    if ((mods & KeyModAlt) && digit >= 0) {   // Alt + keypad digits: the code typed on Alt's release
+    if ((mods & KeyModAlt) && digit >= 0) {  // Alt + keypad digits: the code typed on Alt's release
         Sdl.AltCode = (uint8_t)(Sdl.AltCode * 10 + digit);
         Sdl.AltDigits++;
         Sdl.SkipText = true;
@@ -274,7 +278,7 @@ static void HostKeyDown(const SDL_Keysym& key)
 static void HostKeyUp(const SDL_Keysym& key)
 {
     if ((key.sym == SDLK_LALT || key.sym == SDLK_RALT) && Sdl.AltDigits) {
-        if (Sdl.AltCode) VpcTypeKeyWord(Sdl.AltCode);   // scan code 0, as the BIOS gives it
+        if (Sdl.AltCode) VpcTypeKeyWord(Sdl.AltCode);  // scan code 0, as the BIOS gives it
         Sdl.AltCode = 0;
         Sdl.AltDigits = 0;
     }
@@ -288,11 +292,11 @@ static void TypeText(const char* text)
         return;
     }
     const uint8_t* p = (const uint8_t*)text;
-    int length = (int)strlen(text);
+    int            length = (int)strlen(text);
     while (length > 0) {
         uint32_t code;
-        int used = VpcDecodeUtf8(p, length, &code);
-        if (used == 0) break;   // cut short
+        int      used = VpcDecodeUtf8(p, length, &code);
+        if (used == 0) break;  // cut short
         p += used;
         length -= used;
         if (code >= 0x20 && code < 0x7F) {
@@ -315,19 +319,19 @@ static void Handle(const SDL_Event& e)
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) Halt(0);
         VpcRound.PresentWhole = 1;
         break;
-    case SDL_KEYDOWN:         HostKeyDown(e.key.keysym); break;
-    case SDL_KEYUP:           HostKeyUp(e.key.keysym); break;
-    case SDL_TEXTINPUT:       TypeText(e.text.text); break;
-    case SDL_MOUSEMOTION:     MovePointer(e.motion.x, e.motion.y); break;
+    case SDL_KEYDOWN: HostKeyDown(e.key.keysym); break;
+    case SDL_KEYUP: HostKeyUp(e.key.keysym); break;
+    case SDL_TEXTINPUT: TypeText(e.text.text); break;
+    case SDL_MOUSEMOTION: MovePointer(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         MovePointer(e.button.x, e.button.y);
         Button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
         break;
-    case SDL_MOUSEWHEEL:      // SDL counts away from the user, drivers towards
+    case SDL_MOUSEWHEEL:  // SDL counts away from the user, drivers towards
         VpcPointerWheel((int16_t)(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y));
         break;
-    default: return;          // not input: no reason to stay awake
+    default: return;  // not input: no reason to stay awake
     }
     VpcRound.Pace.Input = true;
 }
@@ -365,7 +369,7 @@ static bool EventQueued() { return NextEvent(nullptr, SDL_PEEKEVENT); }
 static bool RestOnConnection(uint64_t untilUs)
 {
     uint64_t lastPump = VpcRound.Pace.LastPollUs;
-    bool arrived = VpcPaceSleep(Sdl.EventFd, untilUs);
+    bool     arrived = VpcPaceSleep(Sdl.EventFd, untilUs);
     return arrived || VpcClockUs() - lastPump >= SafetyPumpUs;
 }
 
@@ -390,8 +394,8 @@ static int DisplayLost(Display*)
 static void SdlStart()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // SIGINT and SIGTERM stay the virtual PC's
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the first click counts
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");   // the window system's own surface, no 3D context
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the first click counts
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window system's own surface, no 3D context
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VPC_HAVE_X11)
     XSetIOErrorHandler(DisplayLost);
@@ -413,7 +417,8 @@ static void SdlStart()
     }
     if (cause) {
         fprintf(stderr, "%s: cannot open a window (%s); use VPC_DISPLAY=term for text modes, "
-                        "or VPC_DISPLAY=headless with VPC_SCRIPT\n", ProgramName(), cause);
+                        "or VPC_DISPLAY=headless with VPC_SCRIPT\n",
+                ProgramName(), cause);
         if (Sdl.Window) SDL_DestroyWindow(Sdl.Window);
         Sdl.Window = nullptr;
         SDL_Quit();
@@ -429,7 +434,7 @@ static void SdlStart()
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     VpcRoundStart(&SdlRound);
-    VpcFramesStart(&Sdl.Frames);   // nothing shown yet: the first frame renders
+    VpcFramesStart(&Sdl.Frames);  // nothing shown yet: the first frame renders
     VpcRound.PresentWhole = 1;
     VpcRoundShow();
 }

@@ -30,7 +30,7 @@
 #include "platform/bios.h"
 #include "platform/runtime.h"
 
-#include <errno.h>   // also program_invocation_short_name
+#include <errno.h>  // also program_invocation_short_name
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -42,44 +42,44 @@
 
 // [SECTION] State
 enum {
-    TermMaxColumns = 132,     // widest text mode the shadow holds
-    TermMaxRows    = 60,      // most rows the shadow holds
-    TermOutSize    = 1 << 18, // output gathered before one write
-    TermInSize     = 4096,    // input bytes not yet decoded
-    EscWaitUs      = 30000    // a lone ESC becomes the Esc key after this long
+    TermMaxColumns = 132,   // widest text mode the shadow holds
+    TermMaxRows = 60,       // most rows the shadow holds
+    TermOutSize = 1 << 18,  // output gathered before one write
+    TermInSize = 4096,      // input bytes not yet decoded
+    EscWaitUs = 30000       // a lone ESC becomes the Esc key after this long
 };
 
 struct TermState {
-    bool           Active;          // the terminal is in raw mode on the alternate screen
-    int            Fd;              // the terminal, for the frontend's own output
-    int            SavedOut;        // the process's standard output and error while they are captured; -1 none
-    int            SavedErr;
-    int            CapturedOut;     // files that collect what the program writes to them meanwhile
-    int            CapturedErr;
-    bool           Stopping;        // a stop with a message is on its way (no more drawing)
-    bool           TooSmall;        // the terminal shrank below the text screen: a message shows until it grows
-    struct termios Saved;           // terminal modes as they were before Start
-    struct termios Raw;             // the modes the program runs in
-    struct sigaction SavedWinch;    // SIGWINCH, SIGTSTP and SIGCONT handlers as they were before Start
+    bool             Active;    // the terminal is in raw mode on the alternate screen
+    int              Fd;        // the terminal, for the frontend's own output
+    int              SavedOut;  // the process's standard output and error while they are captured; -1 none
+    int              SavedErr;
+    int              CapturedOut;  // files that collect what the program writes to them meanwhile
+    int              CapturedErr;
+    bool             Stopping;    // a stop with a message is on its way (no more drawing)
+    bool             TooSmall;    // the terminal shrank below the text screen: a message shows until it grows
+    struct termios   Saved;       // terminal modes as they were before Start
+    struct termios   Raw;         // the modes the program runs in
+    struct sigaction SavedWinch;  // SIGWINCH, SIGTSTP and SIGCONT handlers as they were before Start
     struct sigaction SavedTstp;
     struct sigaction SavedCont;
-    char           Message[512];    // written to standard error after the terminal is back
-    int16_t        Columns, Rows;   // text geometry the shadow was drawn for; 0 before the first frame
-    uint32_t       Shadow[TermMaxColumns * TermMaxRows]; // cell word on the terminal; FFFFFFFFh unknown
-    int            AtColumn, AtRow; // terminal cursor after the last output (0-based); -1 unknown
-    int            Sgr;             // attribute the terminal draws in now; -1 unknown
-    int            CursorColumn;    // where the terminal cursor is shown (0-based); -1 hidden
-    int            CursorRow;
-    uint8_t        In[TermInSize];  // input not yet decoded
-    int            InLength;        // bytes in In
-    uint64_t       EscSinceUs;      // when an incomplete escape sequence started; 0 none
-    int16_t        PointerX, PointerY; // driver coordinates last sent; -1 none yet
-    char           Out[TermOutSize];// output not yet written
-    int            OutLength;       // bytes in Out
+    char             Message[512];                          // written to standard error after the terminal is back
+    int16_t          Columns, Rows;                         // text geometry the shadow was drawn for; 0 before the first frame
+    uint32_t         Shadow[TermMaxColumns * TermMaxRows];  // cell word on the terminal; FFFFFFFFh unknown
+    int              AtColumn, AtRow;                       // terminal cursor after the last output (0-based); -1 unknown
+    int              Sgr;                                   // attribute the terminal draws in now; -1 unknown
+    int              CursorColumn;                          // where the terminal cursor is shown (0-based); -1 hidden
+    int              CursorRow;
+    uint8_t          In[TermInSize];      // input not yet decoded
+    int              InLength;            // bytes in In
+    uint64_t         EscSinceUs;          // when an incomplete escape sequence started; 0 none
+    int16_t          PointerX, PointerY;  // driver coordinates last sent; -1 none yet
+    char             Out[TermOutSize];    // output not yet written
+    int              OutLength;           // bytes in Out
 };
-static TermState Term;
-static volatile sig_atomic_t TermStopAsked = 0;   // SIGTSTP arrived: give the terminal back and stop
-static volatile sig_atomic_t TermContinued = 0;   // SIGCONT arrived: take the terminal again
+static TermState             Term;
+static volatile sig_atomic_t TermStopAsked = 0;  // SIGTSTP arrived: give the terminal back and stop
+static volatile sig_atomic_t TermContinued = 0;  // SIGCONT arrived: take the terminal again
 
 static const char* ProgramName() { return program_invocation_short_name; }
 
@@ -90,7 +90,11 @@ static void WriteAll(const char* data, int length)
         ssize_t n = write(Term.Fd, data, (size_t)length);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) { struct pollfd p = {Term.Fd, POLLOUT, 0}; poll(&p, 1, 100); continue; }
+            if (errno == EAGAIN) {
+                struct pollfd p = {Term.Fd, POLLOUT, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
             return;
         }
         data += n;
@@ -181,7 +185,7 @@ static void RestoreTerminal()
     Term.Fd = -1;
 }
 
-static void NoteResize(int) { VpcRound.PresentWhole = 1; }   // draw the terminal whole
+static void NoteResize(int) { VpcRound.PresentWhole = 1; }  // draw the terminal whole
 
 static bool TerminalSize(int* columns, int* rows)
 {
@@ -221,7 +225,7 @@ static void StopForTheShell()
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGTSTP, &stop, &mine);
-    raise(SIGTSTP);   // returns once continued
+    raise(SIGTSTP);  // returns once continued
     sigaction(SIGTSTP, &mine, nullptr);
     TakeTerminal();
 }
@@ -239,7 +243,7 @@ static void InstallJobControl()
     // Ignored by whoever started the program (no job control there): it stays so.
     sigaction(SIGTSTP, nullptr, &Term.SavedTstp);
     if (Term.SavedTstp.sa_handler == SIG_IGN) return;
-    note.sa_flags = 0;   // a rest wakes up to serve it
+    note.sa_flags = 0;  // a rest wakes up to serve it
     note.sa_handler = NoteStop;
     sigaction(SIGTSTP, &note, nullptr);
 }
@@ -296,13 +300,13 @@ static int FormatSgr(uint8_t attribute, bool mono, char* out)
     bool blink = (attribute & 0x80) != 0;
     if (mono) {
         uint8_t fore = attribute & 0x07, back = (attribute >> 4) & 0x07;
-        bool bright = (attribute & 0x08) != 0;
+        bool    bright = (attribute & 0x08) != 0;
         if (fore == 0 && back == 0) return sprintf(out, "\x1b[0;30;40%sm", blink ? ";5" : "");
         if (fore == 0 && back == 7) return sprintf(out, "\x1b[0;30;47%sm", blink ? ";5" : "");
         return sprintf(out, "\x1b[0;%d;40%s%sm", bright ? 97 : 37, fore == 1 ? ";4" : "", blink ? ";5" : "");
     }
     uint8_t fore = attribute & 0x0F, back = (attribute >> 4) & 0x07;
-    int foreSgr = (fore & 8 ? 90 : 30) + AnsiOfCga[fore & 7];
+    int     foreSgr = (fore & 8 ? 90 : 30) + AnsiOfCga[fore & 7];
     return sprintf(out, "\x1b[0;%d;%d%sm", foreSgr, 40 + AnsiOfCga[back], blink ? ";5" : "");
 }
 
@@ -320,7 +324,7 @@ static void InvalidateShadow()
     memset(Term.Shadow, 0xFF, sizeof Term.Shadow);
     Term.AtColumn = Term.AtRow = -1;
     Term.Sgr = -1;
-    Term.CursorColumn = Term.CursorRow = -2;   // neither hidden nor shown: set at the next frame
+    Term.CursorColumn = Term.CursorRow = -2;  // neither hidden nor shown: set at the next frame
 }
 
 // Where the terminal cursor goes: the driver's hardware text cursor at the
@@ -333,9 +337,9 @@ static void WantedCursor(const VpcDriverCursor& driver, int16_t columns, int16_t
         *row = driver.Row;
     } else {
         uint16_t shape = FarReadWord(BiosPtr(BiosCursorType));
-        uint8_t start = HighByte(shape), end = LowByte(shape);
+        uint8_t  start = HighByte(shape), end = LowByte(shape);
         if ((start & 0x20) || (start & 0x1F) > (end & 0x1F)) return;
-        uint8_t page = FarReadByte(BiosPtr(BiosActivePage)) & 7;
+        uint8_t  page = FarReadByte(BiosPtr(BiosActivePage)) & 7;
         uint16_t place = FarReadWord(BiosPtr((uint16_t)(BiosCursorPos + 2 * page)));
         *column = LowByte(place);
         *row = HighByte(place);
@@ -360,7 +364,7 @@ static void DrawFrame(bool whole)
         EmitText("\x1b[0m\x1b[2J\x1b[H\x1b[?25l");
         Term.TooSmall = !TerminalFits(columns, rows);
         if (Term.TooSmall) {
-            Term.Message[strcspn(Term.Message, "\n")] = 0;   // raw mode: the terminal wraps the line itself
+            Term.Message[strcspn(Term.Message, "\n")] = 0;  // raw mode: the terminal wraps the line itself
             EmitText(Term.Message);
             Term.Message[0] = 0;
         }
@@ -370,25 +374,25 @@ static void DrawFrame(bool whole)
         return;
     }
 
-    uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
-    bool mono = mode == 7;
-    uint32_t base = (uint32_t)(mono ? VideoSegmentMono : VideoSegmentColorText) * 16 + FarReadWord(BiosPtr(BiosPageStart));
+    uint8_t         mode = FarReadByte(BiosPtr(BiosVideoMode));
+    bool            mono = mode == 7;
+    uint32_t        base = (uint32_t)(mono ? VideoSegmentMono : VideoSegmentColorText) * 16 + FarReadWord(BiosPtr(BiosPageStart));
     VpcDriverCursor driver;
     VpcDriverCursorState(&driver);
     bool softCursor = driver.Visible && !driver.Graphics && driver.TextKind == 0;
-    int pointerCell = softCursor ? driver.Row * columns + driver.Column : -1;
+    int  pointerCell = softCursor ? driver.Row * columns + driver.Column : -1;
 
     bool drew = false;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            int cell = row * columns + column;
+            int      cell = row * columns + column;
             uint32_t at = base + 2u * (uint32_t)cell;
             uint16_t word = (uint16_t)(VpcMemory[at] | (VpcMemory[at + 1] << 8));
             if (cell == pointerCell) word = (uint16_t)((word & driver.TextScreenMask) ^ driver.TextCursorMask);
             if (Term.Shadow[cell] == word) continue;
             Term.Shadow[cell] = word;
             if (!drew) {
-                EmitText("\x1b[?25l");   // no cursor flickering over the cells being drawn
+                EmitText("\x1b[?25l");  // no cursor flickering over the cells being drawn
                 Term.CursorColumn = Term.CursorRow = -2;
                 drew = true;
             }
@@ -401,7 +405,7 @@ static void DrawFrame(bool whole)
             char glyph[4];
             Emit(glyph, Cp437ToUtf8(LowByte(word), glyph));
             if (column + 1 < columns) Term.AtColumn = column + 1;
-            else Term.AtColumn = Term.AtRow = -1;   // the terminal's pending wrap: place again
+            else Term.AtColumn = Term.AtRow = -1;  // the terminal's pending wrap: place again
         }
     }
 
@@ -437,25 +441,32 @@ static void MouseReport(int code, int column, int row, bool release)
         Term.PointerX = x;
         Term.PointerY = y;
     }
-    if (code & 64) {                    // the wheel: 64 away from the user, 65 towards; 66, 67 sideways
+    if (code & 64) {  // the wheel: 64 away from the user, 65 towards; 66, 67 sideways
         if ((code & 3) < 2) VpcPointerWheel((code & 3) ? 1 : -1);
         return;
     }
-    if (code & 32) return;              // motion, with or without a button held
-    static const uint8_t DriverButton[3] = {0, 2, 1};   // SGR: 0 left, 1 middle, 2 right
-    int button = code & 3;
-    if (button == 3) return;            // a release without a button number (not SGR)
+    if (code & 32) return;                             // motion, with or without a button held
+    static const uint8_t DriverButton[3] = {0, 2, 1};  // SGR: 0 left, 1 middle, 2 right
+    int                  button = code & 3;
+    if (button == 3) return;  // a release without a button number (not SGR)
     VpcRoundButton(DriverButton[button], !release);
 }
 
 // Up to three numbers of a CSI sequence's parameters (missing ones stay 0).
 static int ParseParameters(const uint8_t* p, int length, int* values, int most)
 {
-    int count = 0, value = 0;
+    int  count = 0, value = 0;
     bool any = false;
     for (int i = 0; i < length; ++i) {
-        if (p[i] >= '0' && p[i] <= '9') { value = value * 10 + (p[i] - '0'); any = true; if (value > 9999) value = 9999; }
-        else if (p[i] == ';') { if (count < most) values[count++] = value; value = 0; any = true; }
+        if (p[i] >= '0' && p[i] <= '9') {
+            value = value * 10 + (p[i] - '0');
+            any = true;
+            if (value > 9999) value = 9999;
+        } else if (p[i] == ';') {
+            if (count < most) values[count++] = value;
+            value = 0;
+            any = true;
+        }
     }
     if (any && count < most) values[count++] = value;
     return count;
@@ -476,7 +487,7 @@ static int KeyMods(int parameter)
 static void DecodeCsi(const uint8_t* p, int last)
 {
     uint8_t final = p[last];
-    if (p[2] == '<') {                  // SGR mouse report: ESC [ < code ; column ; row (M press, m release)
+    if (p[2] == '<') {  // SGR mouse report: ESC [ < code ; column ; row (M press, m release)
         int v[3] = {0, 0, 0};
         if ((final == 'M' || final == 'm') && ParseParameters(p + 3, last - 3, v, 3) == 3)
             MouseReport(v[0], v[1], v[2], final == 'm');
@@ -492,19 +503,46 @@ static void DecodeCsi(const uint8_t* p, int last)
     case 'D': VpcTypeKeyWord(VpcExtendedKeyWord(KeyLeft, mods)); return;
     case 'H': VpcTypeKeyWord(VpcExtendedKeyWord(KeyHome, mods)); return;
     case 'F': VpcTypeKeyWord(VpcExtendedKeyWord(KeyEnd, mods)); return;
-    case 'P': case 'Q': case 'R': case 'S':
-        VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + final - 'P'), mods)); return;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+        VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + final - 'P'), mods));
+        return;
     case 'Z': VpcTypeKeyWord(0x0F00); return;  // Shift+Tab
     case '~': break;
     default: return;
     }
-    static const struct { int Number; VpcExtendedKey Key; } Tilde[] = {
-        {1, KeyHome}, {2, KeyIns}, {3, KeyDel}, {4, KeyEnd}, {5, KeyPgUp}, {6, KeyPgDn}, {7, KeyHome}, {8, KeyEnd},
-        {11, KeyF1}, {12, KeyF2}, {13, KeyF3}, {14, KeyF4}, {15, KeyF5}, {17, KeyF6}, {18, KeyF7}, {19, KeyF8},
-        {20, KeyF9}, {21, KeyF10}, {23, KeyF11}, {24, KeyF12},
+    static const struct {
+        int            Number;
+        VpcExtendedKey Key;
+    } Tilde[] = {
+        {1, KeyHome},
+        {2, KeyIns},
+        {3, KeyDel},
+        {4, KeyEnd},
+        {5, KeyPgUp},
+        {6, KeyPgDn},
+        {7, KeyHome},
+        {8, KeyEnd},
+        {11, KeyF1},
+        {12, KeyF2},
+        {13, KeyF3},
+        {14, KeyF4},
+        {15, KeyF5},
+        {17, KeyF6},
+        {18, KeyF7},
+        {19, KeyF8},
+        {20, KeyF9},
+        {21, KeyF10},
+        {23, KeyF11},
+        {24, KeyF12},
     };
     for (const auto& entry : Tilde) {
-        if (entry.Number == v[0]) { VpcTypeKeyWord(VpcExtendedKeyWord(entry.Key, mods)); return; }
+        if (entry.Number == v[0]) {
+            VpcTypeKeyWord(VpcExtendedKeyWord(entry.Key, mods));
+            return;
+        }
     }
 }
 
@@ -515,7 +553,7 @@ static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
 {
     if (p[0] != CharEsc) {
         uint32_t code;
-        int used = VpcDecodeUtf8(p, length, &code);
+        int      used = VpcDecodeUtf8(p, length, &code);
         if (used == 0) return flushEsc ? length : 0;
         if (code < 0x80) {
             VpcTypeKeyWord(code == 0x7F ? VpcCharKeyWord(CharBackspace) : VpcCharKeyWord((uint8_t)code));
@@ -532,7 +570,7 @@ static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
     }
     uint8_t next = p[1];
     if (next == '[') {
-        if (length >= 4 && p[2] == '[') {   // Linux console F1..F5: ESC [ [ A..E
+        if (length >= 4 && p[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
             if (p[3] >= 'A' && p[3] <= 'E') VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[3] - 'A'), 0));
             return 4;
         }
@@ -541,13 +579,13 @@ static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
                 DecodeCsi(p, i);
                 return i + 1;
             }
-            if (i > 40) return i + 1;   // not a sequence of ours: drop it
+            if (i > 40) return i + 1;  // not a sequence of ours: drop it
         }
         if (!flushEsc) return 0;
         VpcTypeKeyWord(VpcCharKeyWord(CharEsc));
         return 1;
     }
-    if (next == 'O') {                  // SS3: cursor keys in application mode, F1..F4
+    if (next == 'O') {  // SS3: cursor keys in application mode, F1..F4
         if (length < 3) {
             if (!flushEsc) return 0;
             VpcTypeKeyWord(VpcAltKeyWord('o'));
@@ -561,13 +599,17 @@ static int DecodeOne(const uint8_t* p, int length, bool flushEsc)
         case 'H': VpcTypeKeyWord(VpcExtendedKeyWord(KeyHome, 0)); break;
         case 'F': VpcTypeKeyWord(VpcExtendedKeyWord(KeyEnd, 0)); break;
         case 'M': VpcTypeKeyWord(VpcCharKeyWord(CharEnter)); break;
-        case 'P': case 'Q': case 'R': case 'S':
-            VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[2] - 'P'), 0)); break;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            VpcTypeKeyWord(VpcExtendedKeyWord((VpcExtendedKey)(KeyF1 + p[2] - 'P'), 0));
+            break;
         default: break;
         }
         return 3;
     }
-    if (next == CharEsc || next >= 0x80) {   // Esc, then whatever follows on its own
+    if (next == CharEsc || next >= 0x80) {  // Esc, then whatever follows on its own
         VpcTypeKeyWord(VpcCharKeyWord(CharEsc));
         return 1;
     }
@@ -586,7 +628,7 @@ static void DecodeInput(uint64_t now)
     int at = 0;
     while (at < Term.InLength && !VpcRound.ButtonChanged && !VpcKeyQueueFull()) {
         bool flush = Term.EscSinceUs && now - Term.EscSinceUs >= EscWaitUs;
-        int used = DecodeOne(Term.In + at, Term.InLength - at, flush);
+        int  used = DecodeOne(Term.In + at, Term.InLength - at, flush);
         if (used == 0) {
             if (!Term.EscSinceUs) Term.EscSinceUs = now;
             break;
@@ -604,7 +646,7 @@ static bool ReadInput()
     bool any = false;
     while (Term.InLength < TermInSize) {
         ssize_t n = read(STDIN_FILENO, Term.In + Term.InLength, (size_t)(TermInSize - Term.InLength));
-        if (n <= 0) break;               // VMIN = 0, VTIME = 0: nothing more now (or an error)
+        if (n <= 0) break;  // VMIN = 0, VTIME = 0: nothing more now (or an error)
         Term.InLength += (int)n;
         any = true;
     }
@@ -638,7 +680,7 @@ static bool Undecoded() { return Term.InLength > 0 && !Term.EscSinceUs && !VpcKe
 static bool Draw(bool whole)
 {
     DrawFrame(whole);
-    return true;   // what differed went out
+    return true;  // what differed went out
 }
 
 static bool RestOnTerminal(uint64_t untilUs)
@@ -660,7 +702,8 @@ static void TermStart()
         else
             fprintf(stderr, "%s: no display was found (DISPLAY and WAYLAND_DISPLAY are not set), so the terminal "
                             "was chosen (VPC_DISPLAY=term), and it needs a terminal on standard input and output; "
-                            "run it on a display, in a terminal, or headless under a script (VPC_SCRIPT=FILE)\n", ProgramName());
+                            "run it on a display, in a terminal, or headless under a script (VPC_SCRIPT=FILE)\n",
+                    ProgramName());
         exit(2);
     }
     Term.Fd = dup(STDOUT_FILENO);

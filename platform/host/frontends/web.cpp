@@ -47,30 +47,31 @@
 // numbers are web.js's.
 enum WebEventKind {
     WebRecordEnd = 0,  // the page's Stop of a recording
-    WebMove     = 1,   // the pointer: the canvas pixel under it (x, y), the canvas's width and height
-    WebButton   = 2,   // a button: 0 left, 1 right, 2 middle; 1 down or 0 up (where: the move just before)
-    WebWheel    = 3,   // the wheel: steps, positive towards the user
+    WebMove = 1,       // the pointer: the canvas pixel under it (x, y), the canvas's width and height
+    WebButton = 2,     // a button: 0 left, 1 right, 2 middle; 1 down or 0 up (where: the move just before)
+    WebWheel = 3,      // the wheel: steps, positive towards the user
     WebExtended = 4,   // an extended key (VpcExtendedKey); modifiers (KeyMod*)
-    WebControl  = 5,   // a key of a control character (Char*); modifiers
-    WebChar     = 6,   // a character typed: its code point; modifiers (with Ctrl or Alt: the key's own character)
-    WebKeypad   = 7    // a keypad key that types a character: '0'..'9', '.', '+', '-', '*', '/'; NumLock on; modifiers
+    WebControl = 5,    // a key of a control character (Char*); modifiers
+    WebChar = 6,       // a character typed: its code point; modifiers (with Ctrl or Alt: the key's own character)
+    WebKeypad = 7      // a keypad key that types a character: '0'..'9', '.', '+', '-', '*', '/'; NumLock on; modifiers
 };
-enum { EventWords = 5, EventsARound = 64 };
+enum { EventWords = 5,
+       EventsARound = 64 };
 
 extern "C" {
-void   vpc_web_start();
+void vpc_web_start();
 // How many were taken; the last one a button change at most; keys only
 // when takeKeys (else they wait, in order, behind the events taken).
-int    vpc_web_take_events(int32_t* events, int most, int takeKeys);
-void   vpc_web_show(const uint8_t* rgba, int width, int height, int firstRow, int rows, int tick);
-int    vpc_web_rest(double milliseconds, int takeKeys);   // true when an event came first (keys only when takeKeys)
-void   vpc_web_yield();
+int  vpc_web_take_events(int32_t* events, int most, int takeKeys);
+void vpc_web_show(const uint8_t* rgba, int width, int height, int firstRow, int rows, int tick);
+int  vpc_web_rest(double milliseconds, int takeKeys);  // true when an event came first (keys only when takeKeys)
+void vpc_web_yield();
 }
 
 // [SECTION] State
 struct WebState {
-    VpcFrames    Frames;        // the screen's last renderings, and the one on the canvas
-    uint8_t      Canvas[VpcMaxWidth * VpcMaxHeight * 4]; // the canvas's pixels, RGBA
+    VpcFrames Frames;                                  // the screen's last renderings, and the one on the canvas
+    uint8_t   Canvas[VpcMaxWidth * VpcMaxHeight * 4];  // the canvas's pixels, RGBA
 };
 static WebState Web;
 
@@ -80,8 +81,8 @@ static WebState Web;
 // changed); true when any did.
 static bool Frame(bool whole)
 {
-    VpcFrames& frames = Web.Frames;
-    int slot = VpcFramesCurrent(&frames);
+    VpcFrames&      frames = Web.Frames;
+    int             slot = VpcFramesCurrent(&frames);
     const VpcImage& image = frames.Slot[slot].Image;
     if (image.Width <= 0 || image.Height <= 0) return false;
     if (frames.Shown < 0) whole = true;
@@ -91,7 +92,7 @@ static bool Frame(bool whole)
     if (rows.First > rows.Last) return false;
     for (int y = rows.First; y <= rows.Last; ++y) {
         const uint32_t* from = image.Pixels + (size_t)y * (size_t)image.Width;
-        uint8_t* to = Web.Canvas + (size_t)y * (size_t)image.Width * 4;
+        uint8_t*        to = Web.Canvas + (size_t)y * (size_t)image.Width * 4;
         for (int x = 0; x < image.Width; ++x, to += 4) {
             to[0] = (uint8_t)(from[x] >> 16);
             to[1] = (uint8_t)(from[x] >> 8);
@@ -119,11 +120,11 @@ static void Key(const int32_t* e)
         break;
     case WebChar: {
         uint32_t code = (uint32_t)e[1];
-        int mods = e[2];
+        int      mods = e[2];
         if (code >= 0x20 && code < 0x7F && (mods & KeyModAlt)) VpcTypeKeyWord(VpcAltKeyWord((uint8_t)code));
         else if (code >= 0x20 && code < 0x7F && (mods & KeyModCtrl)) VpcTypeKeyWord(VpcCtrlKeyWord((uint8_t)code));
         else if (code >= 0x20 && code < 0x7F) VpcTypeKeyWord(VpcCharKeyWord((uint8_t)code));
-        else if (code >= 0x80) VpcTypeKeyWord(VpcUnicodeToCp437(code));   // scan code 0, as typed with Alt and the keypad
+        else if (code >= 0x80) VpcTypeKeyWord(VpcUnicodeToCp437(code));  // scan code 0, as typed with Alt and the keypad
         break;
     }
     default: break;
@@ -176,7 +177,7 @@ static void TakeEvents(uint64_t, bool rested)
 static bool RestInBrowser(uint64_t untilUs)
 {
     uint64_t now = VpcClockUs();
-    double milliseconds = untilUs > now ? (double)(untilUs - now) / 1000.0 : 0.0;
+    double   milliseconds = untilUs > now ? (double)(untilUs - now) / 1000.0 : 0.0;
     vpc_web_rest(milliseconds, VpcKeyQueueFull() ? 0 : 1);
     return true;
 }

@@ -23,20 +23,20 @@
 // real clock: from 1, a tick at the end of a pass once the real clock has
 // passed one (record.cpp).
 enum {
-    TicksPerDay    = 0x1800B0,
-    BiosMidnight   = 0x0070     // byte: set when the count passed midnight
+    TicksPerDay = 0x1800B0,
+    BiosMidnight = 0x0070  // byte: set when the count passed midnight
 };
 static const double TicksPerSecond = 1193182.0 / 65536.0;
 
 enum ClockKind {
-    ClockScript,     // the tick word moves only by VpcAdvanceTick
-    ClockReal,       // it follows the real clock
-    ClockRecorded    // it moves by VpcAdvanceTick, as the real clock passes ticks
+    ClockScript,   // the tick word moves only by VpcAdvanceTick
+    ClockReal,     // it follows the real clock
+    ClockRecorded  // it moves by VpcAdvanceTick, as the real clock passes ticks
 };
 static ClockKind Clock;
-static uint32_t BootTick;        // the count at boot
-static timespec BootTime;        // CLOCK_MONOTONIC at boot
-static uint32_t DaysGone;        // midnights passed since boot
+static uint32_t  BootTick;  // the count at boot
+static timespec  BootTime;  // CLOCK_MONOTONIC at boot
+static uint32_t  DaysGone;  // midnights passed since boot
 
 static uint32_t ReadTickCount()
 {
@@ -76,7 +76,7 @@ void VpcSyncClock()
     if (Clock != ClockReal) return;
     uint64_t count = BootTick + VpcTicksSinceBoot();
     uint32_t days = (uint32_t)(count / TicksPerDay);
-    if (days != DaysGone) {   // once a midnight, as the timer interrupt does
+    if (days != DaysGone) {  // once a midnight, as the timer interrupt does
         DaysGone = days;
         VpcMemory[BiosSegment * 16 + BiosMidnight] = 1;
     }
@@ -90,7 +90,7 @@ uint64_t VpcNextTickUs()
 {
     if (Clock == ClockScript) return UINT64_MAX;
     if (Clock == ClockRecorded && VpcRecordTickDue()) return 0;
-    double next = (std::floor(SecondsSinceBoot() * TicksPerSecond) + 1) / TicksPerSecond;
+    double   next = (std::floor(SecondsSinceBoot() * TicksPerSecond) + 1) / TicksPerSecond;
     uint64_t boot = (uint64_t)BootTime.tv_sec * 1000000u + (uint64_t)BootTime.tv_nsec / 1000u;
     return boot + (uint64_t)(next * 1e6) + 2;
 }
@@ -100,7 +100,7 @@ uint64_t VpcNextTickUs()
 uint32_t VpcFineTime()
 {
     if (Clock != ClockReal) return ReadTickCount() << 16;
-    double ticks = SecondsSinceBoot() * TicksPerSecond;
+    double   ticks = SecondsSinceBoot() * TicksPerSecond;
     uint64_t count = BootTick + (uint64_t)ticks;
     uint16_t fraction = (uint16_t)((ticks - std::floor(ticks)) * 65536.0);
     return ((uint32_t)(count % TicksPerDay) << 16) | fraction;
@@ -114,7 +114,7 @@ static void StartClock()
         WriteTickCount(1);
         return;
     }
-    time_t wall = time(nullptr);
+    time_t    wall = time(nullptr);
     struct tm local;
     localtime_r(&wall, &local);
     uint32_t sinceMidnight = (uint32_t)(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
@@ -125,8 +125,8 @@ static void StartClock()
 
 // [SECTION] Boot
 enum {
-    BiosEquipment  = 0x0010,   // word: installed hardware; bits 4-5 the initial video mode
-    BiosMemorySize = 0x0013    // word: KB of conventional memory
+    BiosEquipment = 0x0010,  // word: installed hardware; bits 4-5 the initial video mode
+    BiosMemorySize = 0x0013  // word: KB of conventional memory
 };
 
 void VpcBoot()

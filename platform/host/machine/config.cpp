@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <unistd.h>   // environ
+#include <unistd.h>  // environ
 
 
 // The heap of a program that supplies no VpcProgramHeap: what a .COM file
@@ -24,30 +24,39 @@
 // code and data taken as 32 KB, and a 4 KB stack.
 enum {
     ComSegmentBytes = 65536,
-    ComPspBytes     = 256,
+    ComPspBytes = 256,
     ComProgramBytes = 32768,
-    ComStackBytes   = 4096,
-    VpcDefaultHeap  = ComSegmentBytes - ComPspBytes - ComProgramBytes - ComStackBytes  // 28416
+    ComStackBytes = 4096,
+    VpcDefaultHeap = ComSegmentBytes - ComPspBytes - ComProgramBytes - ComStackBytes  // 28416
 };
-enum { VpcLargestHeap = 16L * 1024 * 1024 };   // a bound on VPC_HEAP, far above any DOS program
+enum { VpcLargestHeap = 16L * 1024 * 1024 };  // a bound on VPC_HEAP, far above any DOS program
 
 // Until VpcReadConfig runs (unit tests never call it), the machine is the
 // default one under virtual time: a VGA in 80x25 text with a 2-button mouse
 // that has a wheel.
 // Test fixtures start from the same record and change what they test.
 const VpcConfig VpcDefaultConfig = {DisplayHeadless, false, nullptr, nullptr, AdapterVga, 3, 25, MouseKindPresent, 0xFFFF, 2, VpcDefaultHeap, true};
-VpcConfig VpcCfg = VpcDefaultConfig;
+VpcConfig       VpcCfg = VpcDefaultConfig;
 
 // Every variable the machine reads, in the order README.md lists them: the
 // reading takes each name from here, and the message that refuses an
 // unknown VPC_ variable lists them. VPC_ADAPTER to VPC_HEAP are the
 // machine's settings (VpcMachineSettings), in that order.
 enum ConfigVariable {
-    VarDisplay, VarScript, VarRecord, VarAdapter, VarText, VarMouse, VarButtons, VarWheel, VarHeap, VarCount
+    VarDisplay,
+    VarScript,
+    VarRecord,
+    VarAdapter,
+    VarText,
+    VarMouse,
+    VarButtons,
+    VarWheel,
+    VarHeap,
+    VarCount
 };
 static const char* const VariableNames[VarCount] = {
     "VPC_DISPLAY", "VPC_SCRIPT", "VPC_RECORD", "VPC_ADAPTER", "VPC_TEXT",
-    "VPC_MOUSE",   "VPC_BUTTONS", "VPC_WHEEL", "VPC_HEAP"};
+    "VPC_MOUSE", "VPC_BUTTONS", "VPC_WHEEL", "VPC_HEAP"};
 static_assert(VarHeap - VarAdapter + 1 == VpcSettingCount, "the settings are VPC_ADAPTER to VPC_HEAP");
 #ifdef __EMSCRIPTEN__
 // In a web page the page is the display, and there is no file system for a
@@ -69,7 +78,7 @@ int VpcQuotedLength(const char* text)
     size_t length = std::strlen(text);
     if (length <= VpcQuotedBytes) return (int)length;
     size_t shown = VpcQuotedBytes;
-    while (shown > 0 && ((uint8_t)text[shown] & 0xC0) == 0x80) shown--;   // not inside a UTF-8 character
+    while (shown > 0 && ((uint8_t)text[shown] & 0xC0) == 0x80) shown--;  // not inside a UTF-8 character
     return (int)shown;
 }
 
@@ -88,11 +97,11 @@ const char* VpcQuotedTail(const char* text) { return std::strlen(text) > VpcQuot
 // without the underscore begins names that are not the machine's.
 static void RefuseUnknownVariables()
 {
-    for (char** entry = environ; entry && *entry; entry++) {   // clearenv leaves it null
+    for (char** entry = environ; entry && *entry; entry++) {  // clearenv leaves it null
         const char* text = *entry;
         if (std::strncmp(text, "VPC_", 4) != 0) continue;
         size_t length = std::strcspn(text, "=");
-        bool known = false;
+        bool   known = false;
         for (int v = FirstVariable; v < VarCount; v++)
             known = known || (std::strlen(VariableNames[v]) == length && std::strncmp(text, VariableNames[v], length) == 0);
         if (known) continue;
@@ -142,8 +151,8 @@ static bool ParseNumber(const char* text, uint32_t max, uint32_t* out)
 
 const char* VpcDecimal(char text[VpcDecimalMax], int32_t value)
 {
-    char digits[VpcDecimalMax];
-    int count = 0;
+    char     digits[VpcDecimalMax];
+    int      count = 0;
     uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
     do {
         digits[count++] = (char)('0' + magnitude % 10);
@@ -157,7 +166,11 @@ const char* VpcDecimal(char text[VpcDecimalMax], int32_t value)
 }
 
 // [SECTION] The variables
-enum { TextMode80x25, TextMode40x25, TextMode80x43, TextMode80x50, TextModeMono };
+enum { TextMode80x25,
+       TextMode40x25,
+       TextMode80x43,
+       TextMode80x50,
+       TextModeMono };
 
 // What each adapter can show in text: bit n for TextMode n above, and the
 // same as words for the message that refuses the others.
@@ -168,12 +181,12 @@ struct AdapterText {
     const char* TextValues;  // those values, written out
 };
 static const AdapterText AdapterTexts[] = {
-    {AdapterVga,      "vga",     0x1F,                "80x25, 40x25, 80x43, 80x50 or mono"},
-    {AdapterEga,      "ega",     0x07,                "80x25, 40x25 or 80x43"},  // colour monitor, 350 lines
-    {AdapterEga64,    "ega64",   0x07,                "80x25, 40x25 or 80x43"},
-    {AdapterEgaMono,  "egamono", 1 << TextModeMono,   "mono"},
-    {AdapterCga,      "cga",     0x03,                "80x25 or 40x25"},         // 200 lines, colour only
-    {AdapterHercMono, "herc",    1 << TextModeMono,   "mono"},
+    {AdapterVga, "vga", 0x1F, "80x25, 40x25, 80x43, 80x50 or mono"},
+    {AdapterEga, "ega", 0x07, "80x25, 40x25 or 80x43"},  // colour monitor, 350 lines
+    {AdapterEga64, "ega64", 0x07, "80x25, 40x25 or 80x43"},
+    {AdapterEgaMono, "egamono", 1 << TextModeMono, "mono"},
+    {AdapterCga, "cga", 0x03, "80x25 or 40x25"},  // 200 lines, colour only
+    {AdapterHercMono, "herc", 1 << TextModeMono, "mono"},
 };
 
 void VpcReadConfig()
@@ -181,8 +194,7 @@ void VpcReadConfig()
     ConfigChoice adapters[std::size(AdapterTexts)];
     for (int i = 0; i < (int)std::size(AdapterTexts); i++) adapters[i] = {AdapterTexts[i].Name, i};
     static const ConfigChoice texts[] = {
-        {"80x25", TextMode80x25}, {"40x25", TextMode40x25}, {"80x43", TextMode80x43},
-        {"80x50", TextMode80x50}, {"mono", TextModeMono}};
+        {"80x25", TextMode80x25}, {"40x25", TextMode40x25}, {"80x43", TextMode80x43}, {"80x50", TextMode80x50}, {"mono", TextModeMono}};
     static const ConfigChoice mice[] = {
         {"present", MouseKindPresent}, {"none", MouseKindNone}, {"iret", MouseKindIret}};
     static const ConfigChoice buttons[] = {{"2", 2}, {"3", 3}};
@@ -203,7 +215,7 @@ void VpcReadConfig()
         {"sdl", DisplaySdl}, {"term", DisplayTerm}, {"headless", DisplayHeadless}};
     cfg.ScriptPath = Setting(VarScript);
     bool haveDisplay = EnvValue("DISPLAY") || EnvValue("WAYLAND_DISPLAY");
-    int displayDefault = cfg.ScriptPath ? DisplayHeadless : (haveDisplay ? DisplaySdl : DisplayTerm);
+    int  displayDefault = cfg.ScriptPath ? DisplayHeadless : (haveDisplay ? DisplaySdl : DisplayTerm);
     cfg.Display = (VpcDisplayKind)Choose(VarDisplay, displays, displayDefault, "sdl, term or headless");
     cfg.DisplayNamed = Setting(VarDisplay) != nullptr;
     if (cfg.Display == DisplayHeadless && !cfg.ScriptPath) {
@@ -231,20 +243,20 @@ void VpcReadConfig()
     cfg.Adapter = adapter.Adapter;
 
     bool monoAdapter = cfg.Adapter == AdapterHercMono || cfg.Adapter == AdapterEgaMono;
-    int text = Choose(VarText, texts, monoAdapter ? TextModeMono : TextMode80x25,
-                      "80x25, 40x25, 80x43, 80x50 or mono");
+    int  text = Choose(VarText, texts, monoAdapter ? TextModeMono : TextMode80x25,
+                       "80x25, 40x25, 80x43, 80x50 or mono");
     if (!(adapter.TextModes & (1 << text))) {
         std::fprintf(stderr, "VPC_TEXT=%s: the %s adapter cannot show it; with VPC_ADAPTER=%s, VPC_TEXT takes %s\n",
                      texts[text].Name, adapter.Name, adapter.Name, adapter.TextValues);
         std::exit(2);
     }
     static const uint8_t textModes[] = {3, 1, 3, 3, 7};
-    static const uint8_t textRows[]  = {25, 25, 43, 50, 25};
+    static const uint8_t textRows[] = {25, 25, 43, 50, 25};
     cfg.TextMode = textModes[text];
     cfg.TextRows = textRows[text];
 
     cfg.ResetStatus = 0xFFFF;
-    const char* mouse = Setting(VarMouse);
+    const char*       mouse = Setting(VarMouse);
     static const char mouseValues[] = "present, none, iret or status=N (N a word, 0..65535)";
     if (mouse && std::strncmp(mouse, "status=", 7) == 0) {
         uint32_t status;
@@ -278,9 +290,11 @@ void VpcMachineSettings(VpcSetting out[VpcSettingCount])
     for (const AdapterText& a : AdapterTexts)
         if (a.Adapter == VpcCfg.Adapter) adapter = a.Name;
     std::strcpy(out[0].Value, adapter);
-    const char* text = VpcCfg.TextMode == 7 ? "mono"
-        : VpcCfg.TextMode == 1 ? "40x25"
-                     : VpcCfg.TextRows == 43 ? "80x43" : VpcCfg.TextRows == 50 ? "80x50" : "80x25";
+    const char* text = VpcCfg.TextMode == 7    ? "mono"
+                       : VpcCfg.TextMode == 1  ? "40x25"
+                       : VpcCfg.TextRows == 43 ? "80x43"
+                       : VpcCfg.TextRows == 50 ? "80x50"
+                                               : "80x25";
     std::strcpy(out[1].Value, text);
     static const char* const Mice[] = {"present", "none", "iret"};
     if (VpcCfg.Mouse == MouseKindStatus) {

@@ -19,8 +19,8 @@
 
 #include <cstdio>
 
-uint8_t TextAttr = 0x07;
-static uint8_t PendingScanCode;   // second half of an extended key, 0 when none
+uint8_t        TextAttr = 0x07;
+static uint8_t PendingScanCode;  // second half of an extended key, 0 when none
 
 void VpcConsoleReset()
 {
@@ -31,21 +31,21 @@ void VpcConsoleReset()
 // [SECTION] Text page
 // Where the active page is and how big it is, from the BIOS data area.
 struct TextPage {
-    uint16_t Segment;   // B800h or B000h
-    uint16_t Start;     // offset of the page
-    uint8_t  Page;      // active page number
-    uint8_t  Columns;   // cells a row
-    uint8_t  Rows;      // rows
+    uint16_t Segment;  // B800h or B000h
+    uint16_t Start;    // offset of the page
+    uint8_t  Page;     // active page number
+    uint8_t  Columns;  // cells a row
+    uint8_t  Rows;     // rows
 };
 
 static bool ReadTextPage(TextPage* t)
 {
     if (!VpcTextShown()) return false;
     t->Segment = FarReadByte(BiosPtr(BiosVideoMode)) == VideoModeMonoText ? VideoSegmentMono : VideoSegmentColorText;
-    t->Start   = FarReadWord(BiosPtr(BiosPageStart));
-    t->Page    = (uint8_t)(FarReadByte(BiosPtr(BiosActivePage)) & 7);
+    t->Start = FarReadWord(BiosPtr(BiosPageStart));
+    t->Page = (uint8_t)(FarReadByte(BiosPtr(BiosActivePage)) & 7);
     t->Columns = (uint8_t)FarReadWord(BiosPtr(BiosColumns));
-    t->Rows    = VpcTextRows();
+    t->Rows = VpcTextRows();
     return t->Columns > 0;
 }
 
@@ -97,13 +97,15 @@ void WriteChar(char c)
     TextPage t;
     if (!ReadTextPage(&t)) return;
     uint16_t at = FarReadWord(CursorPtr(t));
-    int column = LowByte(at), row = HighByte(at);
+    int      column = LowByte(at), row = HighByte(at);
     if (column >= t.Columns) column = t.Columns - 1;
     if (row >= t.Rows) row = t.Rows - 1;
 
     switch ((uint8_t)c) {
-    case 7:  break;
-    case 8:  if (column > 0) column--; break;
+    case 7: break;
+    case 8:
+        if (column > 0) column--;
+        break;
     case 13: column = 0; break;
     case 10: row++; break;
     default:

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-extern const uint16_t Cp437Unicode[256];   // code point of each character
+extern const uint16_t Cp437Unicode[256];  // code point of each character
 
 // The UTF-8 bytes of a character, with a terminating zero; returns the length (1..3).
 int Cp437ToUtf8(uint8_t c, char out[4]);

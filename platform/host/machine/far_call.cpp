@@ -13,8 +13,8 @@
 #include "platform/runtime.h"
 
 enum {
-    FarRoutineBase  = 0x3400,  // above the driver's entry (mouse_driver.h)
-    FarRoutineSlots = 8        // the library's routine and a test's few
+    FarRoutineBase = 0x3400,  // above the driver's entry (mouse_driver.h)
+    FarRoutineSlots = 8       // the library's routine and a test's few
 };
 
 static VpcFarRoutine Routines[FarRoutineSlots];

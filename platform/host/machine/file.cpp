@@ -29,10 +29,10 @@ int VpcOpenRegularFile(const char* path)
 
 int16_t FileOpenRead(const char* path)
 {
-    char hostPath[1024];
+    char   hostPath[1024];
     size_t n = 0;
     for (; path[n] && n + 1 < sizeof hostPath; n++) hostPath[n] = path[n] == '\\' ? '/' : path[n];
-    if (path[n]) return FileNotOpen;   // longer than any DOS path
+    if (path[n]) return FileNotOpen;  // longer than any DOS path
     hostPath[n] = 0;
     if (n == 0) return FileNotOpen;
     int fd = VpcOpenRegularFile(hostPath);
@@ -47,7 +47,7 @@ int16_t FileOpenRead(const char* path)
 int16_t FileRead(int16_t handle, void* buffer, uint16_t count)
 {
     if (handle < 0) return -1;
-    if (count > 32767) count = 32767;   // the answer must fit the signed result
+    if (count > 32767) count = 32767;  // the answer must fit the signed result
     ssize_t got = read(handle, buffer, count);
     return got < 0 ? (int16_t)-1 : (int16_t)got;
 }

@@ -17,8 +17,8 @@
 
 enum { OpenFilesMost = 4 };
 struct OpenFile {
-    const VpcBuiltInFile* File;   // null: the handle is free
-    uint32_t              At;     // bytes read so far
+    const VpcBuiltInFile* File;  // null: the handle is free
+    uint32_t              At;    // bytes read so far
 };
 static OpenFile Open[OpenFilesMost];
 
@@ -26,7 +26,10 @@ static char Upper(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') 
 
 static bool SameName(const char* a, const char* b)
 {
-    while (*a && Upper(*a) == Upper(*b)) { ++a; ++b; }
+    while (*a && Upper(*a) == Upper(*b)) {
+        ++a;
+        ++b;
+    }
     return *a == 0 && *b == 0;
 }
 
@@ -42,7 +45,7 @@ int16_t FileOpenRead(const char* path)
             Open[handle].At = 0;
             return handle;
         }
-        return FileNotOpen;   // as many open as DOS would give a small program
+        return FileNotOpen;  // as many open as DOS would give a small program
     }
     return FileNotOpen;
 }
@@ -51,7 +54,7 @@ int16_t FileRead(int16_t handle, void* buffer, uint16_t count)
 {
     if (handle < 0 || handle >= OpenFilesMost || !Open[handle].File) return -1;
     OpenFile& f = Open[handle];
-    if (count > 32767) count = 32767;   // the answer must fit the signed result
+    if (count > 32767) count = 32767;  // the answer must fit the signed result
     uint32_t left = f.File->Size - f.At;
     uint16_t got = left < count ? (uint16_t)left : count;
     uint8_t* to = (uint8_t*)buffer;

@@ -19,29 +19,29 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-#define HEAP_POISON(p, n)   ASAN_POISON_MEMORY_REGION(p, n)
+#define HEAP_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define HEAP_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
 #else
-#define HEAP_POISON(p, n)   ((void)(p), (void)(n))
+#define HEAP_POISON(p, n) ((void)(p), (void)(n))
 #define HEAP_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-enum { HeapGrain = 8 };   // bytes: every block is a multiple of this, at a multiple of it
+enum { HeapGrain = 8 };  // bytes: every block is a multiple of this, at a multiple of it
 
 // One run of free bytes in the region.
 struct HeapExtent {
-    uint32_t Start;   // offset in the region, a multiple of HeapGrain
-    uint32_t Size;    // bytes, a multiple of HeapGrain, > 0
+    uint32_t Start;  // offset in the region, a multiple of HeapGrain
+    uint32_t Size;   // bytes, a multiple of HeapGrain, > 0
 };
 
 // The heap's state.
 struct HeapState {
-    uint8_t*    Base;      // the region; null when HeapSize is below one grain
-    uint32_t    Size;      // usable bytes of the region (HeapSize down to a grain)
-    HeapExtent* Free;      // free extents, ascending Start, never touching each other
-    uint32_t    Count;     // extents in Free
-    uint32_t    Capacity;  // room in Free: at most one extent per two grains, plus one
-    uint32_t    Allocations; // blocks handed out since the reset
+    uint8_t*    Base;         // the region; null when HeapSize is below one grain
+    uint32_t    Size;         // usable bytes of the region (HeapSize down to a grain)
+    HeapExtent* Free;         // free extents, ascending Start, never touching each other
+    uint32_t    Count;        // extents in Free
+    uint32_t    Capacity;     // room in Free: at most one extent per two grains, plus one
+    uint32_t    Allocations;  // blocks handed out since the reset
 };
 static HeapState Heap;
 
@@ -108,13 +108,13 @@ void HeapFree(void* block, uint16_t size)
     uint32_t i = 0;
     while (i < Heap.Count && Heap.Free[i].Start < start) i++;
     HeapExtent* before = i > 0 ? &Heap.Free[i - 1] : nullptr;
-    HeapExtent* after  = i < Heap.Count ? &Heap.Free[i] : nullptr;
+    HeapExtent* after = i < Heap.Count ? &Heap.Free[i] : nullptr;
     if (before && before->Start + before->Size > start) RunError(RunErrorBadPointer);
     if (after && start + need > after->Start) RunError(RunErrorBadPointer);
 
     HEAP_POISON(p, need);
     bool joinBefore = before && before->Start + before->Size == start;
-    bool joinAfter  = after && start + need == after->Start;
+    bool joinAfter = after && start + need == after->Start;
     if (joinBefore && joinAfter) {
         before->Size += need + after->Size;
         std::memmove(after, after + 1, (Heap.Count - i - 1) * sizeof(HeapExtent));

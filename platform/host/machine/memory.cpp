@@ -48,7 +48,7 @@ void FarWriteByte(FarPtr p, uint8_t value)
 void FarWriteWord(FarPtr p, uint16_t value)
 {
     uint32_t a = VpcLinear(p);
-    VpcMemory[a]     = (uint8_t)value;
+    VpcMemory[a] = (uint8_t)value;
     VpcMemory[a + 1] = (uint8_t)(value >> 8);
     VpcNoteMemoryWrite(a, 2);
 }

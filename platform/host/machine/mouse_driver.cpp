@@ -71,60 +71,60 @@
 // What 16h saves and 17h restores, in this layout: 16-bit words only, no
 // padding, so its size is the fixed VpcDriverStateSize.
 struct DriverSaved {
-    uint16_t Signature;        // DriverSignature; 17h ignores a buffer without it
-    int16_t  ShowCounter;      // 0 shown, -1 .. -32767 hidden
-    int16_t  MinX, MaxX;       // horizontal limits, driver units, inclusive, MinX <= MaxX
-    int16_t  MinY, MaxY;       // vertical limits, driver units, inclusive, MinY <= MaxY
-    int16_t  X, Y;             // pointer, driver units: rounded to the granularity, then clamped to the limits
-    int16_t  HotX, HotY;       // graphics hot spot, pixels from the block's top-left (may be negative)
-    uint16_t ScreenMask[16];   // graphics AND mask, row 0 first, bit 15 leftmost
-    uint16_t CursorMask[16];   // graphics XOR mask, same layout
-    uint16_t TextKind;         // 0 software text cursor, 1 hardware cursor
-    uint16_t TextScreenMask;   // software: AND mask on the cell word; hardware: first scan line
-    uint16_t TextCursorMask;   // software: XOR mask on the cell word; hardware: last scan line
-    uint16_t AreaOn;           // 1 while a 10h area is active (until the next 01h)
-    int16_t  AreaLeft, AreaTop, AreaRight, AreaBottom; // 10h rectangle, driver units, inclusive, as given
+    uint16_t Signature;                                 // DriverSignature; 17h ignores a buffer without it
+    int16_t  ShowCounter;                               // 0 shown, -1 .. -32767 hidden
+    int16_t  MinX, MaxX;                                // horizontal limits, driver units, inclusive, MinX <= MaxX
+    int16_t  MinY, MaxY;                                // vertical limits, driver units, inclusive, MinY <= MaxY
+    int16_t  X, Y;                                      // pointer, driver units: rounded to the granularity, then clamped to the limits
+    int16_t  HotX, HotY;                                // graphics hot spot, pixels from the block's top-left (may be negative)
+    uint16_t ScreenMask[16];                            // graphics AND mask, row 0 first, bit 15 leftmost
+    uint16_t CursorMask[16];                            // graphics XOR mask, same layout
+    uint16_t TextKind;                                  // 0 software text cursor, 1 hardware cursor
+    uint16_t TextScreenMask;                            // software: AND mask on the cell word; hardware: first scan line
+    uint16_t TextCursorMask;                            // software: XOR mask on the cell word; hardware: last scan line
+    uint16_t AreaOn;                                    // 1 while a 10h area is active (until the next 01h)
+    int16_t  AreaLeft, AreaTop, AreaRight, AreaBottom;  // 10h rectangle, driver units, inclusive, as given
 };
 static_assert(sizeof(DriverSaved) == VpcDriverStateSize, "the saved state has a fixed size");
 
 // Derived from the BIOS video mode at 00h and at every mode set.
 struct DriverGeometry {
-    bool    Graphics;      // graphics cursor (masks on pixels), else a text cursor on cells
-    int16_t GrainX;        // positions are multiples of this across: 1, 2, 8 or 16
-    int16_t GrainY;        // and down: 1 or 8
-    int16_t UnitsPerPixel; // graphics: driver units per pixel across (2 in 320-pixel modes, else 1)
-    int16_t UnitsPerCell;  // text: driver units per cell across (16 in 40-column text, else 8)
-    int16_t ResetMaxX;     // the limits 00h sets: 0 .. ResetMaxX
-    int16_t ResetMaxY;     //                      0 .. ResetMaxY
+    bool    Graphics;       // graphics cursor (masks on pixels), else a text cursor on cells
+    int16_t GrainX;         // positions are multiples of this across: 1, 2, 8 or 16
+    int16_t GrainY;         // and down: 1 or 8
+    int16_t UnitsPerPixel;  // graphics: driver units per pixel across (2 in 320-pixel modes, else 1)
+    int16_t UnitsPerCell;   // text: driver units per cell across (16 in 40-column text, else 8)
+    int16_t ResetMaxX;      // the limits 00h sets: 0 .. ResetMaxX
+    int16_t ResetMaxY;      //                      0 .. ResetMaxY
 };
 
 // Presses or releases of one button since 05h (or 06h) last asked.
 struct ButtonCounter {
-    uint16_t Count;   // stops at FFFFh
-    int16_t  X, Y;    // pointer at the last one
+    uint16_t Count;  // stops at FFFFh
+    int16_t  X, Y;   // pointer at the last one
 };
 
 struct DriverRecord {
-    DriverSaved    Saved;        // the state 16h/17h copy
-    DriverGeometry Geometry;     // the video mode's geometry
-    uint16_t       Buttons;      // buttons held down now: bit 0 left, 1 right, 2 middle
-    ButtonCounter  Presses[3];   // 05h, by button
-    ButtonCounter  Releases[3];  // 06h, by button
-    bool           WheelApiOn;   // 11h was called since the last 00h: the wheel reports
-    int16_t        WheelSteps;   // steps since the last read, positive towards the user
-    int16_t        WheelX, WheelY; // pointer at the last step
-    FarPtr         Handler;      // 0Ch/14h: the event handler's far address
-    uint16_t       HandlerMask;  // the events it is called for (MouseEvent bits); 0: none
-    int16_t        MickeysX, MickeysY; // running motion counts, wrapping within 16 bits
-    int16_t        AskedX, AskedY;     // the place the pointing device last asked for
+    DriverSaved    Saved;               // the state 16h/17h copy
+    DriverGeometry Geometry;            // the video mode's geometry
+    uint16_t       Buttons;             // buttons held down now: bit 0 left, 1 right, 2 middle
+    ButtonCounter  Presses[3];          // 05h, by button
+    ButtonCounter  Releases[3];         // 06h, by button
+    bool           WheelApiOn;          // 11h was called since the last 00h: the wheel reports
+    int16_t        WheelSteps;          // steps since the last read, positive towards the user
+    int16_t        WheelX, WheelY;      // pointer at the last step
+    FarPtr         Handler;             // 0Ch/14h: the event handler's far address
+    uint16_t       HandlerMask;         // the events it is called for (MouseEvent bits); 0: none
+    int16_t        MickeysX, MickeysY;  // running motion counts, wrapping within 16 bits
+    int16_t        AskedX, AskedY;      // the place the pointing device last asked for
 };
 static DriverRecord Driver;
 
 enum {
     DriverSignature = 0x3333,  // first word of a saved state
-    WheelApiAnswer  = 0x574D,  // 11h's AX: "WM", the wheel extension
-    WheelButton     = 0xFFFF,  // 05h/06h BX: the wheel instead of a button
-    ShowCounterMin  = -32767,  // 02h never lowers the counter below this
+    WheelApiAnswer = 0x574D,   // 11h's AX: "WM", the wheel extension
+    WheelButton = 0xFFFF,      // 05h/06h BX: the wheel instead of a button
+    ShowCounterMin = -32767,   // 02h never lowers the counter below this
     FirstByteOfEntry = 0xE9    // what the vector points at: a jump, not an IRET
 };
 
@@ -177,42 +177,42 @@ enum {
 // [SECTION] Video geometry
 static DriverGeometry GeometryOfVideoMode()
 {
-    uint8_t mode    = FarReadByte(BiosPtr(BiosVideoMode));
-    int16_t rows    = VpcTextRows();
+    uint8_t mode = FarReadByte(BiosPtr(BiosVideoMode));
+    int16_t rows = VpcTextRows();
 
     DriverGeometry g;
-    g.Graphics      = true;
-    g.GrainX        = 1;
-    g.GrainY        = 1;
+    g.Graphics = true;
+    g.GrainX = 1;
+    g.GrainY = 1;
     g.UnitsPerPixel = 1;
-    g.UnitsPerCell  = 8;
-    g.ResetMaxX     = 639;
-    g.ResetMaxY     = 199;
+    g.UnitsPerCell = 8;
+    g.ResetMaxX = 639;
+    g.ResetMaxY = 199;
 
     if (VpcCfg.Adapter == AdapterHercMono && (mode == 6 || mode == 5)) {
         g.ResetMaxX = 719;  // Hercules graphics: one unit a pixel both ways
         g.ResetMaxY = 347;
     } else if (IsTextVideoMode(mode)) {
-        g.Graphics     = false;
+        g.Graphics = false;
         g.UnitsPerCell = (mode == 0 || mode == 1) ? 16 : 8;
-        g.GrainX       = g.UnitsPerCell;
-        g.GrainY       = 8;
-        g.ResetMaxY    = (int16_t)(8 * rows - 1);
+        g.GrainX = g.UnitsPerCell;
+        g.GrainY = 8;
+        g.ResetMaxY = (int16_t)(8 * rows - 1);
     } else if (mode == 0x0F || mode == 0x10) {
         g.ResetMaxY = 349;
     } else if (mode == 0x11 || mode == 0x12) {
         g.ResetMaxY = 479;
     } else if (mode == 4 || mode == 5 || mode == 0x0D || mode == 0x13) {
-        g.GrainX        = 2;  // 320 pixels across: two units a pixel
+        g.GrainX = 2;  // 320 pixels across: two units a pixel
         g.UnitsPerPixel = 2;
     }
     return g;
 }
 
 // [SECTION] Pointer placement
-static int16_t RoundToGrain(int16_t v, int16_t grain) { return (int16_t)(v & ~(grain - 1)); }          // down, also below 0
-static int16_t Clamp(int16_t v, int16_t lo, int16_t hi) { return v < lo ? lo : (v > hi ? hi : v); }    // signed
-static int16_t FloorDiv(int16_t v, int16_t d)          { return (int16_t)(v >= 0 ? v / d : -((-v + d - 1) / d)); }
+static int16_t RoundToGrain(int16_t v, int16_t grain) { return (int16_t)(v & ~(grain - 1)); }        // down, also below 0
+static int16_t Clamp(int16_t v, int16_t lo, int16_t hi) { return v < lo ? lo : (v > hi ? hi : v); }  // signed
+static int16_t FloorDiv(int16_t v, int16_t d) { return (int16_t)(v >= 0 ? v / d : -((-v + d - 1) / d)); }
 
 // Rounded down to the grain, then clamped to lo..hi: off the grain only
 // when a limit off the grain clamped it.
@@ -248,9 +248,9 @@ void VpcDriverWatchCalls(VpcDriverCallWatch watch)
 
 void VpcDriverLogStart(uint16_t capacity)
 {
-    Log.On       = true;
+    Log.On = true;
     Log.Capacity = capacity;
-    Log.Dropped  = 0;
+    Log.Dropped = 0;
     Log.Calls.clear();
     Log.Calls.reserve(capacity);
     NoteObserved();
@@ -262,7 +262,7 @@ void VpcDriverLogStop()
     NoteObserved();
 }
 
-uint16_t VpcDriverLogCount()   { return (uint16_t)Log.Calls.size(); }
+uint16_t VpcDriverLogCount() { return (uint16_t)Log.Calls.size(); }
 uint32_t VpcDriverLogDropped() { return Log.Dropped; }
 
 const VpcDriverCall* VpcDriverLogEntry(uint16_t index)
@@ -277,34 +277,34 @@ static void LogCall(const MouseRegs& in, const MouseRegs& out)
         return;
     }
     VpcDriverCall call;
-    call.In  = in;
+    call.In = in;
     call.Out = out;
     Log.Calls.push_back(call);
 }
 
 // [SECTION] Driver functions
-static uint16_t ReadLittleWord(const uint8_t* p)        { return (uint16_t)(p[0] | (p[1] << 8)); }
+static uint16_t ReadLittleWord(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
 // 00h and power-on: everything but the buttons held down goes back to the
 // defaults of the current video mode.
 static void ResetState()
 {
     Driver.Geometry = GeometryOfVideoMode();
-    DriverSaved& s  = Driver.Saved;
-    s.Signature      = DriverSignature;
-    s.ShowCounter    = -1;
-    s.MinX           = 0;
-    s.MaxX           = Driver.Geometry.ResetMaxX;
-    s.MinY           = 0;
-    s.MaxY           = Driver.Geometry.ResetMaxY;
-    s.HotX           = 0;
-    s.HotY           = 0;
+    DriverSaved& s = Driver.Saved;
+    s.Signature = DriverSignature;
+    s.ShowCounter = -1;
+    s.MinX = 0;
+    s.MaxX = Driver.Geometry.ResetMaxX;
+    s.MinY = 0;
+    s.MaxY = Driver.Geometry.ResetMaxY;
+    s.HotX = 0;
+    s.HotY = 0;
     memcpy(s.ScreenMask, ArrowScreenMask, sizeof s.ScreenMask);
     memcpy(s.CursorMask, ArrowCursorMask, sizeof s.CursorMask);
-    s.TextKind       = 0;
+    s.TextKind = 0;
     s.TextScreenMask = DefaultTextScreenMask;
     s.TextCursorMask = DefaultTextCursorMask;
-    s.AreaOn         = 0;
+    s.AreaOn = 0;
     s.AreaLeft = s.AreaTop = s.AreaRight = s.AreaBottom = 0;
     PlacePointer((int16_t)((s.MaxX + 1) / 2), (int16_t)((s.MaxY + 1) / 2));
 }
@@ -402,7 +402,7 @@ static void FnWheelInfo(MouseRegs* r)
     Driver.WheelApiOn = true;
     r->AX = WheelApiAnswer;
     r->BX = 0;
-    r->CX = 1;   // a wheel; no second one
+    r->CX = 1;  // a wheel; no second one
 }
 
 // 07h/08h: min and max in either order; the pointer moves inside at once.
@@ -436,17 +436,17 @@ static void FnTextCursor(MouseRegs* r)
 {
     if (r->BX > 1)
         return;
-    Driver.Saved.TextKind       = r->BX;
+    Driver.Saved.TextKind = r->BX;
     Driver.Saved.TextScreenMask = r->CX;
     Driver.Saved.TextCursorMask = r->DX;
 }
 
 static void FnConditionalOff(MouseRegs* r)
 {
-    Driver.Saved.AreaOn     = 1;
-    Driver.Saved.AreaLeft   = WordToInt(r->CX);
-    Driver.Saved.AreaTop    = WordToInt(r->DX);
-    Driver.Saved.AreaRight  = WordToInt(r->SI);
+    Driver.Saved.AreaOn = 1;
+    Driver.Saved.AreaLeft = WordToInt(r->CX);
+    Driver.Saved.AreaTop = WordToInt(r->DX);
+    Driver.Saved.AreaRight = WordToInt(r->SI);
     Driver.Saved.AreaBottom = WordToInt(r->DI);
 }
 
@@ -482,7 +482,7 @@ static void FnSetHandler(MouseRegs* r, uint16_t* es)
 
 static void FnSwapHandler(MouseRegs* r, uint16_t* es)
 {
-    FarPtr before = Driver.Handler;
+    FarPtr   before = Driver.Handler;
     uint16_t mask = Driver.HandlerMask;
     FnSetHandler(r, es);
     r->CX = mask;
@@ -547,10 +547,10 @@ void CallMouseDriverEs(MouseRegs* regs, uint16_t* es) { CallDriver(regs, nullptr
 // [SECTION] Boot, pointing device, mode sets
 void VpcDriverBoot()
 {
-    Log.On      = false;
+    Log.On = false;
     Log.Dropped = 0;
     Log.Calls.clear();
-    Log.Watch   = nullptr;
+    Log.Watch = nullptr;
     NoteObserved();
     Driver.Buttons = 0;
     ResetState();
@@ -561,8 +561,8 @@ void VpcDriverBoot()
     switch (VpcCfg.Mouse) {
     case MouseKindPresent:
     case MouseKindStatus: SetIntVec(MouseInterrupt, MakeFarPtr(VpcDriverSeg, VpcDriverEntry)); break;
-    case MouseKindIret:   SetIntVec(MouseInterrupt, MakeFarPtr(VpcIretSeg, VpcIretOffset)); break;
-    case MouseKindNone:   SetIntVec(MouseInterrupt, MakeFarPtr(0, 0)); break;
+    case MouseKindIret: SetIntVec(MouseInterrupt, MakeFarPtr(VpcIretSeg, VpcIretOffset)); break;
+    case MouseKindNone: SetIntVec(MouseInterrupt, MakeFarPtr(0, 0)); break;
     }
 }
 
@@ -571,8 +571,8 @@ static void CallHandler(uint16_t condition, uint16_t buttons)
 {
     uint16_t asked = (uint16_t)(condition & Driver.HandlerMask);
     if (asked == 0) return;
-    MouseRegs r = { asked, buttons, IntToWord(Driver.Saved.X), IntToWord(Driver.Saved.Y),
-                    IntToWord(Driver.MickeysX), IntToWord(Driver.MickeysY) };
+    MouseRegs r = {asked, buttons, IntToWord(Driver.Saved.X), IntToWord(Driver.Saved.Y),
+                   IntToWord(Driver.MickeysX), IntToWord(Driver.MickeysY)};
     if (!VpcCallFar(Driver.Handler, &r)) RunError(RunErrorMemory);
 }
 
@@ -628,9 +628,9 @@ void VpcDriverEventHandler(FarPtr* handler, uint16_t* mask)
 
 void VpcDriverVideoModeSet()
 {
-    Driver.Geometry           = GeometryOfVideoMode();
-    Driver.Saved.ShowCounter  = -1;
-    Driver.Saved.AreaOn       = 0;
+    Driver.Geometry = GeometryOfVideoMode();
+    Driver.Saved.ShowCounter = -1;
+    Driver.Saved.AreaOn = 0;
 }
 
 // [SECTION] Cursor state
@@ -644,19 +644,19 @@ void VpcDriverCursorState(VpcDriverCursor* out)
 {
     const DriverSaved&    s = Driver.Saved;
     const DriverGeometry& g = Driver.Geometry;
-    out->Visible  = s.ShowCounter == 0 && !InsideArea();
+    out->Visible = s.ShowCounter == 0 && !InsideArea();
     out->Graphics = g.Graphics;
-    out->X        = s.X;
-    out->Y        = s.Y;
-    out->PixelX   = FloorDiv(s.X, g.UnitsPerPixel);
-    out->PixelY   = s.Y;
-    out->Column   = FloorDiv(s.X, g.UnitsPerCell);
-    out->Row      = FloorDiv(s.Y, 8);
-    out->HotX     = s.HotX;
-    out->HotY     = s.HotY;
+    out->X = s.X;
+    out->Y = s.Y;
+    out->PixelX = FloorDiv(s.X, g.UnitsPerPixel);
+    out->PixelY = s.Y;
+    out->Column = FloorDiv(s.X, g.UnitsPerCell);
+    out->Row = FloorDiv(s.Y, 8);
+    out->HotX = s.HotX;
+    out->HotY = s.HotY;
     memcpy(out->ScreenMask, s.ScreenMask, sizeof out->ScreenMask);
     memcpy(out->CursorMask, s.CursorMask, sizeof out->CursorMask);
-    out->TextKind       = s.TextKind;
+    out->TextKind = s.TextKind;
     out->TextScreenMask = s.TextScreenMask;
     out->TextCursorMask = s.TextCursorMask;
 }

@@ -16,19 +16,19 @@ MouseEventRing MouseEvents;
 static void AppendMouseEvent(MouseRegs* r)
 {
     MouseEventRing& q = MouseEvents;
-    uint16_t next = (uint16_t)((q.Tail + 1) & (MouseEventRingSize - 1));
+    uint16_t        next = (uint16_t)((q.Tail + 1) & (MouseEventRingSize - 1));
     if (next == q.Head) {
         if (q.Lost != 0xFFFF) q.Lost = (uint16_t)(q.Lost + 1);
         return;
     }
     MouseDriverEvent& e = q.Events[q.Tail];
     e.Condition = r->AX;
-    e.Buttons   = r->BX;
-    e.X         = WordToInt(r->CX);
-    e.Y         = WordToInt(r->DX);
-    e.MickeysX  = WordToInt(r->SI);
-    e.MickeysY  = WordToInt(r->DI);
-    e.Time      = VpcFineTime();
+    e.Buttons = r->BX;
+    e.X = WordToInt(r->CX);
+    e.Y = WordToInt(r->DX);
+    e.MickeysX = WordToInt(r->SI);
+    e.MickeysY = WordToInt(r->DI);
+    e.Time = VpcFineTime();
     q.Tail = next;
 }
 

@@ -18,13 +18,13 @@
 static bool FollowLinks(const std::string& path, std::string* real)
 {
     std::string at = path;
-    for (int hops = 0; hops <= 40; hops++) {   // 40: the kernel's own limit
+    for (int hops = 0; hops <= 40; hops++) {  // 40: the kernel's own limit
         struct stat st;
         if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             *real = at;
             return true;
         }
-        char to[PATH_MAX];
+        char    to[PATH_MAX];
         ssize_t length = readlink(at.c_str(), to, sizeof to);
         if (length <= 0) return false;
         if ((size_t)length == sizeof to) {
@@ -44,11 +44,11 @@ static bool FollowLinks(const std::string& path, std::string* real)
 // target's own name fits.
 static std::string TempPathBeside(const std::string& target)
 {
-    static const char suffix[] = ".tmp-XXXXXX";   // mkstemp fills in the Xs
-    const size_t suffixLength = sizeof suffix - 1;
-    size_t nameAt = target.rfind('/') + 1;        // 0 when there is no folder
-    std::string folder = nameAt ? target.substr(0, nameAt) : std::string(".");
-    long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+    static const char suffix[] = ".tmp-XXXXXX";  // mkstemp fills in the Xs
+    const size_t      suffixLength = sizeof suffix - 1;
+    size_t            nameAt = target.rfind('/') + 1;  // 0 when there is no folder
+    std::string       folder = nameAt ? target.substr(0, nameAt) : std::string(".");
+    long              nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
     if (nameMax < 0) nameMax = NAME_MAX;
     size_t room = (size_t)nameMax > suffixLength ? (size_t)nameMax - suffixLength : 0;
     size_t kept = std::min(target.size() - nameAt, room);
@@ -60,7 +60,7 @@ bool VpcNewFileOpen(VpcNewFile* file, const char* path)
     file->File = nullptr;
     file->TempPath.clear();
     struct stat st;
-    bool exists = stat(path, &st) == 0;   // the target its links lead to
+    bool        exists = stat(path, &st) == 0;  // the target its links lead to
     if (!exists && errno != ENOENT) return false;
     if (exists && !S_ISREG(st.st_mode)) {
         // A FIFO or a device (/dev/stdout on a terminal or a pipe) cannot be
@@ -94,7 +94,7 @@ bool VpcNewFileFinish(VpcNewFile* file, bool written)
     bool closed = std::fclose(file->File) == 0;
     file->File = nullptr;
     int error = errno;
-    if (file->TempPath.empty()) return written && closed;   // written straight through: nothing to put in place
+    if (file->TempPath.empty()) return written && closed;  // written straight through: nothing to put in place
     if (written && closed && std::rename(file->TempPath.c_str(), file->Path.c_str()) == 0) return true;
     if (written && closed) error = errno;
     unlink(file->TempPath.c_str());
@@ -105,7 +105,7 @@ bool VpcNewFileFinish(VpcNewFile* file, bool written)
 bool VpcNewFilePlace(VpcNewFile* file)
 {
     if (std::fflush(file->File) != 0) return false;
-    if (file->TempPath.empty()) return true;   // written straight through already
+    if (file->TempPath.empty()) return true;  // written straight through already
     if (std::rename(file->TempPath.c_str(), file->Path.c_str()) != 0) return false;
     file->TempPath.clear();
     return true;

@@ -15,8 +15,8 @@
 enum { SpinCallsBeforePasses = 64 };
 
 struct VpcPassState {
-    uint32_t SpinCalls;   // spin calls since the keyboard was last tested or read
-    bool     InPass;      // a pass runs: the frontend's own reads are no spin calls
+    uint32_t SpinCalls;  // spin calls since the keyboard was last tested or read
+    bool     InPass;     // a pass runs: the frontend's own reads are no spin calls
 };
 static VpcPassState Passes;
 

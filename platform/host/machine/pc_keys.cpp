@@ -15,9 +15,9 @@ static const KeyRow UsRows[] = {
     {0x02, "1234567890-=", "!@#$%^&*()_+"},
     {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
     {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\",           "|"},
-    {0x2C, "zxcvbnm,./",   "ZXCVBNM<>?"},
-    {0x39, " ",            " "},
+    {0x2B, "\\", "|"},
+    {0x2C, "zxcvbnm,./", "ZXCVBNM<>?"},
+    {0x39, " ", " "},
 };
 
 // The scan code of the US key that types printable ASCII character c; 0 if none.
@@ -36,21 +36,21 @@ static uint16_t Word(uint8_t scan, uint8_t c) { return (uint16_t)((scan << 8) | 
 uint16_t VpcCharKeyWord(uint8_t c)
 {
     switch (c) {
-    case 0x00:          return Word(0x03, 0x00);   // Ctrl+2 (Ctrl+@)
+    case 0x00: return Word(0x03, 0x00);  // Ctrl+2 (Ctrl+@)
     case CharBackspace: return Word(0x0E, c);
-    case CharTab:       return Word(0x0F, c);
-    case CharEnter:     return Word(0x1C, c);
-    case CharEsc:       return Word(0x01, c);
-    case 0x1C:          return Word(0x2B, c);      // Ctrl+Backslash
-    case 0x1D:          return Word(0x1B, c);      // Ctrl+]
-    case 0x1E:          return Word(0x07, c);      // Ctrl+6
-    case 0x1F:          return Word(0x0C, c);      // Ctrl+-
-    case 0x7F:          return Word(0x0E, c);      // Ctrl+Backspace
+    case CharTab: return Word(0x0F, c);
+    case CharEnter: return Word(0x1C, c);
+    case CharEsc: return Word(0x01, c);
+    case 0x1C: return Word(0x2B, c);  // Ctrl+Backslash
+    case 0x1D: return Word(0x1B, c);  // Ctrl+]
+    case 0x1E: return Word(0x07, c);  // Ctrl+6
+    case 0x1F: return Word(0x0C, c);  // Ctrl+-
+    case 0x7F: return Word(0x0E, c);  // Ctrl+Backspace
     default: break;
     }
-    if (c < 0x20) return Word(UsScan((uint8_t)(c + 0x60)), c);   // Ctrl with a letter
+    if (c < 0x20) return Word(UsScan((uint8_t)(c + 0x60)), c);  // Ctrl with a letter
     if (c < 0x80) return Word(UsScan(c), c);
-    return Word(0, c);                                            // typed with Alt and the keypad
+    return Word(0, c);  // typed with Alt and the keypad
 }
 
 uint16_t VpcCtrlKeyWord(uint8_t base)
@@ -58,18 +58,18 @@ uint16_t VpcCtrlKeyWord(uint8_t base)
     if (base >= 'A' && base <= 'Z') base = (uint8_t)(base + 0x20);
     if (base >= 'a' && base <= 'z') return Word(UsScan(base), (uint8_t)(base & 0x1F));
     switch (base) {
-    case '[':           return Word(0x1A, 0x1B);
-    case ']':           return Word(0x1B, 0x1D);
-    case '\\':          return Word(0x2B, 0x1C);
-    case '6':           return Word(0x07, 0x1E);
-    case '-':           return Word(0x0C, 0x1F);
-    case '2':           return Word(0x03, 0x00);
-    case ' ':           return Word(0x39, 0x20);
-    case CharEnter:     return Word(0x1C, 0x0A);
+    case '[': return Word(0x1A, 0x1B);
+    case ']': return Word(0x1B, 0x1D);
+    case '\\': return Word(0x2B, 0x1C);
+    case '6': return Word(0x07, 0x1E);
+    case '-': return Word(0x0C, 0x1F);
+    case '2': return Word(0x03, 0x00);
+    case ' ': return Word(0x39, 0x20);
+    case CharEnter: return Word(0x1C, 0x0A);
     case CharBackspace: return Word(0x0E, 0x7F);
-    case CharTab:       return Word(0x94, 0x00);
-    case CharEsc:       return Word(0x01, 0x1B);
-    default:            return 0;
+    case CharTab: return Word(0x94, 0x00);
+    case CharEsc: return Word(0x01, 0x1B);
+    default: return 0;
     }
 }
 
@@ -78,14 +78,14 @@ uint16_t VpcAltKeyWord(uint8_t base)
     if (base >= 'A' && base <= 'Z') base = (uint8_t)(base + 0x20);
     if (base >= '1' && base <= '9') return Word((uint8_t)(0x78 + base - '1'), 0);
     switch (base) {
-    case '0':           return Word(0x81, 0);
-    case '-':           return Word(0x82, 0);
-    case '=':           return Word(0x83, 0);
-    case ' ':           return Word(0x39, 0x20);
+    case '0': return Word(0x81, 0);
+    case '-': return Word(0x82, 0);
+    case '=': return Word(0x83, 0);
+    case ' ': return Word(0x39, 0x20);
     case CharBackspace: return Word(0x0E, 0);
-    case CharTab:       return Word(0xA5, 0);
-    case CharEnter:     return Word(0x1C, 0);
-    case CharEsc:       return Word(0x01, 0);
+    case CharTab: return Word(0xA5, 0);
+    case CharEnter: return Word(0x1C, 0);
+    case CharEsc: return Word(0x01, 0);
     default: break;
     }
     uint8_t scan = (base >= 0x20 && base < 0x7F) ? UsScan(base) : 0;
@@ -138,15 +138,15 @@ uint16_t VpcControlKeyWord(uint8_t control, int mods)
 {
     if (mods & KeyModAlt) return VpcAltKeyWord(control);
     if (mods & KeyModCtrl) return VpcCtrlKeyWord(control);
-    if ((mods & KeyModShift) && control == CharTab) return Word(0x0F, 0);   // Shift+Tab: back tab
+    if ((mods & KeyModShift) && control == CharTab) return Word(0x0F, 0);  // Shift+Tab: back tab
     return VpcCharKeyWord(control);
 }
 
 uint16_t VpcKeypadCharWord(char key, bool numLock)
 {
     // The grey keys' scan codes, which the keypad shares; 5 has only its own.
-    static const uint8_t DigitScans[10] = {ScanIns,  ScanEnd,   ScanDown, ScanPgDn, ScanLeft,
-                                           0x4C,     ScanRight, ScanHome, ScanUp,   ScanPgUp};
+    static const uint8_t DigitScans[10] = {ScanIns, ScanEnd, ScanDown, ScanPgDn, ScanLeft,
+                                           0x4C, ScanRight, ScanHome, ScanUp, ScanPgUp};
     if (key >= '0' && key <= '9') return numLock ? Word(DigitScans[key - '0'], (uint8_t)key) : 0;
     switch (key) {
     case '.': return numLock ? Word(ScanDel, '.') : 0;
@@ -154,7 +154,7 @@ uint16_t VpcKeypadCharWord(char key, bool numLock)
     case '-': return Word(0x4A, '-');
     case '*': return Word(0x37, '*');
     case '/': return Word(0x35, '/');
-    default:  return 0;
+    default: return 0;
     }
 }
 
@@ -193,9 +193,9 @@ int VpcDecodeUtf8(const uint8_t* p, int length, uint32_t* code, const char** fau
     else if (lead < 0xC2) *fault = "an overlong form";
     else if (lead > 0xF4) *fault = "a byte UTF-8 never uses";
     if (*fault) return 1;
-    int need = lead >= 0xF0 ? 4 : (lead >= 0xE0 ? 3 : 2);
-    uint8_t low = lead == 0xE0 ? 0xA0 : (lead == 0xF0 ? 0x90 : 0x80);
-    uint8_t high = lead == 0xED ? 0x9F : (lead == 0xF4 ? 0x8F : 0xBF);
+    int      need = lead >= 0xF0 ? 4 : (lead >= 0xE0 ? 3 : 2);
+    uint8_t  low = lead == 0xE0 ? 0xA0 : (lead == 0xF0 ? 0x90 : 0x80);
+    uint8_t  high = lead == 0xED ? 0x9F : (lead == 0xF4 ? 0x8F : 0xBF);
     uint32_t value = lead & (0x3Fu >> (need - 1));
     for (int i = 1; i < need; ++i) {
         if (i >= length || (p[i] & 0xC0) != 0x80) {

@@ -28,12 +28,12 @@
 #include <cstring>
 
 #ifdef __EMSCRIPTEN__
-extern "C" void vpc_web_recorded(const char* text, int length);   // frontends/web.js: the page offers it
+extern "C" void vpc_web_recorded(const char* text, int length);  // frontends/web.js: the page offers it
 #endif
 
 // [SECTION] State
 enum {
-    LargestCount = 0x7FFFFFFF   // the most passes or ticks one command takes
+    LargestCount = 0x7FFFFFFF  // the most passes or ticks one command takes
 };
 
 // Text that grows as lines are added (the page's whole recording, the
@@ -46,17 +46,17 @@ struct RecordText {
 };
 
 struct RecordState {
-    bool        Paced;          // the session keeps the script's time (on from the start, also after the end)
-    bool        On;             // the recording is being written
-    bool        Holding;        // this pass is the second of a tick's: no input
-    uint32_t    Passes;         // bare passes not yet written
-    uint32_t    Ticks;          // ticks not yet written (each with its two passes)
-    uint64_t    TicksGiven;     // ticks the tick word got since boot
-    RecordText  Lines;          // written since the last flush
+    bool       Paced;       // the session keeps the script's time (on from the start, also after the end)
+    bool       On;          // the recording is being written
+    bool       Holding;     // this pass is the second of a tick's: no input
+    uint32_t   Passes;      // bare passes not yet written
+    uint32_t   Ticks;       // ticks not yet written (each with its two passes)
+    uint64_t   TicksGiven;  // ticks the tick word got since boot
+    RecordText Lines;       // written since the last flush
 #ifdef __EMSCRIPTEN__
-    RecordText  Script;         // the whole recording, for the page
+    RecordText Script;  // the whole recording, for the page
 #else
-    VpcNewFile  File;
+    VpcNewFile File;
 #endif
 };
 static RecordState Record;
@@ -105,7 +105,10 @@ static void Flush()
 }
 #endif
 
-static void AppendText(RecordText* text, const char* s) { Append(text, s, std::strlen(s)); }
+static void AppendText(RecordText* text, const char* s)
+{
+    Append(text, s, std::strlen(s));
+}
 
 // One command's line: its word, then the words after it (no printf: vpc.h,
 // VpcDecimal).
@@ -145,7 +148,10 @@ static void WriteHeader(RecordText* text)
 }
 
 #ifdef __EMSCRIPTEN__
-static void Open() { WriteHeader(&Record.Script); }
+static void Open()
+{
+    WriteHeader(&Record.Script);
+}
 #else
 // The file is whole from the start: the header goes to a new file beside
 // it, which then takes its place; the rest is written straight into it.
@@ -224,7 +230,7 @@ bool VpcRecordTickDue() { return Record.Paced && VpcTicksSinceBoot() > Record.Ti
 void VpcRecordPass()
 {
     if (!Record.Paced) return;
-    if (Record.Holding) {   // counted with its tick
+    if (Record.Holding) {  // counted with its tick
         Record.Holding = false;
     } else if (VpcRecordTickDue()) {
         if (Record.Passes || Record.Ticks == LargestCount) WriteCounts();

@@ -20,15 +20,15 @@ uint8_t      ExitCode = 0;
 // A Halt or RunError made by an exit procedure sets the code and goes on with
 // the rest of the chain, as the Turbo Pascal run time does; a Halt there also
 // drops a run-time error message still to be written.
-static bool RunErrorPending = false;   // write "Runtime error N" after the chain
-static bool FrontendStopped = false;   // Stop runs once, however deep the nesting
-static bool ChainStarted = false;      // the end has begun: signals no longer start it
+static bool RunErrorPending = false;  // write "Runtime error N" after the chain
+static bool FrontendStopped = false;  // Stop runs once, however deep the nesting
+static bool ChainStarted = false;     // the end has begun: signals no longer start it
 
 // A recording ends first, with the screen as the session last had it
 // (the exit procedures may put back a text mode).
 [[noreturn]] static void Terminate()
 {
-    ChainStarted = true;   // from here on a signal waits for the end
+    ChainStarted = true;  // from here on a signal waits for the end
     VpcRecordStop();
     while (ExitProc) {
         ExitProcType proc = ExitProc;
@@ -74,11 +74,21 @@ void RunError(uint8_t code)
 // says so. A division fault or a memory fault cannot be resumed, so their
 // handlers end the program at once with the run-time error; a fault inside
 // the exit chain then gets the default action instead of looping.
-static volatile sig_atomic_t PendingSignal = 0;   // the first signal to come; 0 none
+static volatile sig_atomic_t PendingSignal = 0;  // the first signal to come; 0 none
 
 static const int NotedSignals[] = {
-    SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
-    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+    SIGHUP,
+    SIGINT,
+    SIGQUIT,
+    SIGUSR1,
+    SIGUSR2,
+    SIGPIPE,
+    SIGALRM,
+    SIGTERM,
+    SIGXCPU,
+    SIGVTALRM,
+    SIGPROF,
+    SIGIO,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -88,7 +98,8 @@ static const int NotedSignals[] = {
 };
 
 // f for each signal that only leaves a mark.
-template <typename F> static void ForEachNotedSignal(F f)
+template <typename F>
+static void ForEachNotedSignal(F f)
 {
     for (int noted : NotedSignals) f(noted);
 #ifdef SIGRTMIN

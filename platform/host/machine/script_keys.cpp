@@ -29,14 +29,33 @@ static bool SameName(const char* a, const char* b, bool prefix = false)
 
 // The key names a script may use, besides single characters, Ctrl+ and Alt+.
 static const KeyName KeyNames[] = {
-    {"Esc", CharEsc, 0},  {"Enter", CharEnter, 0}, {"Space", ' ', 0}, {"Tab", CharTab, 0},
+    {"Esc", CharEsc, 0},
+    {"Enter", CharEnter, 0},
+    {"Space", ' ', 0},
+    {"Tab", CharTab, 0},
     {"Backspace", CharBackspace, 0},
-    {"Up", 0, KeyUp},     {"Down", 0, KeyDown}, {"Left", 0, KeyLeft}, {"Right", 0, KeyRight},
-    {"Home", 0, KeyHome}, {"End", 0, KeyEnd},   {"PgUp", 0, KeyPgUp}, {"PgDn", 0, KeyPgDn},
-    {"Ins", 0, KeyIns},   {"Del", 0, KeyDel},
-    {"F1", 0, KeyF1},     {"F2", 0, KeyF2},     {"F3", 0, KeyF3},     {"F4", 0, KeyF4},
-    {"F5", 0, KeyF5},     {"F6", 0, KeyF6},     {"F7", 0, KeyF7},     {"F8", 0, KeyF8},
-    {"F9", 0, KeyF9},     {"F10", 0, KeyF10},   {"F11", 0, KeyF11},   {"F12", 0, KeyF12},
+    {"Up", 0, KeyUp},
+    {"Down", 0, KeyDown},
+    {"Left", 0, KeyLeft},
+    {"Right", 0, KeyRight},
+    {"Home", 0, KeyHome},
+    {"End", 0, KeyEnd},
+    {"PgUp", 0, KeyPgUp},
+    {"PgDn", 0, KeyPgDn},
+    {"Ins", 0, KeyIns},
+    {"Del", 0, KeyDel},
+    {"F1", 0, KeyF1},
+    {"F2", 0, KeyF2},
+    {"F3", 0, KeyF3},
+    {"F4", 0, KeyF4},
+    {"F5", 0, KeyF5},
+    {"F6", 0, KeyF6},
+    {"F7", 0, KeyF7},
+    {"F8", 0, KeyF8},
+    {"F9", 0, KeyF9},
+    {"F10", 0, KeyF10},
+    {"F11", 0, KeyF11},
+    {"F12", 0, KeyF12},
 };
 
 // What an unknown key's message lists: every form a key takes.
@@ -55,9 +74,10 @@ static uint16_t BiosWordOf(const char* name)
     if (std::strlen(name) != 6 || name[0] != '0' || name[1] != 'x') return 0;
     uint16_t word = 0;
     for (const char* d = name + 2; *d; d++) {
-        int digit = *d >= '0' && *d <= '9' ? *d - '0'
-        : *d >= 'a' && *d <= 'f' ? *d - 'a' + 10
-                  : *d >= 'A' && *d <= 'F' ? *d - 'A' + 10 : -1;
+        int digit = *d >= '0' && *d <= '9'   ? *d - '0'
+                    : *d >= 'a' && *d <= 'f' ? *d - 'a' + 10
+                    : *d >= 'A' && *d <= 'F' ? *d - 'A' + 10
+                                             : -1;
         if (digit < 0) return 0;
         word = (uint16_t)(word * 16 + digit);
     }
@@ -67,7 +87,7 @@ static uint16_t BiosWordOf(const char* name)
 uint16_t VpcScriptKeyWord(const char* name)
 {
     uint32_t single;
-    size_t length = std::strlen(name);
+    size_t   length = std::strlen(name);
     if ((size_t)VpcDecodeUtf8((const uint8_t*)name, (int)std::min<size_t>(length, 4), &single) == length) {
         uint8_t c = single < 0x80 ? (uint8_t)single : VpcUnicodeToCp437(single);
         if (single >= 0x21 && single < 0x7F) return VpcCharKeyWord(c);
@@ -83,7 +103,7 @@ uint16_t VpcScriptKeyWord(const char* name)
     }
     if (std::strlen(name) > 4 && SameName(name, "Alt+", true)) {
         // Alt held while typing a code on the keypad: that character, scan code 0.
-        int code = 0;
+        int         code = 0;
         const char* d = name + 4;
         for (; *d >= '0' && *d <= '9' && code <= 255; d++) code = code * 10 + (*d - '0');
         if (*d || code < 1 || code > 255) return 0;
@@ -105,8 +125,8 @@ static const char* Named(char name[VpcScriptKeyNameMax], const char* prefix, con
 const char* VpcScriptKeyName(uint16_t word, char name[VpcScriptKeyNameMax])
 {
     uint8_t c = (uint8_t)(word & 0xFF);
-    char tries[4][VpcScriptKeyNameMax] = {};
-    int count = 0;
+    char    tries[4][VpcScriptKeyNameMax] = {};
+    int     count = 0;
     if (c >= 0x21 && c < 0x7F) tries[count++][0] = (char)c;
     if (c >= 0x80) Cp437ToUtf8(c, tries[count++]);
     for (const KeyName& k : KeyNames)

@@ -17,7 +17,7 @@ uint16_t VpcScriptKeyWord(const char* name);
 // The script key that types exactly word, written into name and given
 // back: a character, a name, Ctrl+ or Alt+ where one of them does, else the
 // word itself (0x and four hex digits). word is not 0.
-enum { VpcScriptKeyNameMax = 16 };   // the longest name ("Backspace", "Alt+255") and its 0, with room
+enum { VpcScriptKeyNameMax = 16 };  // the longest name ("Backspace", "Alt+255") and its 0, with room
 const char* VpcScriptKeyName(uint16_t word, char name[VpcScriptKeyNameMax]);
 // What the message of an unknown key lists: every form a key takes.
 std::string VpcScriptKeyForms();

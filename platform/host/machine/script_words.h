@@ -11,13 +11,21 @@
 #include <stdint.h>
 
 // The commands, in the order of docs/scripts.md.
-enum VpcScriptOp { OpMouse, OpDown, OpUp, OpWheel, OpKey, OpPasses, OpTicks, OpSnap, OpText };
+enum VpcScriptOp { OpMouse,
+                   OpDown,
+                   OpUp,
+                   OpWheel,
+                   OpKey,
+                   OpPasses,
+                   OpTicks,
+                   OpSnap,
+                   OpText };
 enum { VpcScriptOpCount = OpText + 1 };
 
 struct VpcScriptWord {
     const char* Name;
-    const char* Args[2];   // the names of the words after it, as docs/scripts.md writes them; null past the last
-    const char* Hint;      // what the reader's message of a bad line adds about them
+    const char* Args[2];  // the names of the words after it, as docs/scripts.md writes them; null past the last
+    const char* Hint;     // what the reader's message of a bad line adds about them
 };
 extern const VpcScriptWord VpcScriptWords[VpcScriptOpCount];
 

@@ -38,7 +38,11 @@ struct VpcModeInfo {
     uint8_t  Adapters;    // which adapters show it: bits below
 };
 enum {
-    ShowCga = 1, ShowEga = 2, ShowEgaMono = 4, ShowHerc = 8, ShowVga = 16,
+    ShowCga = 1,
+    ShowEga = 2,
+    ShowEgaMono = 4,
+    ShowHerc = 8,
+    ShowVga = 16,
     ShowColor = ShowCga | ShowEga | ShowVga
 };
 
@@ -75,12 +79,12 @@ static const VpcModeInfo* FindMode(uint8_t mode)
 static uint8_t AdapterBit()
 {
     switch (VpcCfg.Adapter) {
-    case AdapterCga:      return ShowCga;
+    case AdapterCga: return ShowCga;
     case AdapterEga:
-    case AdapterEga64:    return ShowEga;
-    case AdapterEgaMono:  return ShowEgaMono;
+    case AdapterEga64: return ShowEga;
+    case AdapterEgaMono: return ShowEgaMono;
     case AdapterHercMono: return ShowHerc;
-    default:              return ShowVga;
+    default: return ShowVga;
     }
 }
 
@@ -102,8 +106,16 @@ static void SetModePalette(uint8_t mode)
     std::memset(p, 0, sizeof VpcScreen.Palette);
     std::memcpy(p, StandardColors, sizeof StandardColors);
     switch (mode) {
-    case 0x04: p[1] = 0x55FFFF; p[2] = 0xFF55FF; p[3] = 0xFFFFFF; break;
-    case 0x05: p[1] = 0x55FFFF; p[2] = 0xFF5555; p[3] = 0xFFFFFF; break;
+    case 0x04:
+        p[1] = 0x55FFFF;
+        p[2] = 0xFF55FF;
+        p[3] = 0xFFFFFF;
+        break;
+    case 0x05:
+        p[1] = 0x55FFFF;
+        p[2] = 0xFF5555;
+        p[3] = 0xFFFFFF;
+        break;
     case 0x06:
     case 0x0F:
     case 0x11: p[1] = 0xFFFFFF; break;
@@ -114,17 +126,41 @@ static void SetModePalette(uint8_t mode)
         }
         for (int i = 32; i < 256; i++) {
             // 24 hues at 9 brightness and saturation steps
-            int hue = (i - 32) % 24, step = (i - 32) / 24;
+            int      hue = (i - 32) % 24, step = (i - 32) / 24;
             uint32_t hi = (uint32_t)(255 - (step % 3) * 64), lo = (uint32_t)((step / 3) * 40);
             uint32_t rise = lo + (hi - lo) * (uint32_t)(hue % 4) / 4, fall = hi - (hi - lo) * (uint32_t)(hue % 4) / 4;
             uint32_t r, g, b;
             switch (hue / 4) {
-            case 0:  r = hi;   g = rise; b = lo;   break;
-            case 1:  r = fall; g = hi;   b = lo;   break;
-            case 2:  r = lo;   g = hi;   b = rise; break;
-            case 3:  r = lo;   g = fall; b = hi;   break;
-            case 4:  r = rise; g = lo;   b = hi;   break;
-            default: r = hi;   g = lo;   b = fall; break;
+            case 0:
+                r = hi;
+                g = rise;
+                b = lo;
+                break;
+            case 1:
+                r = fall;
+                g = hi;
+                b = lo;
+                break;
+            case 2:
+                r = lo;
+                g = hi;
+                b = rise;
+                break;
+            case 3:
+                r = lo;
+                g = fall;
+                b = hi;
+                break;
+            case 4:
+                r = rise;
+                g = lo;
+                b = hi;
+                break;
+            default:
+                r = hi;
+                g = lo;
+                b = fall;
+                break;
             }
             p[i] = (r << 16) | (g << 8) | b;
         }
@@ -134,7 +170,7 @@ static void SetModePalette(uint8_t mode)
 
 // [SECTION] Setting a mode
 static void WriteBiosWord(uint16_t offset, uint16_t value) { FarWriteWord(BiosPtr(offset), value); }
-static void WriteBiosByte(uint16_t offset, uint8_t value)  { FarWriteByte(BiosPtr(offset), value); }
+static void WriteBiosByte(uint16_t offset, uint8_t value) { FarWriteByte(BiosPtr(offset), value); }
 
 // The text geometry of a text mode with a given number of rows.
 static void SetTextGeometry(uint8_t columns, uint8_t rows, uint8_t charHeight)
@@ -144,7 +180,7 @@ static void SetTextGeometry(uint8_t columns, uint8_t rows, uint8_t charHeight)
     WriteBiosWord(BiosPageSize, (uint16_t)((bytes + 0xFF) & ~0xFFu));  // whole 256-byte steps, as 4000 -> 1000h
     WriteBiosByte(BiosRowsMinusOne, (uint8_t)(rows - 1));
     WriteBiosWord(BiosCharHeight, charHeight);
-    VpcScreen.Width  = (int16_t)(columns * 8);
+    VpcScreen.Width = (int16_t)(columns * 8);
     VpcScreen.Height = (int16_t)(rows * charHeight);
 }
 
@@ -159,20 +195,20 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows)
     WriteBiosWord(BiosPageSize, m->PageSize);
     WriteBiosWord(BiosPageStart, 0);
     for (int page = 0; page < 8; page++) WriteBiosWord((uint16_t)(BiosCursorPos + 2 * page), 0);
-    WriteBiosWord(BiosCursorType, mono ? 0x0B0C : 0x0607);   // start line high, end line low
+    WriteBiosWord(BiosCursorType, mono ? 0x0B0C : 0x0607);  // start line high, end line low
     WriteBiosByte(BiosActivePage, 0);
     WriteBiosWord(BiosCrtcPort, mono ? CrtcPortMono : CrtcPortColor);
     WriteBiosByte(BiosRowsMinusOne, (uint8_t)(m->Rows - 1));
     WriteBiosWord(BiosCharHeight, m->CharHeight);
 
-    VpcScreen.Graphics  = m->Graphics;
-    VpcScreen.Hercules  = false;
+    VpcScreen.Graphics = m->Graphics;
+    VpcScreen.Hercules = false;
     VpcScreen.ColorMask = m->ColorMask;
     if (mode == 0x10 && VpcCfg.Adapter == AdapterEga64) VpcScreen.ColorMask = 3;  // 64 KB: two planes
     SetModePalette(mode);
 
     if (m->Graphics) {
-        VpcScreen.Width  = m->Width;
+        VpcScreen.Width = m->Width;
         VpcScreen.Height = m->Height;
         std::memset(VpcScreen.Pixels, 0, sizeof VpcScreen.Pixels);
     } else {
@@ -180,7 +216,7 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows)
         SetTextGeometry(m->Columns, textRows, textRows == 25 ? m->CharHeight : 8);
         uint32_t base = (uint32_t)(mono ? VideoSegmentMono : VideoSegmentColorText) << 4;
         for (uint32_t a = base; a < base + 0x8000; a += 2) {
-            VpcMemory[a]     = 0x20;
+            VpcMemory[a] = 0x20;
             VpcMemory[a + 1] = 0x07;
         }
     }
@@ -219,10 +255,10 @@ void SetHerculesGraphics(bool on)
         return;
     }
     // The BIOS knows nothing of this mode: its data area still says mode 7.
-    VpcScreen.Graphics  = true;
-    VpcScreen.Hercules  = true;
-    VpcScreen.Width     = 720;
-    VpcScreen.Height    = 348;
+    VpcScreen.Graphics = true;
+    VpcScreen.Hercules = true;
+    VpcScreen.Width = 720;
+    VpcScreen.Height = 348;
     VpcScreen.ColorMask = 1;
     SetModePalette(0x06);
     std::memset(VpcScreen.Pixels, 0, sizeof VpcScreen.Pixels);

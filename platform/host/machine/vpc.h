@@ -28,25 +28,31 @@
 #include "platform/video.h"
 
 // [SECTION] Configuration (from the environment)
-enum VpcDisplayKind { DisplaySdl, DisplayTerm, DisplayHeadless, DisplayWeb };
-enum VpcMouseKind   { MouseKindPresent, MouseKindNone, MouseKindIret, MouseKindStatus };
+enum VpcDisplayKind { DisplaySdl,
+                      DisplayTerm,
+                      DisplayHeadless,
+                      DisplayWeb };
+enum VpcMouseKind { MouseKindPresent,
+                    MouseKindNone,
+                    MouseKindIret,
+                    MouseKindStatus };
 
 struct VpcConfig {
-    VpcDisplayKind Display;      // VPC_DISPLAY; always DisplayWeb in the web build
-    bool           DisplayNamed; // VPC_DISPLAY was set; false when Display is the default
-    const char*    ScriptPath;   // VPC_SCRIPT; null when not set
-    const char*    RecordPath;   // VPC_RECORD (sdl, term; in the web build the page's Record); null when not set
-    uint8_t        Adapter;      // VPC_ADAPTER as a BGI driver number (AdapterVga ...)
-    uint8_t        TextMode;     // VPC_TEXT as a BIOS mode: 1 (40x25), 3 (80-column), 7 (mono)
-    uint8_t        TextRows;     // VPC_TEXT rows: 25, 43 or 50
-    VpcMouseKind   Mouse;        // VPC_MOUSE
-    uint16_t       ResetStatus;  // VPC_MOUSE=status=N: the AX answer of reset; FFFFh when present
-    uint8_t        Buttons;      // VPC_BUTTONS: 2 or 3
-    uint32_t       HeapSize;     // VPC_HEAP: bytes of heap
-    bool           Wheel;        // VPC_WHEEL: the mouse has a wheel (the driver answers 11h)
+    VpcDisplayKind Display;       // VPC_DISPLAY; always DisplayWeb in the web build
+    bool           DisplayNamed;  // VPC_DISPLAY was set; false when Display is the default
+    const char*    ScriptPath;    // VPC_SCRIPT; null when not set
+    const char*    RecordPath;    // VPC_RECORD (sdl, term; in the web build the page's Record); null when not set
+    uint8_t        Adapter;       // VPC_ADAPTER as a BGI driver number (AdapterVga ...)
+    uint8_t        TextMode;      // VPC_TEXT as a BIOS mode: 1 (40x25), 3 (80-column), 7 (mono)
+    uint8_t        TextRows;      // VPC_TEXT rows: 25, 43 or 50
+    VpcMouseKind   Mouse;         // VPC_MOUSE
+    uint16_t       ResetStatus;   // VPC_MOUSE=status=N: the AX answer of reset; FFFFh when present
+    uint8_t        Buttons;       // VPC_BUTTONS: 2 or 3
+    uint32_t       HeapSize;      // VPC_HEAP: bytes of heap
+    bool           Wheel;         // VPC_WHEEL: the mouse has a wheel (the driver answers 11h)
 };
-extern VpcConfig VpcCfg;           // before VpcReadConfig: VpcDefaultConfig
-extern const VpcConfig VpcDefaultConfig; // headless under virtual time, VGA in 80x25 text, a 2-button mouse with a wheel, the generic heap
+extern VpcConfig       VpcCfg;            // before VpcReadConfig: VpcDefaultConfig
+extern const VpcConfig VpcDefaultConfig;  // headless under virtual time, VGA in 80x25 text, a 2-button mouse with a wheel, the generic heap
 
 // The default of VPC_HEAP for one program: the heap the same program has as
 // a .COM. Each program's link supplies it (mouselib_add_program ... HEAP generates it);
@@ -63,7 +69,7 @@ void VpcReadConfig();
 // recording writes and its replay checks.
 enum { VpcSettingCount = 6 };
 struct VpcSetting {
-    const char* Name;       // VPC_ADAPTER, VPC_TEXT, VPC_MOUSE, VPC_BUTTONS, VPC_WHEEL, VPC_HEAP
+    const char* Name;  // VPC_ADAPTER, VPC_TEXT, VPC_MOUSE, VPC_BUTTONS, VPC_WHEEL, VPC_HEAP
     char        Value[24];
 };
 void VpcMachineSettings(VpcSetting out[VpcSettingCount]);
@@ -71,7 +77,7 @@ void VpcMachineSettings(VpcSetting out[VpcSettingCount]);
 // value's decimal digits (a '-' first when below 0) in text, which is given
 // back. The page's build has no printf of its own to spare: its formatting
 // of floating point would come with it.
-enum { VpcDecimalMax = 12 };   // "-2147483648" and its 0
+enum { VpcDecimalMax = 12 };  // "-2147483648" and its 0
 const char* VpcDecimal(char text[VpcDecimalMax], int32_t value);
 
 // A message that quotes a bad value or script word shows at most
@@ -79,7 +85,7 @@ const char* VpcDecimal(char text[VpcDecimalMax], int32_t value);
 // printf("%.*s%s", VpcQuotedLength(text), text, VpcQuotedTail(text)).
 enum { VpcQuotedBytes = 64 };
 int         VpcQuotedLength(const char* text);
-const char* VpcQuotedTail(const char* text);   // "..." when cut, else ""
+const char* VpcQuotedTail(const char* text);  // "..." when cut, else ""
 
 // Opens a file of the host for reading, only a regular one (no FIFO, device
 // or folder, which would block or never end); a descriptor, or -1 with
@@ -90,7 +96,7 @@ int VpcOpenRegularFile(const char* path);
 // mouselib_add_program generates from the driver files, ending in a null
 // Name (file_web.cpp). A program without one (a test, a tool) has none.
 struct VpcBuiltInFile {
-    const char*    Name;    // as DOS names it, in the current folder
+    const char*    Name;  // as DOS names it, in the current folder
     const uint8_t* Bytes;
     uint32_t       Size;
 };
@@ -98,30 +104,30 @@ extern const VpcBuiltInFile VpcBuiltInFiles[] __attribute__((weak));
 
 // [SECTION] Emulated memory
 enum {
-    VpcMemorySize      = 0x110000,  // one megabyte and the 64 KB above it
-    VpcDriverSeg       = 0xF000,    // where the INT 33h vector points when a mouse is present
-    VpcIretSeg         = 0xF000,    // a byte CFh for dummy vectors
-    VpcIretOffset      = 0xFF53     // ... at F000:FF53, where PC BIOSes keep theirs
+    VpcMemorySize = 0x110000,  // one megabyte and the 64 KB above it
+    VpcDriverSeg = 0xF000,     // where the INT 33h vector points when a mouse is present
+    VpcIretSeg = 0xF000,       // a byte CFh for dummy vectors
+    VpcIretOffset = 0xFF53     // ... at F000:FF53, where PC BIOSes keep theirs
 };
-extern uint8_t VpcMemory[VpcMemorySize];
+extern uint8_t  VpcMemory[VpcMemorySize];
 inline uint32_t VpcLinear(FarPtr p) { return ((uint32_t)p.Segment << 4) + p.Offset; }
-void VpcNoteMemoryWrite(uint32_t linear, uint16_t bytes); // a far write: counts screen changes
+void            VpcNoteMemoryWrite(uint32_t linear, uint16_t bytes);  // a far write: counts screen changes
 
 // [SECTION] Video state
 enum {
-    VpcMaxWidth  = 720,   // Hercules graphics
-    VpcMaxHeight = 480    // VGA mode 12h
+    VpcMaxWidth = 720,  // Hercules graphics
+    VpcMaxHeight = 480  // VGA mode 12h
 };
 
 struct VpcVideo {
-    bool     Graphics;        // a graphics mode is on (Pixels is the screen)
-    bool     Hercules;        // Hercules 720x348 graphics (BIOS byte stays 7)
-    int16_t  Width;           // pixels across in a graphics mode; text: columns * 8
-    int16_t  Height;          // pixel rows in a graphics mode; text: rows * the character height
-    uint8_t  ColorMask;       // the bits a pixel keeps (15, 3 or 1)
-    uint32_t Palette[256];    // 0xRRGGBB of each pixel value (16 used but in mode 13h)
-    uint8_t  Pixels[VpcMaxWidth * VpcMaxHeight]; // one byte a pixel, row by row, Width a row
-    uint32_t Changes;         // counts every change of the screen, for frontends that redraw on change
+    bool     Graphics;                            // a graphics mode is on (Pixels is the screen)
+    bool     Hercules;                            // Hercules 720x348 graphics (BIOS byte stays 7)
+    int16_t  Width;                               // pixels across in a graphics mode; text: columns * 8
+    int16_t  Height;                              // pixel rows in a graphics mode; text: rows * the character height
+    uint8_t  ColorMask;                           // the bits a pixel keeps (15, 3 or 1)
+    uint32_t Palette[256];                        // 0xRRGGBB of each pixel value (16 used but in mode 13h)
+    uint8_t  Pixels[VpcMaxWidth * VpcMaxHeight];  // one byte a pixel, row by row, Width a row
+    uint32_t Changes;                             // counts every change of the screen, for frontends that redraw on change
 };
 extern VpcVideo VpcScreen;
 
@@ -135,9 +141,9 @@ void VpcVideoModeReset(uint8_t mode, uint8_t rows);
 // at BiosRowsMinusOne (platform/bios.h). A frontend compares them whole to
 // see the state change, whatever in them a program wrote.
 enum {
-    VpcBiosVideoEnd = 0x0067,   // past 0049h..0066h: mode, columns, page size and start, cursor places and
-                                // shape, active page, CRT port, CRT mode and palette registers
-    VpcBiosEgaEnd   = 0x0089    // past 0084h..0088h: rows - 1, character height, EGA information and switches
+    VpcBiosVideoEnd = 0x0067,  // past 0049h..0066h: mode, columns, page size and start, cursor places and
+                               // shape, active page, CRT port, CRT mode and palette registers
+    VpcBiosEgaEnd = 0x0089     // past 0084h..0088h: rows - 1, character height, EGA information and switches
 };
 
 // What the BIOS data area says of the screen, for every module that reads it.
@@ -149,27 +155,27 @@ uint8_t VpcTextRows();   // 0040:0084 + 1 (8-bit sum); 25 where that byte is 0, 
 // low byte (0 for an extended key). The queue's places in the BIOS data
 // area (offsets in segment 0040h), which a frontend's stamp reads too:
 enum {
-    BiosKeyHead     = 0x001A,  // word: offset of the oldest key
-    BiosKeyTail     = 0x001C,  // word: offset of the next free slot
-    BiosKeyBuffer   = 0x001E,  // 16 words
+    BiosKeyHead = 0x001A,      // word: offset of the oldest key
+    BiosKeyTail = 0x001C,      // word: offset of the next free slot
+    BiosKeyBuffer = 0x001E,    // 16 words
     BiosKeyBufStart = 0x0080,  // word: offset of the buffer's first slot
-    BiosKeyBufEnd   = 0x0082   // word: offset just past its last slot
+    BiosKeyBufEnd = 0x0082     // word: offset just past its last slot
 };
-void     VpcKeyboardReset();         // empty queue (boot)
+void     VpcKeyboardReset();  // empty queue (boot)
 bool     VpcKeyWaiting();
-bool     VpcKeyQueueFull();          // 15 keys are waiting: the next one would be lost
-uint16_t VpcTakeKey();               // the oldest key; 0 when none is waiting
-void     VpcPushKey(uint16_t key);   // a full queue (15 keys) drops the key, as the BIOS does
+bool     VpcKeyQueueFull();         // 15 keys are waiting: the next one would be lost
+uint16_t VpcTakeKey();              // the oldest key; 0 when none is waiting
+void     VpcPushKey(uint16_t key);  // a full queue (15 keys) drops the key, as the BIOS does
 
 // [SECTION] Time
-void VpcAdvanceTick();               // the BIOS tick word and its high word, plus one
-void VpcSyncClock();                 // sdl/term: the tick word from the real clock; nothing under a script
-                                     // (a far read of 0040:006C..0070 calls it: readers need not)
-uint64_t VpcNextTickUs();            // sdl/term: the monotonic clock (microseconds) of the next tick; UINT64_MAX under a script
-uint64_t VpcTicksSinceBoot();        // sdl/term/web: ticks of the real clock since boot; 0 under a script
-uint32_t VpcFineTime();              // high word the tick word (as it reads now), low word the PIT clocks into that tick
-                                     // (65536 a tick): from the real clock in sdl/term; 0 under a script, whose
-                                     // clock moves only by whole ticks
+void VpcAdvanceTick();         // the BIOS tick word and its high word, plus one
+void VpcSyncClock();           // sdl/term: the tick word from the real clock; nothing under a script
+                               // (a far read of 0040:006C..0070 calls it: readers need not)
+uint64_t VpcNextTickUs();      // sdl/term: the monotonic clock (microseconds) of the next tick; UINT64_MAX under a script
+uint64_t VpcTicksSinceBoot();  // sdl/term/web: ticks of the real clock since boot; 0 under a script
+uint32_t VpcFineTime();        // high word the tick word (as it reads now), low word the PIT clocks into that tick
+                               // (65536 a tick): from the real clock in sdl/term; 0 under a script, whose
+                               // clock moves only by whole ticks
 
 // [SECTION] Far routines
 // Code of the program that the machine calls by its far address, as a
@@ -177,8 +183,8 @@ uint32_t VpcFineTime();              // high word the tick word (as it reads now
 // own in VpcDriverSeg; a far call there runs it with the registers.
 struct MouseRegs;
 typedef void (*VpcFarRoutine)(MouseRegs* regs);
-FarPtr VpcFarRoutineAddress(VpcFarRoutine routine); // the same address each time for one routine
-bool   VpcCallFar(FarPtr address, MouseRegs* regs); // false: no routine there (the call would run no code)
+FarPtr VpcFarRoutineAddress(VpcFarRoutine routine);  // the same address each time for one routine
+bool   VpcCallFar(FarPtr address, MouseRegs* regs);  // false: no routine there (the call would run no code)
 
 // [SECTION] Frontends and passes
 // A frontend feeds keys, pointer motion and time into the machine and shows
@@ -188,10 +194,10 @@ bool   VpcCallFar(FarPtr address, MouseRegs* regs); // false: no routine there (
 // machine knows them only through VpcActiveFrontend, which the process
 // entry sets.
 struct VpcFrontend {
-    void (*Start)();        // before the program's units run
-    void (*Pass)();         // at each pass (VpcKeyTestPass, VpcSpinCall), before the call answers
-    void (*WaitForKey)();   // a key is being read and the queue is empty
-    void (*Stop)();         // after the exit chain, before the process ends
+    void (*Start)();       // before the program's units run
+    void (*Pass)();        // at each pass (VpcKeyTestPass, VpcSpinCall), before the call answers
+    void (*WaitForKey)();  // a key is being read and the queue is empty
+    void (*Stop)();        // after the exit chain, before the process ends
 };
 extern const VpcFrontend* VpcActiveFrontend;
 
@@ -199,10 +205,10 @@ extern const VpcFrontend* VpcActiveFrontend;
 // frontend. A key-waiting test is a pass; so is a round of waiting while a
 // key is read; and, in a program that has not used the keyboard for a while,
 // each spin call: the driver's read (03h) or a read of the BIOS tick word.
-void VpcKeyTestPass();               // KeyPressed
-void VpcKeyWaitPass();               // ReadKey with no key queued
-void VpcSpinCall();                  // driver function 03h, a read of 0040:006C..0070
-void VpcPassesReset();               // boot
+void VpcKeyTestPass();  // KeyPressed
+void VpcKeyWaitPass();  // ReadKey with no key queued
+void VpcSpinCall();     // driver function 03h, a read of 0040:006C..0070
+void VpcPassesReset();  // boot
 
 // [SECTION] Signals
 // The signals that end a process by default and come from outside
@@ -217,9 +223,9 @@ void VpcCheckSignal();
 
 // [SECTION] Boot
 // The parts of boot that belong to other modules.
-void VpcHeapReset();                 // one free block of VpcCfg.HeapSize bytes
-uint32_t VpcHeapAllocations();       // blocks HeapAlloc handed out since the reset (tests: none on a path)
-void VpcConsoleReset();              // TextAttr 07h, no half-read extended key
+void     VpcHeapReset();        // one free block of VpcCfg.HeapSize bytes
+uint32_t VpcHeapAllocations();  // blocks HeapAlloc handed out since the reset (tests: none on a path)
+void     VpcConsoleReset();     // TextAttr 07h, no half-read extended key
 
 // Puts the whole machine in its power-on state for VpcCfg: memory, BIOS data
 // area in the configured text mode, vectors, heap, keyboard, clock, driver,

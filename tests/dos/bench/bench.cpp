@@ -36,16 +36,19 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 
-const UnitInitProc ProgramUnits[] = { GraphUnitInit, MouseInit, nullptr };
+const UnitInitProc ProgramUnits[] = {GraphUnitInit, MouseInit, nullptr};
 
 // [SECTION] The clock
 // Channel 0 as a rate generator (mode 2) with the BIOS's divisor 65536: the
 // tick comes as often as before, and the counter steps down by one each PIT
 // clock (in the BIOS's mode 3 it steps by two, twice a period).
 enum {
-    PitControl = 0x43, PitCounter0 = 0x40,
-    PitRateGenerator = 0x34, PitSquareWave = 0x36, PitLatch0 = 0x00,
-    TicksPerRun = 2   // each figure spans at least this many BIOS ticks
+    PitControl = 0x43,
+    PitCounter0 = 0x40,
+    PitRateGenerator = 0x34,
+    PitSquareWave = 0x36,
+    PitLatch0 = 0x00,
+    TicksPerRun = 2  // each figure spans at least this many BIOS ticks
 };
 
 static FarPtr Ticks;
@@ -75,7 +78,7 @@ static uint32_t Now()
 
 // The BIOS keeps its mode 3 when the program ends however it ends.
 static ExitProcType SavedExitProc;
-static void RestorePit()
+static void         RestorePit()
 {
     ExitProc = SavedExitProc;
     SetPitMode(PitSquareWave);
@@ -85,16 +88,19 @@ static void RestorePit()
 static void AppendNumber(char* line, uint32_t value)
 {
     char digits[11];
-    int count = 0;
-    do { digits[count++] = (char)('0' + value % 10u); value /= 10u; } while (value != 0);
+    int  count = 0;
+    do {
+        digits[count++] = (char)('0' + value % 10u);
+        value /= 10u;
+    } while (value != 0);
     char* at = line + TextLength(line);
     while (count > 0) *at++ = digits[--count];
     *at = 0;
 }
 
 struct Floor {
-    uint32_t Bytes;   // video memory bytes read or written
-    uint32_t Ports;   // register writes
+    uint32_t Bytes;  // video memory bytes read or written
+    uint32_t Ports;  // register writes
     bool     Known;
 };
 
@@ -119,10 +125,10 @@ static void Print(const char* name, uint32_t reps, uint32_t clocks, const Floor&
 }
 
 // [SECTION] Floors
-static bool    Planar;       // EGA / VGA: four planes behind each byte
-static uint8_t Planes;       // bit planes a pixel has (1 on CGA and Hercules)
+static bool    Planar;  // EGA / VGA: four planes behind each byte
+static uint8_t Planes;  // bit planes a pixel has (1 on CGA and Hercules)
 
-static const Floor NoFloor = { 0, 0, false };
+static const Floor NoFloor = {0, 0, false};
 
 // The floor of drawing the pixels that differ from colour 0 inside columns
 // x1..x2 of rows y1..y2 (the screen there was all 0 before): each byte with
@@ -131,7 +137,7 @@ static const Floor NoFloor = { 0, 0, false };
 // pixels written in a byte is a bit mask write.
 static Floor DrawnFloor(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
-    Floor floor = { 0, 0, true };
+    Floor floor = {0, 0, true};
     x1 = (int16_t)(x1 & ~7);
     x2 = (int16_t)(x2 | 7);
     if (x2 > GetMaxX()) x2 = GetMaxX();
@@ -143,7 +149,10 @@ static Floor DrawnFloor(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
                 if (GetPixel((int16_t)(b + i), y) != 0) mask = (uint8_t)(mask | 0x80 >> i);
             if (mask == 0) continue;
             floor.Bytes += mask == 0xFF ? 1 : 2;
-            if (Planar && mask != lastMask) { floor.Ports++; lastMask = mask; }
+            if (Planar && mask != lastMask) {
+                floor.Ports++;
+                lastMask = mask;
+            }
         }
     }
     return floor;
@@ -155,7 +164,7 @@ static Floor DrawnFloor(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 // plane read. One map mask or read map write a plane.
 static Floor BlockFloor(bool read, bool write, bool combine)
 {
-    Floor floor = { 0, 0, true };
+    Floor    floor = {0, 0, true};
     uint32_t bytes = 16u * 3u * Planes;
     if (read) floor.Bytes += bytes;
     if (write) floor.Bytes += bytes + (combine ? bytes : 16u * 2u * Planes);
@@ -169,7 +178,7 @@ typedef void (*RunProc)(uint16_t i);
 // Runs one operation often enough to span TicksPerRun ticks; the clocks
 // of the loop itself (the call and the reading of the clock, measured once
 // with an operation that does nothing) are taken off.
-static uint32_t LoopClocks;   // PIT clocks of LoopReps turns of the loop around nothing
+static uint32_t LoopClocks;  // PIT clocks of LoopReps turns of the loop around nothing
 enum { LoopReps = 1024 };
 
 static uint32_t Repeat(RunProc run, uint32_t* reps)
@@ -189,7 +198,7 @@ static void RunNothing(uint16_t) {}
 static void MeasureLoop()
 {
     uint32_t reps, clocks = Repeat(RunNothing, &reps);
-    LoopClocks = clocks * LoopReps / reps;   // below 2^32: clocks spans a few ticks
+    LoopClocks = clocks * LoopReps / reps;  // below 2^32: clocks spans a few ticks
 }
 
 static void Time(const char* name, RunProc run, const Floor& floor)
@@ -199,11 +208,11 @@ static void Time(const char* name, RunProc run, const Floor& floor)
     Print(name, reps, clocks > loop ? clocks - loop : 0, floor);
 }
 
-static uint8_t* Image;        // a 16 x 16 image
-static const int16_t ImageX = 101, ImageY = 100;   // off a byte boundary, as the cursor mostly is
-static char StatusLine[StatusTextMax + 1];
-static int16_t StatusBarRight;
-static EyePair Pairs[3];
+static uint8_t*      Image;                       // a 16 x 16 image
+static const int16_t ImageX = 101, ImageY = 100;  // off a byte boundary, as the cursor mostly is
+static char          StatusLine[StatusTextMax + 1];
+static int16_t       StatusBarRight;
+static EyePair       Pairs[3];
 
 static void ClearScreen()
 {
@@ -231,13 +240,17 @@ static void RunCursorMiddle(uint16_t i)
 // that the block sticks out of the screen and its clip changes at every move.
 struct EdgePlace {
     const char* Name;
-    int8_t Across, Down;
+    int8_t      Across, Down;
 };
 static const EdgePlace EdgePlaces[] = {
-    { "left edge", -1, 0 },          { "right edge", 1, 0 },
-    { "top edge", 0, -1 },           { "bottom edge", 0, 1 },
-    { "top-left corner", -1, -1 },   { "top-right corner", 1, -1 },
-    { "bottom-left corner", -1, 1 }, { "bottom-right corner", 1, 1 },
+    {"left edge", -1, 0},
+    {"right edge", 1, 0},
+    {"top edge", 0, -1},
+    {"bottom edge", 0, 1},
+    {"top-left corner", -1, -1},
+    {"top-right corner", 1, -1},
+    {"bottom-left corner", -1, 1},
+    {"bottom-right corner", 1, 1},
 };
 static const EdgePlace* Place;
 
@@ -263,7 +276,7 @@ static void RunPollStill(uint16_t) { PollMouse(); }
 static void RunEventRoutine(uint16_t i)
 {
     MouseEvents.Head = MouseEvents.Tail;
-    MouseRegs r = { MouseEventMoved, 1, (uint16_t)(i & 511), 100, i, (uint16_t)(i << 1) };
+    MouseRegs r = {MouseEventMoved, 1, (uint16_t)(i & 511), 100, i, (uint16_t)(i << 1)};
     DosCallMouseEventRoutine(&r);
 }
 
@@ -310,14 +323,14 @@ static void TimeAtPlaces(const char* what, RunProc run)
         AppendText(name, ", ");
         AppendText(name, place.Name);
         Place = &place;
-        run(1);   // the first draw at the place out of the timing
+        run(1);  // the first draw at the place out of the timing
         Time(name, run, NoFloor);
     }
 }
 
 // gmouse from InitGraph to its first pass, on the same circles each time.
-static int16_t GraphDriver;   // what InitGraph detected
-static void StartGmouse()
+static int16_t GraphDriver;  // what InitGraph detected
+static void    StartGmouse()
 {
     int16_t mode = 0;
     // Detection needs the BIOS's mode byte 7 back on a Hercules adapter.
@@ -340,7 +353,7 @@ static void RunStartGmouse(uint16_t) { StartGmouse(); }
 // that every fill covers the same region again. The seed is the first pixel
 // of the second row that is not a circle's.
 static int16_t FillX, FillY = 1;
-static void RunFloodFill(uint16_t i)
+static void    RunFloodFill(uint16_t i)
 {
     SetFillStyle(SolidFill, (i & 1) ? 1 : 2);
     FloodFill(FillX, FillY, GetMaxColor());
@@ -349,7 +362,7 @@ static void RunFloodFill(uint16_t i)
 // Every byte of the screen's rows written once, as one string store a bank:
 // what a fill of the whole screen cannot do faster.
 static uint16_t ScreenSegment, BankBytes, BankStep, Banks;
-static void RunScreenWrite(uint16_t)
+static void     RunScreenWrite(uint16_t)
 {
     for (uint16_t bank = 0; bank < Banks; bank++)
         FarFill(MakeFarPtr(ScreenSegment, (uint16_t)(bank * BankStep)), 0, BankBytes);
@@ -358,7 +371,7 @@ static void RunScreenWrite(uint16_t)
 // One pair of eyes for a tick of eyes: the poll, then the pupils towards a
 // pointer that jumps between two far corners (so that they always move).
 static int16_t EyePairIndex;
-static void RunEyeTick(uint16_t i)
+static void    RunEyeTick(uint16_t i)
 {
     PollMouse();
     int16_t x = (i & 1) ? GetMaxX() : 0, y = (i & 1) ? GetMaxY() : 0;
@@ -397,7 +410,7 @@ void ProgramBody()
     Time("driver event routine, one event", RunEventRoutine, NoFloor);
     Time("PollMouse, 8 driver events taken", RunPollEvents, NoFloor);
     Floor move = BlockFloor(true, true, false), restore = BlockFloor(false, true, false);
-    move.Bytes += restore.Bytes;   // and the old place put back
+    move.Bytes += restore.Bytes;  // and the old place put back
     move.Ports += restore.Ports;
     Time("cursor move, middle", RunCursorMiddle, move);
     // At the edges a shape with its hot spot in the middle, so that the block
@@ -471,13 +484,22 @@ void ProgramBody()
     while (FillX < GetMaxX() && GetPixel(FillX, FillY) == GetMaxColor()) FillX++;
     Time("FloodFill, gmouse's scene", RunFloodFill, NoFloor);
     if (Planar) {
-        ScreenSegment = 0xA000; Banks = 1; BankStep = 0; BankBytes = (uint16_t)((GetMaxY() + 1) * 80);
+        ScreenSegment = 0xA000;
+        Banks = 1;
+        BankStep = 0;
+        BankBytes = (uint16_t)((GetMaxY() + 1) * 80);
     } else if (GetMaxX() == 639) {
-        ScreenSegment = 0xB800; Banks = 2; BankStep = 0x2000; BankBytes = 100 * 80;
+        ScreenSegment = 0xB800;
+        Banks = 2;
+        BankStep = 0x2000;
+        BankBytes = 100 * 80;
     } else {
-        ScreenSegment = 0xB000; Banks = 4; BankStep = 0x2000; BankBytes = 87 * 90;
+        ScreenSegment = 0xB000;
+        Banks = 4;
+        BankStep = 0x2000;
+        BankBytes = 87 * 90;
     }
-    Floor screen = { (uint32_t)Banks * BankBytes, 0, true };
+    Floor screen = {(uint32_t)Banks * BankBytes, 0, true};
     Time("every byte of the screen written once", RunScreenWrite, screen);
 
     // eyes: one pair's update a tick, each pair, with the driver's cursor.
@@ -492,8 +514,8 @@ void ProgramBody()
         MakeEyePair(Pairs[2], (int16_t)(GetMaxX() / 2), (int16_t)(row * 2), 30, Clipped, 4 & GetMaxColor(), 2 & GetMaxColor(), 0);
     }
     ShowMouse();
-    const char* const eyeNames[3] = { "eyes tick, Log2 pair (size 10)", "eyes tick, Scaled pair (size 20)",
-                                      "eyes tick, Clipped pair (size 30)" };
+    const char* const eyeNames[3] = {"eyes tick, Log2 pair (size 10)", "eyes tick, Scaled pair (size 20)",
+                                     "eyes tick, Clipped pair (size 30)"};
     for (EyePairIndex = 0; EyePairIndex < 3; EyePairIndex++)
         Time(eyeNames[EyePairIndex], RunEyeTick, NoFloor);
     HideMouse();

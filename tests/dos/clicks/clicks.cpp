@@ -14,12 +14,12 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 
-const UnitInitProc ProgramUnits[] = { MouseInit, nullptr };
+const UnitInitProc ProgramUnits[] = {MouseInit, nullptr};
 
 enum {
-    TicksBetweenPolls = 18,   // about a second
-    TicksAtMost       = 546,  // about half a minute
-    EventsWanted      = 4
+    TicksBetweenPolls = 18,  // about a second
+    TicksAtMost = 546,       // about half a minute
+    EventsWanted = 4
 };
 
 static char Line[80];
@@ -43,11 +43,11 @@ void ProgramBody()
     ResetMouse();
     WriteFlag("clicks.wheel", MouseState.WheelPresent != 0);
 
-    char events[48];
+    char     events[48];
     uint16_t length = 0, taken = 0;
-    bool inPlace = false;
-    int16_t pressX = 0, pressY = 0;
-    FarPtr tickPtr = BiosPtr(BiosTickLow);
+    bool     inPlace = false;
+    int16_t  pressX = 0, pressY = 0;
+    FarPtr   tickPtr = BiosPtr(BiosTickLow);
     uint16_t start = FarReadWord(tickPtr), last = start;
     while (taken < EventsWanted && (uint16_t)(FarReadWord(tickPtr) - start) < TicksAtMost) {
         uint16_t now = FarReadWord(tickPtr);
@@ -61,7 +61,10 @@ void ProgramBody()
             firstOfPoll = false;
             events[length++] = "LRM"[e.Button];
             events[length++] = e.Pressed ? '+' : '-';
-            if (taken == 0) { pressX = e.X; pressY = e.Y; }
+            if (taken == 0) {
+                pressX = e.X;
+                pressY = e.Y;
+            }
             if (taken == 1) inPlace = e.X == pressX && e.Y == pressY;
             taken++;
         }

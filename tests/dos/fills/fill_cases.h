@@ -14,14 +14,16 @@
 // FillRowsMax rows (the rest null): '.' colour 0, 'M' the adapter's largest
 // colour, 'F' the fill colour (5 with 16 colours: two planes of four; 1 with
 // two colours, where it is also 'M').
-enum { FillWidth = 24, FillRowsMax = 8, FillMessageSize = 96 };
+enum { FillWidth = 24,
+       FillRowsMax = 8,
+       FillMessageSize = 96 };
 
 struct FillCase {
     const char* Name;
-    int16_t     X, Y;            // the pictures' top-left pixel; X = -1: against the right edge
-    int16_t     SeedX, SeedY;    // where FloodFill starts, in the picture
-    char        Border;          // the border colour: '.' or 'M'
-    uint16_t    Pattern;         // the fill style
+    int16_t     X, Y;          // the pictures' top-left pixel; X = -1: against the right edge
+    int16_t     SeedX, SeedY;  // where FloodFill starts, in the picture
+    char        Border;        // the border colour: '.' or 'M'
+    uint16_t    Pattern;       // the fill style
     const char* Before[FillRowsMax];
     const char* After[FillRowsMax];
 };

@@ -8,7 +8,7 @@
 #include "platform/runtime.h"
 #include "programs/shared.h"
 
-const UnitInitProc ProgramUnits[] = { GraphUnitInit, nullptr };
+const UnitInitProc ProgramUnits[] = {GraphUnitInit, nullptr};
 
 // The fills that run out of room (graph_tests' RunningOutOf... tests give
 // the same figures on the virtual PC): where each stops is where the fill's
@@ -46,12 +46,12 @@ static bool CombRunsOut(char* line)
     Bar(0, 0, GetMaxX(), GetMaxY());
     SetColor(GetMaxColor());
     for (int16_t x = 0; x <= GetMaxX(); x += 2) Line(x, 1, x, GetMaxY());
-    uint16_t colour = GetMaxColor() == 1 ? 1 : 3;   // on two colours the border's own
+    uint16_t colour = GetMaxColor() == 1 ? 1 : 3;  // on two colours the border's own
     SetFillStyle(SolidFill, colour);
     FloodFill(1, 0, GetMaxColor());
     int16_t result = GraphResult();
     if (result != grNoFloodMem) return Wrong(line, "the comb: GraphResult", grNoFloodMem, result);
-    int16_t runs = 0, last = -1;   // between the teeth, which are the border's colour
+    int16_t runs = 0, last = -1;  // between the teeth, which are the border's colour
     for (int16_t x = 1; x <= GetMaxX(); x += 2)
         if (GetPixel(x, 1) == colour) {
             runs++;
@@ -92,7 +92,7 @@ void ProgramBody()
         Halt(2);
     }
     uint16_t wrong = 0;
-    char line[FillMessageSize];
+    char     line[FillMessageSize];
     for (uint16_t i = 0; i < FillCaseCount; i++) {
         if (RunFillCase(FillCases[i], line)) {
             line[0] = 0;

@@ -20,7 +20,7 @@ static int HexDigit(char c)
 
 void ProgramBody()
 {
-    char tail[128];
+    char     tail[128];
     uint16_t length = DosCommandTail(tail, sizeof tail);
     uint16_t at = 0;
     for (;;) {

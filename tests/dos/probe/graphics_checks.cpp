@@ -38,18 +38,18 @@ static void DrawPicture(uint16_t maxColor, int16_t maxX, int16_t maxY)
     MoveTo(470, 62);
     OutText("0123 xyz");
     OutText("!");
-    OutTextXY(-5, 104, "\xDB\xB1Z");                    // cut at the left edge
-    OutTextXY((int16_t)(maxX - 10), 104, "\xDB\xB1");   // and at the right
+    OutTextXY(-5, 104, "\xDB\xB1Z");                   // cut at the left edge
+    OutTextXY((int16_t)(maxX - 10), 104, "\xDB\xB1");  // and at the right
 
     // Images: the bars, put back with each raster operation over a pattern.
     SetFillStyle(XHatchFill, 1);
     Bar(0, 115, 639, 146);
     uint16_t size = ImageSize(4, 4, 100, 24);
-    void* image = HeapAlloc(size);
+    void*    image = HeapAlloc(size);
     GetImage(4, 4, 100, 24, image);
     for (uint16_t op = CopyPut; op <= NotPut; op++)
         PutImage((int16_t)(4 + op * 110), (int16_t)(120 + op), image, op);
-    PutImage(600, 170, image, CopyPut);          // clipped at the right edge
+    PutImage(600, 170, image, CopyPut);  // clipped at the right edge
     HeapFree(image, size);
     // A fill around circles, as gmouse's background fill: many runs a row,
     // ended by the surface's colour scans (read mode 1 on EGA/VGA).
@@ -80,7 +80,7 @@ static bool RegistersSettled(int16_t driver)
 {
 #ifdef PLATFORM_DOS
     if (driver != VGA) return true;
-    static const uint8_t indexes[] = { 1, 3, 4, 5, 7, 8 }, defaults[] = { 0x00, 0x00, 0x00, 0x00, 0x0F, 0xFF };
+    static const uint8_t indexes[] = {1, 3, 4, 5, 7, 8}, defaults[] = {0x00, 0x00, 0x00, 0x00, 0x0F, 0xFF};
     for (uint8_t i = 0; i < sizeof indexes; i++) {
         PortOutByte(0x3CE, indexes[i]);
         if ((PortInByte(0x3CF) & (indexes[i] == 5 ? 0x0B : 0xFF)) != defaults[i]) return false;
@@ -110,7 +110,7 @@ static uint16_t RowChecksum(int16_t y, int16_t maxX)
 // as that colour and read back as it: one hex digit a pair of colours.
 static void DriverCursorBetweenOperations(uint16_t maxColor, char* digits)
 {
-    static const uint8_t under[] = { 2, 1, 4, 7, 0 }, drawn[] = { 15, 14, 9, 1, 3 };
+    static const uint8_t under[] = {2, 1, 4, 7, 0}, drawn[] = {15, 14, 9, 1, 3};
     MouseState.SoftCursorOn = 0;
     ResetMouse();
     SetMouseWindow(0, 0, ToMouseX(GetMaxX()), ToMouseY(GetMaxY()));
@@ -139,7 +139,7 @@ void ProbeGraphics()
     Report("gfx.init_result", result);
     if (result != grOk)
         return;
-    int16_t maxX = GetMaxX(), maxY = GetMaxY();
+    int16_t  maxX = GetMaxX(), maxY = GetMaxY();
     uint16_t maxColor = GetMaxColor();
     DrawPicture(maxColor, maxX, maxY);
     int16_t fillResult = GraphResult();
@@ -152,12 +152,12 @@ void ProbeGraphics()
     ResetMouse();
     // The driver's own limits for the mode: its centre, and where a move far
     // past the bottom-right corner stops.
-    MouseRegs r = { 0x03, 0, 0, 0, 0, 0 };
+    MouseRegs r = {0x03, 0, 0, 0, 0, 0};
     CallMouseDriver(&r, nullptr);
     uint16_t centreX = r.CX, centreY = r.DX;
-    r = MouseRegs{ 0x04, 0, 2000, 2000, 0, 0 };
+    r = MouseRegs{0x04, 0, 2000, 2000, 0, 0};
     CallMouseDriver(&r, nullptr);
-    r = MouseRegs{ 0x03, 0, 0, 0, 0, 0 };
+    r = MouseRegs{0x03, 0, 0, 0, 0, 0};
     CallMouseDriver(&r, nullptr);
     uint16_t limitX = r.CX, limitY = r.DX;
     SetMouseWindow(0, 0, ToMouseX(maxX), ToMouseY(maxY));
@@ -171,7 +171,7 @@ void ProbeGraphics()
     SetMousePos(ToMouseX(maxX), ToMouseY(maxY));
     PollMouse();
     int16_t cursorX = ToScreenX(MouseState.MouseX), cursorY = ToScreenY(MouseState.MouseY);
-    bool settled = RegistersSettled(driver);
+    bool    settled = RegistersSettled(driver);
 
     uint16_t sums[480];
     for (int16_t y = 0; y <= maxY && y < 480; y++)

@@ -14,7 +14,7 @@
 #include "platform/bios.h"
 #endif
 
-const UnitInitProc ProgramUnits[] = { GraphUnitInit, MouseInit, nullptr };
+const UnitInitProc ProgramUnits[] = {GraphUnitInit, MouseInit, nullptr};
 
 // [SECTION] Output
 static void AppendText(char*& at, const char* text)
@@ -25,10 +25,13 @@ static void AppendText(char*& at, const char* text)
 
 static void AppendNumber(char*& at, int32_t value)
 {
-    char digits[12];
-    int count = 0;
+    char     digits[12];
+    int      count = 0;
     uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
-    do { digits[count++] = (char)('0' + magnitude % 10u); magnitude /= 10u; } while (magnitude != 0);
+    do {
+        digits[count++] = (char)('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
     if (value < 0)
         *at++ = '-';
     while (count > 0)
@@ -37,7 +40,7 @@ static void AppendNumber(char*& at, int32_t value)
 
 void ReportText(const char* name, const char* value)
 {
-    char line[96];
+    char  line[96];
     char* at = line;
     AppendText(at, name);
     *at++ = ' ';
@@ -48,7 +51,7 @@ void ReportText(const char* name, const char* value)
 
 void Report(const char* name, int32_t value)
 {
-    char text[16];
+    char  text[16];
     char* at = text;
     AppendNumber(at, value);
     *at = 0;
@@ -120,10 +123,10 @@ static void TakeWayOut()
     if (TailIs(tail, "SCREEN")) {
         // The text screen as the last program left it, rows with text only.
         uint16_t columns = FarReadWord(BiosPtr(BiosColumns));
-        uint8_t rows = (uint8_t)(FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1);
+        uint8_t  rows = (uint8_t)(FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1);
         uint16_t segment = FarReadByte(BiosPtr(BiosVideoMode)) == 7 ? 0xB000 : 0xB800;
         for (uint8_t row = 0; row < rows; row++) {
-            char line[84];
+            char    line[84];
             int16_t length = 0;
             for (uint16_t column = 0; column < columns && column < 80; column++) {
                 char c = (char)FarReadByte(MakeFarPtr(segment, (uint16_t)((row * columns + column) * 2)));
@@ -141,28 +144,28 @@ static void TakeWayOut()
     ExitProc = ProbeExit;
     if (TailIs(tail, "DIVIDE")) {
         volatile int16_t n = 100;
-        Report("divide.result", n / Divisor);   // never printed: the divide error ends the program
+        Report("divide.result", n / Divisor);  // never printed: the divide error ends the program
         Halt(1);
     }
     if (TailIs(tail, "GDIVIDE")) {
-        SetVideoMode(6);                         // a graphics mode that the run time must take back
+        SetVideoMode(6);  // a graphics mode that the run time must take back
         volatile int16_t n = 100;
         Report("divide.result", n / Divisor);
         Halt(1);
     }
     if (TailIs(tail, "HEAP")) {
         for (;;)
-            HeapAlloc(4000);                     // runs out: run-time error 203
+            HeapAlloc(4000);  // runs out: run-time error 203
     }
     if (TailIs(tail, "BADFREE")) {
         void* block = HeapAlloc(32);
         HeapFree(block, 32);
-        HeapFree(block, 32);                     // given back twice: run-time error 204
+        HeapFree(block, 32);  // given back twice: run-time error 204
         Halt(1);
     }
     if (TailIs(tail, "BREAK")) {
-        DosRaiseBreak();                         // as the BIOS does on Ctrl-Break
-        KeyPressed();                            // the key-waiting test ends the program
+        DosRaiseBreak();  // as the BIOS does on Ctrl-Break
+        KeyPressed();     // the key-waiting test ends the program
         Halt(1);
     }
     if (TailIs(tail, "HALT")) {

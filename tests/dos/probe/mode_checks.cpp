@@ -15,7 +15,7 @@ static void ProbeMode(const char* name, uint8_t mode, uint8_t rows)
         SetTextRows(rows);
     ResetMouse();
     int32_t v[20];
-    int n = 0;
+    int     n = 0;
     v[n++] = FarReadByte(BiosPtr(BiosVideoMode));
     v[n++] = FarReadWord(BiosPtr(BiosColumns));
     v[n++] = FarReadByte(BiosPtr(BiosRowsMinusOne));
@@ -25,9 +25,9 @@ static void ProbeMode(const char* name, uint8_t mode, uint8_t rows)
     v[n++] = MouseState.CellWidth;
     v[n++] = MouseState.WinRight;
     v[n++] = MouseState.WinBottom;
-    MouseRegs r = { 0x03, 0, 0, 0, 0, 0 };
+    MouseRegs r = {0x03, 0, 0, 0, 0, 0};
     CallMouseDriver(&r, nullptr);
-    v[n++] = r.CX;                          // centre after the reset
+    v[n++] = r.CX;  // centre after the reset
     v[n++] = r.DX;
     SetMousePos(ToMouseX(10), ToMouseY(5));
     ReadPosition();
@@ -40,7 +40,7 @@ static void ProbeMode(const char* name, uint8_t mode, uint8_t rows)
     TextAttr = 0x07;
     ClrScr();
     ShowMouse();
-    int32_t drawnAt = -1;
+    int32_t  drawnAt = -1;
     uint16_t cells = (uint16_t)(FarReadWord(BiosPtr(BiosColumns)) * (FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1));
     uint16_t segment = FarReadByte(BiosPtr(BiosVideoMode)) == 7 ? 0xB000 : 0xB800;
     for (uint16_t i = 0; i < cells && drawnAt < 0; i++)
@@ -48,21 +48,20 @@ static void ProbeMode(const char* name, uint8_t mode, uint8_t rows)
             drawnAt = i;
     HideMouse();
     v[n++] = drawnAt;
-    r = MouseRegs{ 0x08, 0, 0, 0xFFF, 0, 0 };
-    CallMouseDriver(&r, nullptr);           // Y limit beyond the screen; then the bottom
-    r = MouseRegs{ 0x04, 0, 0, 0x7FF, 0, 0 };
+    r = MouseRegs{0x08, 0, 0, 0xFFF, 0, 0};
+    CallMouseDriver(&r, nullptr);  // Y limit beyond the screen; then the bottom
+    r = MouseRegs{0x04, 0, 0, 0x7FF, 0, 0};
     CallMouseDriver(&r, nullptr);
-    r = MouseRegs{ 0x03, 0, 0, 0, 0, 0 };
+    r = MouseRegs{0x03, 0, 0, 0, 0, 0};
     CallMouseDriver(&r, nullptr);
     v[n++] = r.DX;
 
     static const char* const fields[] = {
         "bios_mode", "bios_columns", "bios_rows_minus_one", "bios_char_height", "text_columns",
         "text_rows", "cell_width", "win_right", "win_bottom", "driver_centre_x", "driver_centre_y",
-        "setpos_x", "setpos_y", "screen_column", "screen_row", "cursor_cell", "driver_y_past_limit"
-    };
+        "setpos_x", "setpos_y", "screen_column", "screen_row", "cursor_cell", "driver_y_past_limit"};
     for (int i = 0; i < n; i++) {
-        char key[48];
+        char  key[48];
         char* at = key;
         for (const char* p = "mode."; *p; p++) *at++ = *p;
         for (const char* p = name; *p; p++) *at++ = *p;
@@ -85,7 +84,7 @@ void ProbeTextModes()
     if (adapter == AdapterVga)
         ProbeMode("80x50", 3, 50);
     if (adapter == AdapterVga || adapter == AdapterEga || adapter == AdapterEga64)
-        ProbeMode("80x25", 3, 25);           // back from 43 or 50 rows
+        ProbeMode("80x25", 3, 25);  // back from 43 or 50 rows
     SetVideoMode(start);
     ResetMouse();
 }

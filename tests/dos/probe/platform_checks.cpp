@@ -29,11 +29,11 @@ void ProbeVectors()
 
     // Set and get back a vector that nothing uses, then put it back.
     const uint8_t spare = 0x66;
-    FarPtr old = GetIntVec(spare);
+    FarPtr        old = GetIntVec(spare);
     SetIntVec(spare, MakeFarPtr(0x1234, 0x5678));
     FarPtr seen = GetIntVec(spare);
     FarPtr table = MakeFarPtr(0, (uint16_t)(spare * 4));
-    bool inTable = FarReadWord(table) == 0x5678 && FarReadWord(FarAdd(table, 2)) == 0x1234;
+    bool   inTable = FarReadWord(table) == 0x5678 && FarReadWord(FarAdd(table, 2)) == 0x1234;
     SetIntVec(spare, old);
     FarPtr back = GetIntVec(spare);
     Report("vectors.set_get", seen.Segment == 0x1234 && seen.Offset == 0x5678);
@@ -49,26 +49,26 @@ void ProbeHeap()
     Report("heap.one_block_at_start", free0 == max0);
     Report("heap.at_least_2k", free0 >= 2048);
 
-    void* a = HeapAlloc(100);
-    void* b = HeapAlloc(100);
-    void* c = HeapAlloc(100);
+    void*    a = HeapAlloc(100);
+    void*    b = HeapAlloc(100);
+    void*    c = HeapAlloc(100);
     uint32_t used3 = free0 - HeapMemAvail();
     Report("heap.three_blocks_of_100", used3);
     Report("heap.distinct", a != b && b != c && a != c);
     Report("heap.no_overlap", (uint8_t*)b >= (uint8_t*)a + 100 || (uint8_t*)a >= (uint8_t*)b + 100);
 
-    HeapFree(b, 100);                        // a hole between a and c
+    HeapFree(b, 100);  // a hole between a and c
     uint32_t free1 = HeapMemAvail(), max1 = HeapMaxAvail();
     Report("heap.hole_counts_in_memavail", free1 - (free0 - used3));
     Report("heap.hole_not_largest", max1 == max0 - used3);
-    void* d = HeapAlloc(60);                 // first fit: goes into the hole
+    void* d = HeapAlloc(60);  // first fit: goes into the hole
     Report("heap.first_fit_reuses_hole", d == b);
     HeapFree(d, 60);
     HeapFree(a, 100);
-    HeapFree(c, 100);                        // everything merges again
+    HeapFree(c, 100);  // everything merges again
     Report("heap.merged_back", HeapMemAvail() == free0 && HeapMaxAvail() == max0);
 
-    void* all = HeapAlloc((uint16_t)max0);   // the largest block, exactly
+    void* all = HeapAlloc((uint16_t)max0);  // the largest block, exactly
     Report("heap.largest_block_usable", HeapMaxAvail() == 0);
     HeapFree(all, (uint16_t)max0);
     Report("heap.largest_block_back", HeapMaxAvail() == max0);
@@ -93,35 +93,35 @@ static uint16_t Cursor()
 
 void ProbeConsole()
 {
-    uint8_t rows = (uint8_t)(FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1);
-    uint8_t columns = (uint8_t)FarReadWord(BiosPtr(BiosColumns));
+    uint8_t  rows = (uint8_t)(FarReadByte(BiosPtr(BiosRowsMinusOne)) + 1);
+    uint8_t  columns = (uint8_t)FarReadWord(BiosPtr(BiosColumns));
     uint16_t seen[12];
 
     TextAttr = 0x1E;
     ClrScr();
-    seen[0] = Cell(1, 1);                    // blank in TextAttr
-    seen[1] = Cursor();                      // home
+    seen[0] = Cell(1, 1);  // blank in TextAttr
+    seen[1] = Cursor();    // home
     GotoXY(3, 2);
     WriteString("AB");
     seen[2] = Cell(3, 2);
     seen[3] = Cell(4, 2);
-    seen[4] = Cursor();                      // after the B
-    GotoXY((uint8_t)(columns - 0), 3);       // last column: the next character wraps
-    TextColor(4 + 16);                       // red, blinking
+    seen[4] = Cursor();                 // after the B
+    GotoXY((uint8_t)(columns - 0), 3);  // last column: the next character wraps
+    TextColor(4 + 16);                  // red, blinking
     WriteString("XY");
     seen[5] = Cell(columns, 3);
     seen[6] = Cell(1, 4);
     seen[7] = Cursor();
     GotoXY(5, 5);
-    WriteString("ab\rc\n\bd");               // CR, LF and BS move the cursor only
+    WriteString("ab\rc\n\bd");  // CR, LF and BS move the cursor only
     seen[8] = Cell(1, 5);
     seen[9] = Cell(1, 6);
-    GotoXY(columns, rows);                   // the last cell: writing there scrolls
+    GotoXY(columns, rows);  // the last cell: writing there scrolls
     TextAttr = 0x07;
     WriteString("Z");
     seen[10] = Cell(columns, (uint8_t)(rows - 1));
     seen[11] = Cursor();
-    GotoXY(0, 1);                            // outside: ignored
+    GotoXY(0, 1);  // outside: ignored
     GotoXY((uint8_t)(columns + 1), 1);
     uint16_t after = Cursor();
     ClrScr();

@@ -30,13 +30,15 @@
 namespace {
 
 enum {
-    BiosBytes  = 256,
-    CgaBytes   = 16384,    // B800:0000, text pages and CGA graphics
-    MonoBytes  = 32768,    // B000:0000, mode 7 and the Hercules page 0
-    PlaneRow   = 80
+    BiosBytes = 256,
+    CgaBytes = 16384,   // B800:0000, text pages and CGA graphics
+    MonoBytes = 32768,  // B000:0000, mode 7 and the Hercules page 0
+    PlaneRow = 80
 };
 
-struct Rect { int X1, Y1, X2, Y2; };
+struct Rect {
+    int X1, Y1, X2, Y2;
+};
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -78,7 +80,7 @@ void LoadPlanar(const std::vector<uint8_t>& dump, uint8_t mode)
     const uint8_t* planes = dump.data() + BiosBytes;
     for (int y = 0; y < height; y++)
         for (int x = 0; x < VpcScreen.Width; x++) {
-            int at = y * PlaneRow + x / 8, bit = 7 - x % 8;
+            int     at = y * PlaneRow + x / 8, bit = 7 - x % 8;
             uint8_t pixel = 0;
             for (int p = 0; p < 4; p++) pixel = (uint8_t)(pixel | ((planes[p * planeBytes + at] >> bit) & 1) << p);
             VpcScreen.Pixels[y * VpcScreen.Width + x] = (uint8_t)(pixel & VpcScreen.ColorMask);
@@ -102,19 +104,21 @@ int main(int argc, char** argv)
 {
     if (argc < 4) Fail("usage: dos_screen ADAPTER DUMP HOST_PNG [--tick N] [--allow X1,Y1,X2,Y2]... [--out PNG]");
     std::string adapterName = argv[1];
-    uint8_t adapter = adapterName == "vga" ? AdapterVga
-        : adapterName == "ega" ? AdapterEga
-                    : adapterName == "cga" ? AdapterCga : adapterName == "herc" ? AdapterHercMono : 0;
+    uint8_t     adapter = adapterName == "vga"    ? AdapterVga
+                          : adapterName == "ega"  ? AdapterEga
+                          : adapterName == "cga"  ? AdapterCga
+                          : adapterName == "herc" ? AdapterHercMono
+                                                  : 0;
     if (!adapter) Fail("unknown adapter '" + adapterName + "' (vga, ega, cga, herc)");
-    long tick = 0;
+    long              tick = 0;
     std::vector<Rect> allowed;
-    std::string outPath;
+    std::string       outPath;
     for (int i = 4; i < argc; i++) {
         std::string option = argv[i];
         if (i + 1 >= argc) Fail(option + " takes a value");
         const char* value = argv[++i];
-        char* end = nullptr;
-        Rect r;
+        char*       end = nullptr;
+        Rect        r;
         if (option == "--tick") {
             tick = std::strtol(value, &end, 10);
             if (*value == 0 || *end != 0 || tick < 0 || tick > 0xFFFF) Fail(std::string("--tick takes 0..65535, not '") + value + "'");
@@ -131,8 +135,8 @@ int main(int argc, char** argv)
     std::ifstream in(argv[2], std::ios::binary);
     if (!in) Fail(std::string("cannot read ") + argv[2]);
     std::vector<uint8_t> dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    PngPicture host;
-    std::string error;
+    PngPicture           host;
+    std::string          error;
     if (!ReadPng(argv[3], &host, &error)) Fail(error);
     if ((int)dump.size() < BiosBytes) Fail(std::string(argv[2]) + " is too short for a screen");
 
@@ -180,15 +184,21 @@ int main(int argc, char** argv)
         return 1;
     }
     long differ = 0, allowedDiffer = 0;
-    int firstX = -1, firstY = -1;
+    int  firstX = -1, firstY = -1;
     Rect box = {dos.Width, dos.Height, -1, -1};
     for (int y = 0; y < dos.Height; y++)
         for (int x = 0; x < dos.Width; x++) {
             if (dos.Pixels[y * dos.Width + x] == host.At(x, y)) continue;
             bool inAllowed = false;
             for (const Rect& r : allowed) inAllowed = inAllowed || (x >= r.X1 && x <= r.X2 && y >= r.Y1 && y <= r.Y2);
-            if (inAllowed) { allowedDiffer++; continue; }
-            if (differ++ == 0) { firstX = x; firstY = y; }
+            if (inAllowed) {
+                allowedDiffer++;
+                continue;
+            }
+            if (differ++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
             if (x < box.X1) box.X1 = x;
             if (y < box.Y1) box.Y1 = y;
             if (x > box.X2) box.X2 = x;

@@ -8,16 +8,38 @@
 std::string ScriptKeyName(uint16_t word)
 {
     uint8_t scan = (uint8_t)(word >> 8), ch = (uint8_t)word;
-    struct Named { uint8_t Scan, Char; const char* Name; };
+    struct Named {
+        uint8_t     Scan, Char;
+        const char* Name;
+    };
     static const Named named[] = {
-        {0x01, 0x1B, "Esc"},  {0x1C, 0x0D, "Enter"}, {0x39, 0x20, "Space"},    {0x0F, 0x09, "Tab"},
+        {0x01, 0x1B, "Esc"},
+        {0x1C, 0x0D, "Enter"},
+        {0x39, 0x20, "Space"},
+        {0x0F, 0x09, "Tab"},
         {0x0E, 0x08, "Backspace"},
-        {0x48, 0x00, "Up"},   {0x50, 0x00, "Down"},  {0x4B, 0x00, "Left"},     {0x4D, 0x00, "Right"},
-        {0x47, 0x00, "Home"}, {0x4F, 0x00, "End"},   {0x49, 0x00, "PgUp"},     {0x51, 0x00, "PgDn"},
-        {0x52, 0x00, "Ins"},  {0x53, 0x00, "Del"},
-        {0x3B, 0x00, "F1"},   {0x3C, 0x00, "F2"},    {0x3D, 0x00, "F3"},       {0x3E, 0x00, "F4"},
-        {0x3F, 0x00, "F5"},   {0x40, 0x00, "F6"},    {0x41, 0x00, "F7"},       {0x42, 0x00, "F8"},
-        {0x43, 0x00, "F9"},   {0x44, 0x00, "F10"},   {0x85, 0x00, "F11"},      {0x86, 0x00, "F12"},
+        {0x48, 0x00, "Up"},
+        {0x50, 0x00, "Down"},
+        {0x4B, 0x00, "Left"},
+        {0x4D, 0x00, "Right"},
+        {0x47, 0x00, "Home"},
+        {0x4F, 0x00, "End"},
+        {0x49, 0x00, "PgUp"},
+        {0x51, 0x00, "PgDn"},
+        {0x52, 0x00, "Ins"},
+        {0x53, 0x00, "Del"},
+        {0x3B, 0x00, "F1"},
+        {0x3C, 0x00, "F2"},
+        {0x3D, 0x00, "F3"},
+        {0x3E, 0x00, "F4"},
+        {0x3F, 0x00, "F5"},
+        {0x40, 0x00, "F6"},
+        {0x41, 0x00, "F7"},
+        {0x42, 0x00, "F8"},
+        {0x43, 0x00, "F9"},
+        {0x44, 0x00, "F10"},
+        {0x85, 0x00, "F11"},
+        {0x86, 0x00, "F12"},
     };
     for (const Named& n : named)
         if (n.Scan == scan && n.Char == ch) return n.Name;
@@ -30,11 +52,11 @@ namespace {
 
 struct ReplayState {
     std::ostringstream Script, Ticks, Positions;
-    long At = 1;          // the virtual PC's pass at which the next commands run
-    long HostTick = 1;    // its tick word (a script starts it at 1)
-    long TickBase = 0;    // the virtual PC's tick = TickBase + DOS tick
-    bool First = true;
-    long X = 0, Y = 0, Buttons = 0, Key = 0, Reads = 0;
+    long               At = 1;        // the virtual PC's pass at which the next commands run
+    long               HostTick = 1;  // its tick word (a script starts it at 1)
+    long               TickBase = 0;  // the virtual PC's tick = TickBase + DOS tick
+    bool               First = true;
+    long               X = 0, Y = 0, Buttons = 0, Key = 0, Reads = 0;
 };
 
 // The commands that follow run at the virtual PC's pass `pass` (or at the
@@ -71,7 +93,11 @@ void Sample(ReplayState& s, long pass, long tick, long x, long y, long buttons, 
         s.HostTick = target;
     }
     s.First = false;
-    s.X = x; s.Y = y; s.Buttons = buttons; s.Key = key; s.Reads = reads;
+    s.X = x;
+    s.Y = y;
+    s.Buttons = buttons;
+    s.Key = key;
+    s.Reads = reads;
 }
 
 }  // namespace
@@ -81,8 +107,8 @@ bool ReplayOfSnapLog(const std::string& log, const std::string& snapDir, SnapRep
     ReplayState s;
     *out = SnapReplay();
     std::istringstream in(log);
-    std::string line;
-    long lastPass = 0, dosTick = -1;
+    std::string        line;
+    long               lastPass = 0, dosTick = -1;
     for (int number = 1; std::getline(in, line); number++) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
@@ -92,15 +118,15 @@ bool ReplayOfSnapLog(const std::string& log, const std::string& snapDir, SnapRep
         };
         if (out->ExitCode >= 0) return bad("expected nothing after the E line");
         std::istringstream fields(line);
-        std::string kind, rest;
+        std::string        kind, rest;
         fields >> kind;
         if (kind == "P") {
-            long pass, tick, x, y, buttons, reads;
+            long        pass, tick, x, y, buttons, reads;
             std::string keyHex;
             if (!(fields >> pass >> tick >> x >> y >> buttons >> keyHex >> reads) || (fields >> rest))
                 return bad("expected P pass tick x y buttons key reads");
             char* end = nullptr;
-            long key = std::strtol(keyHex.c_str(), &end, 16);
+            long  key = std::strtol(keyHex.c_str(), &end, 16);
             if (keyHex.size() != 4 || *end != 0) return bad("expected the key as four hex digits");
             if (pass <= lastPass || pass > 2000000000L) return bad("expected the passes to rise");
             if (tick < 0 || tick > 0xFFFF || buttons < 0 || buttons > 7 || reads < 0 || reads >= pass)

@@ -21,9 +21,9 @@
 #include <string>
 
 struct SnapReplay {
-    std::string Script;      // the virtual PC's script
-    std::string SnapTicks;   // "k tick" a line: the virtual PC's tick word at snapshot k
-    std::string Positions;   // "k x y" a line: the driver's position at snapshot k
+    std::string Script;     // the virtual PC's script
+    std::string SnapTicks;  // "k tick" a line: the virtual PC's tick word at snapshot k
+    std::string Positions;  // "k x y" a line: the driver's position at snapshot k
     int         Snapshots = 0;
     int         ExitCode = -1;  // the program's, from the E line
 };

@@ -41,7 +41,7 @@ const ReplayCase ReplayCases[] = {
 TEST(SnapLog, ReplaysEachRecordAtItsPass)
 {
     for (const ReplayCase& c : ReplayCases) {
-        SnapReplay replay;
+        SnapReplay  replay;
         std::string error;
         ASSERT_TRUE(ReplayOfSnapLog(c.Log, "D", &replay, &error)) << c.What << ": " << error;
         EXPECT_EQ(replay.Script, c.Script) << c.What;
@@ -51,10 +51,11 @@ TEST(SnapLog, ReplaysEachRecordAtItsPass)
 
 TEST(SnapLog, SnapshotsKeepTickAndPointer)
 {
-    SnapReplay replay;
+    SnapReplay  replay;
     std::string error;
     ASSERT_TRUE(ReplayOfSnapLog("P 1 101 0 0 0 0000 0\nP 40 102 100 50 0 0000 0\nS 60 1\nS 90 2\nE 7\n", "D",
-                                &replay, &error)) << error;
+                                &replay, &error))
+        << error;
     EXPECT_EQ(replay.Script,
               "mouse 0 0\npasses 39\nmouse 100 50\nticks 1\npasses 18\nsnap D/host1.png\npasses 30\nsnap D/host2.png\n");
     EXPECT_EQ(replay.SnapTicks, "1 2\n2 2\n");
@@ -65,7 +66,7 @@ TEST(SnapLog, SnapshotsKeepTickAndPointer)
 
 struct BadLog {
     const char* Log;
-    const char* Message;   // a part of the message
+    const char* Message;  // a part of the message
 };
 
 TEST(SnapLog, RefusesUnreplayableLogs)
@@ -87,7 +88,7 @@ TEST(SnapLog, RefusesUnreplayableLogs)
     };
     // clang-format on
     for (const BadLog& c : cases) {
-        SnapReplay replay;
+        SnapReplay  replay;
         std::string error;
         EXPECT_FALSE(ReplayOfSnapLog(c.Log, "D", &replay, &error)) << c.Log;
         EXPECT_NE(error.find(c.Message), std::string::npos) << "expected \"" << c.Message << "\", got \"" << error << "\"";

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     std::stringstream log;
     log << in.rdbuf();
     std::string dir = argv[2], error;
-    SnapReplay replay;
+    SnapReplay  replay;
     if (!ReplayOfSnapLog(log.str(), dir, &replay, &error)) {
         std::fprintf(stderr, "snap_script: %s\n", error.c_str());
         return 2;

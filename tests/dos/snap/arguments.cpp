@@ -43,7 +43,7 @@ static bool IsProgramName(const char* word, uint16_t length)
 
 void ReadArguments()
 {
-    char* tail = Snap.Tail;
+    char*    tail = Snap.Tail;
     uint16_t length = DosCommandTail(tail, sizeof Snap.Tail);
     uint16_t at = 0;
     for (;;) {
@@ -55,7 +55,7 @@ void ReadArguments()
         while (at < length && tail[at] != ' ' && tail[at] != '\t')
             at++;
         const char* word = tail + start;
-        uint16_t size = (uint16_t)(at - start);
+        uint16_t    size = (uint16_t)(at - start);
 
         bool number = true;
         for (uint16_t i = 0; i < size; i++)
@@ -66,7 +66,7 @@ void ReadArguments()
             for (uint16_t i = 0; i < size; i++)
                 Snap.Program[i] = word[i];
             Snap.Program[size] = 0;
-            Snap.Arguments = tail + at;          // with its leading space, as COMMAND.COM passes it
+            Snap.Arguments = tail + at;  // with its leading space, as COMMAND.COM passes it
             return;
         }
         uint32_t ticks = 0;

@@ -16,7 +16,7 @@ static ExitProcType SavedExitProc;
 // a null vector or one pointing at IRET.
 static void ReadMouse(Sample* s)
 {
-    FarPtr vector = MakeFarPtr(0, MouseInterrupt * 4);   // read here: no DOS call for it
+    FarPtr vector = MakeFarPtr(0, MouseInterrupt * 4);  // read here: no DOS call for it
     if (!VectorHasHandler(MakeFarPtr(FarReadWord(FarAdd(vector, 2)), FarReadWord(vector)))) {
         s->X = s->Y = 0;
         s->Buttons = 0;

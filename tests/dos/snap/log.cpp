@@ -14,9 +14,12 @@ static struct {
 
 void WriteDecimal(char* out, uint32_t value)
 {
-    char digits[10];
+    char    digits[10];
     uint8_t count = 0;
-    do { digits[count++] = (char)('0' + value % 10); value /= 10; } while (value != 0);
+    do {
+        digits[count++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
     while (count != 0)
         *out++ = digits[--count];
     *out = 0;
@@ -24,8 +27,8 @@ void WriteDecimal(char* out, uint32_t value)
 
 void SayLine(const char* a, const char* b, const char* c, const char* d)
 {
-    char line[200];
-    uint16_t at = 0;
+    char        line[200];
+    uint16_t    at = 0;
     const char* parts[] = {"SNAP: ", a, b, c, d};
     for (const char* part : parts)
         for (; *part && at < sizeof line - 1; part++)

@@ -29,62 +29,62 @@
 #include "platform/farptr.h"
 
 enum {
-    MomentsAtMost    = 16,
-    RecordsAtMost    = 2000,
-    QuietTicks       = 4,     // no change of mouse, key or reads for this long
-    PassesAfterTick  = 2,     // key tests since the tick changed
-    ExitBadArgument  = 2
+    MomentsAtMost = 16,
+    RecordsAtMost = 2000,
+    QuietTicks = 4,       // no change of mouse, key or reads for this long
+    PassesAfterTick = 2,  // key tests since the tick changed
+    ExitBadArgument = 2
 };
 
 // What one key test saw.
 struct Sample {
     uint32_t Pass;
-    uint32_t Reads;           // the child's key reads so far
-    uint16_t Tick;            // 0040:006C
+    uint32_t Reads;  // the child's key reads so far
+    uint16_t Tick;   // 0040:006C
     int16_t  X, Y;
     uint16_t Buttons;
-    uint16_t Key;             // the key waiting, 0 when none
+    uint16_t Key;  // the key waiting, 0 when none
 };
 
 struct SnapshotTaken {
     uint32_t Pass;
-    bool     Written;         // false: DOS could not create or fill the file
+    bool     Written;  // false: DOS could not create or fill the file
 };
 
 struct SnapState {
     // From the command line.
-    uint16_t Moments[MomentsAtMost];
-    uint8_t  MomentCount;
-    char     Program[13];
-    const char* Arguments;    // the child's command tail (into Tail)
-    char     Tail[128];
+    uint16_t    Moments[MomentsAtMost];
+    uint8_t     MomentCount;
+    char        Program[13];
+    const char* Arguments;  // the child's command tail (into Tail)
+    char        Tail[128];
 
     // The hook.
-    FarPtr   OldKeyboard;     // INT 16h before the child ran
+    FarPtr   OldKeyboard;  // INT 16h before the child ran
     bool     Hooked;
     uint32_t Passes;
     uint32_t Reads;
-    Sample   Last;            // the sample of the pass before
+    Sample   Last;  // the sample of the pass before
     uint16_t FirstTick;
     uint16_t LastChangeTick;  // mouse, key or reads last changed
     uint32_t TickChangePass;  // the pass at which the tick last changed
 
     // What was recorded.
-    Sample   Records[RecordsAtMost];
-    uint16_t RecordCount;
-    uint32_t Lost;
+    Sample        Records[RecordsAtMost];
+    uint16_t      RecordCount;
+    uint32_t      Lost;
     SnapshotTaken Snapshots[MomentsAtMost];
-    uint8_t  SnapshotCount;
+    uint8_t       SnapshotCount;
 };
 
 extern SnapState Snap;
 
-void ReadArguments();                            // arguments.cpp; a bad one ends with ExitBadArgument
-void HookKeyboard();                             // hook.cpp
-void UnhookKeyboard();                           //   (also on the exit chain while hooked)
-bool WriteSnapshot(uint8_t number);              // snapshot.cpp: SNAPn.DAT; false when DOS failed
-void WriteLog(uint8_t exitCode);                 // log.cpp
-void WriteDecimal(char* out, uint32_t value);    // log.cpp: digits and a 0 byte
-void SayLine(const char* a, const char* b = "", const char* c = "", const char* d = ""); // "SNAP: " abcd on stdout
+void ReadArguments();                                                                     // arguments.cpp; a bad one ends with ExitBadArgument
+void HookKeyboard();                                                                      // hook.cpp
+void UnhookKeyboard();                                                                    //   (also on the exit chain while hooked)
+bool WriteSnapshot(uint8_t number);                                                       // snapshot.cpp: SNAPn.DAT; false when DOS failed
+void WriteLog(uint8_t exitCode);                                                          // log.cpp
+void WriteDecimal(char* out, uint32_t value);                                             // log.cpp: digits and a 0 byte
+void SayLine(const char* a, const char* b = "", const char* c = "", const char* d = "");  // "SNAP: " abcd on stdout
 
 #endif

@@ -12,10 +12,10 @@
 #include "platform/dos/ports.h"
 
 enum {
-    GraphicsPort   = 0x3CE,
-    ReadMapIndex   = 4,
-    ModeIndex      = 5,
-    PlaneRowBytes  = 80
+    GraphicsPort = 0x3CE,
+    ReadMapIndex = 4,
+    ModeIndex = 5,
+    PlaneRowBytes = 80
 };
 
 static bool WriteAll(int16_t handle, FarPtr data, uint16_t count)
@@ -38,7 +38,7 @@ static bool WriteScreen(int16_t handle)
         return WriteAll(handle, MakeFarPtr(0xB800, 0), 16384) &&
                WriteAll(handle, MakeFarPtr(0xB000, 0), 32768);
     bool ok = true;
-    PortOutWord(GraphicsPort, MakeWord(0x00, ModeIndex));          // read mode 0
+    PortOutWord(GraphicsPort, MakeWord(0x00, ModeIndex));  // read mode 0
     for (uint8_t plane = 0; plane < 4 && ok; plane++) {
         PortOutWord(GraphicsPort, MakeWord(plane, ReadMapIndex));
         ok = WriteAll(handle, MakeFarPtr(0xA000, 0), (uint16_t)(rows * PlaneRowBytes));
