@@ -52,8 +52,8 @@ case_of() {
   fi
 }
 case_of "scripts/run gmouse" "build-essential cmake libgtest-dev libsdl2-dev libx11-dev libxtst-dev dosbox" \
-        "chromium emscripten xvfb tmux libbenchmark-dev" no
-case_of "scripts/test" "build-essential cmake libsdl2-dev dosbox chromium emscripten xvfb tmux libbenchmark-dev" "" yes
+        "chromium emscripten xvfb tmux libbenchmark-dev clang-format" no
+case_of "scripts/test" "build-essential cmake libsdl2-dev dosbox chromium emscripten xvfb tmux libbenchmark-dev clang-format" "" yes
 
 code=0
 rm -f "$work/apt.log"
