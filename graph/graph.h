@@ -20,66 +20,37 @@
 #include "platform/video.h"
 
 // [SECTION] Constants
+// clang-format off
 enum {  // drivers: those of the adapters the platform detects are its numbers
-    Detect = 0,
-    CGA = AdapterCga,
-    MCGA = 2,
-    EGA = AdapterEga,
-    EGA64 = AdapterEga64,
-    EGAMono = AdapterEgaMono,
-    IBM8514 = 6,
-    HercMono = AdapterHercMono,
-    ATT400 = 8,
-    VGA = AdapterVga,
-    PC3270 = 10
+    Detect = 0, CGA = AdapterCga, MCGA = 2, EGA = AdapterEga, EGA64 = AdapterEga64, EGAMono = AdapterEgaMono,
+    IBM8514 = 6, HercMono = AdapterHercMono, ATT400 = 8, VGA = AdapterVga, PC3270 = 10
 };
+// clang-format on
+// clang-format off
 enum {  // highest modes of the supported drivers
-    CGAHi = 4,
-    EGAHi = 1,
-    EGA64Hi = 1,
-    EGAMonoHi = 3,
-    HercMonoHi = 0,
-    VGAHi = 2
+    CGAHi = 4, EGAHi = 1, EGA64Hi = 1, EGAMonoHi = 3, HercMonoHi = 0, VGAHi = 2
 };
+// clang-format on
+// clang-format off
 enum {  // error codes, as GraphResult returns them
-    grOk = 0,
-    grNoInitGraph = -1,
-    grNotDetected = -2,
-    grFileNotFound = -3,
-    grInvalidDriver = -4,
-    grNoLoadMem = -5,
-    grNoScanMem = -6,
-    grNoFloodMem = -7,
-    grFontNotFound = -8,
-    grNoFontMem = -9,
-    grInvalidMode = -10,
-    grError = -11,
-    grIOerror = -12,
-    grInvalidFont = -13,
-    grInvalidFontNum = -14
+    grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3,
+    grInvalidDriver = -4, grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7,
+    grFontNotFound = -8, grNoFontMem = -9, grInvalidMode = -10, grError = -11,
+    grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14
 };
+// clang-format on
+// clang-format off
 enum {  // fill patterns
-    EmptyFill = 0,
-    SolidFill = 1,
-    LineFill = 2,
-    LtSlashFill = 3,
-    SlashFill = 4,
-    BkSlashFill = 5,
-    LtBkSlashFill = 6,
-    HatchFill = 7,
-    XHatchFill = 8,
-    InterleaveFill = 9,
-    WideDotFill = 10,
-    CloseDotFill = 11,
-    UserFill = 12
+    EmptyFill = 0, SolidFill = 1, LineFill = 2, LtSlashFill = 3, SlashFill = 4,
+    BkSlashFill = 5, LtBkSlashFill = 6, HatchFill = 7, XHatchFill = 8,
+    InterleaveFill = 9, WideDotFill = 10, CloseDotFill = 11, UserFill = 12
 };
+// clang-format on
+// clang-format off
 enum {  // PutImage raster operations
-    CopyPut = 0,
-    XorPut = 1,
-    OrPut = 2,
-    AndPut = 3,
-    NotPut = 4
+    CopyPut = 0, XorPut = 1, OrPut = 2, AndPut = 3, NotPut = 4
 };
+// clang-format on
 
 // [SECTION] Start and stop
 void        GraphUnitInit();                                              // start-up of the unit: installs its exit procedure

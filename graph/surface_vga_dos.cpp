@@ -31,23 +31,19 @@
 #include <string.h>
 
 // [SECTION] Registers
+// clang-format off
 enum {
-    SeqPort = 0x3C4,  // sequencer: index, data at +1
-    GcPort = 0x3CE,   // graphics controller: index, data at +1
-    GcSetReset = 0,
-    GcEnableSetReset = 1,
-    GcColorCompare = 2,
-    GcFunction = 3,
-    GcReadMap = 4,
-    GcMode = 5,
-    GcDontCare = 7,
-    GcBitMask = 8,
+    SeqPort     = 0x3C4,   // sequencer: index, data at +1
+    GcPort      = 0x3CE,   // graphics controller: index, data at +1
+    GcSetReset  = 0, GcEnableSetReset = 1, GcColorCompare = 2, GcFunction = 3,
+    GcReadMap   = 4, GcMode = 5, GcDontCare = 7, GcBitMask = 8,
     GcRegisters = 9,
-    SeqMapMask = 2,
-    ModeReadCompare = 0x08,  // read mode 1, write mode 0
-    RowBytes = 80,
-    VideoSeg = VideoSegmentPlanar
+    SeqMapMask  = 2,
+    ModeReadCompare = 0x08,             // read mode 1, write mode 0
+    RowBytes    = 80,
+    VideoSeg    = VideoSegmentPlanar
 };
+// clang-format on
 
 // clang-format off
 // The BIOS's settings of the graphics controller's registers 0..8 (6 is the

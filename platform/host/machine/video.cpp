@@ -37,14 +37,12 @@ struct VpcModeInfo {
     uint8_t  ColorMask;   // graphics: the bits a pixel keeps
     uint8_t  Adapters;    // which adapters show it: bits below
 };
+// clang-format off
 enum {
-    ShowCga = 1,
-    ShowEga = 2,
-    ShowEgaMono = 4,
-    ShowHerc = 8,
-    ShowVga = 16,
+    ShowCga = 1, ShowEga = 2, ShowEgaMono = 4, ShowHerc = 8, ShowVga = 16,
     ShowColor = ShowCga | ShowEga | ShowVga
 };
+// clang-format on
 
 // Text modes have cells of 8 by 16 at 25 rows and 8 by 8 at 43 or 50 rows
 // on every adapter, so snapshots of the same text look the same everywhere.

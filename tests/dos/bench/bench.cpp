@@ -42,14 +42,13 @@ const UnitInitProc ProgramUnits[] = {GraphUnitInit, MouseInit, nullptr};
 // Channel 0 as a rate generator (mode 2) with the BIOS's divisor 65536: the
 // tick comes as often as before, and the counter steps down by one each PIT
 // clock (in the BIOS's mode 3 it steps by two, twice a period).
+// clang-format off
 enum {
-    PitControl = 0x43,
-    PitCounter0 = 0x40,
-    PitRateGenerator = 0x34,
-    PitSquareWave = 0x36,
-    PitLatch0 = 0x00,
-    TicksPerRun = 2  // each figure spans at least this many BIOS ticks
+    PitControl = 0x43, PitCounter0 = 0x40,
+    PitRateGenerator = 0x34, PitSquareWave = 0x36, PitLatch0 = 0x00,
+    TicksPerRun = 2   // each figure spans at least this many BIOS ticks
 };
+// clang-format on
 
 static FarPtr Ticks;
 
