@@ -48,10 +48,6 @@ inline MouseRegs MouseDriverCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, 
     return regs;
 }
 
-// Driver function 03h, the one read of position and buttons. With a wheel,
-// BH holds its steps since the last read: they go to WheelMotion and BX
-// comes back holding the buttons alone.
-MouseRegs ReadDriverState();
 
 // The button event queue and the wheel (events.cpp). A .COM has one 64 KB
 // segment for everything, so a program that takes no events should not
@@ -64,5 +60,16 @@ void AddWheelSteps(MouseRegs* read) __attribute__((weak));       // BH of a 03h 
 // The driver's event handler (handler.cpp), linked by TakeDriverEvent.
 void InstallEventHandler() __attribute__((weak));  // HandlerOn at a reset: the routine in, the one before saved
 void RemoveEventHandler() __attribute__((weak));   // the one before back, when installed
+
+// Driver function 03h, the one read of position and buttons. With a wheel,
+// BH holds its steps since the last read: they go to WheelMotion and BX
+// comes back holding the buttons alone. Inline: the poll reads it on every
+// pass of a program's loop.
+inline MouseRegs ReadDriverState()
+{
+    MouseRegs r = MouseDriverCall(DriverRead);
+    if (MouseState.WheelPresent && AddWheelSteps) AddWheelSteps(&r);
+    return r;
+}
 
 #endif

@@ -5,13 +5,6 @@
 #include "mouse/driver_call.h"
 #include "mouse/steps.h"
 
-MouseRegs ReadDriverState()
-{
-    MouseRegs r = MouseDriverCall(DriverRead);
-    if (MouseState.WheelPresent && AddWheelSteps) AddWheelSteps(&r);
-    return r;
-}
-
 static bool InsideArea(int16_t x, int16_t y)
 {
     const MouseStateRecord& m = MouseState;
