@@ -59,7 +59,7 @@ struct TextLayout {
 static TextLayout ReadTextLayout()
 {
     TextLayout t;
-    t.Mono = BiosByte(BiosVideoMode) == 7;
+    t.Mono = BiosByte(BiosVideoMode) == VideoModeMonoText;
     t.Columns = (int16_t)BiosWord(BiosColumns);
     if (t.Columns < 1) t.Columns = 80;
     if (t.Columns > VpcMaxWidth / 8) t.Columns = VpcMaxWidth / 8;

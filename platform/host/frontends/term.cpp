@@ -375,7 +375,7 @@ static void DrawFrame(bool whole)
     }
 
     uint8_t         mode = FarReadByte(BiosPtr(BiosVideoMode));
-    bool            mono = mode == 7;
+    bool            mono = mode == VideoModeMonoText;
     uint32_t        base = (uint32_t)(mono ? VideoSegmentMono : VideoSegmentColorText) * 16 + FarReadWord(BiosPtr(BiosPageStart));
     VpcDriverCursor driver;
     VpcDriverCursorState(&driver);

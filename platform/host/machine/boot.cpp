@@ -139,7 +139,7 @@ void VpcBoot()
     VpcMemory[(uint32_t)VpcIretSeg * 16 + VpcIretOffset] = IretOpcode;
     SetIntVec(0x1C, MakeFarPtr(VpcIretSeg, VpcIretOffset));
 
-    uint16_t equipment = VpcCfg.TextMode == 7 ? 0x0030 : (VpcCfg.TextMode == 1 ? 0x0010 : 0x0020);
+    uint16_t equipment = VpcCfg.TextMode == VideoModeMonoText ? 0x0030 : (VpcCfg.TextMode == 1 ? 0x0010 : 0x0020);
     FarWriteWord(BiosPtr(BiosEquipment), equipment);
     FarWriteWord(BiosPtr(BiosMemorySize), 640);
     VpcKeyboardReset();

@@ -290,11 +290,11 @@ void VpcMachineSettings(VpcSetting out[VpcSettingCount])
     for (const AdapterText& a : AdapterTexts)
         if (a.Adapter == VpcCfg.Adapter) adapter = a.Name;
     std::strcpy(out[0].Value, adapter);
-    const char* text = VpcCfg.TextMode == 7    ? "mono"
-                       : VpcCfg.TextMode == 1  ? "40x25"
-                       : VpcCfg.TextRows == 43 ? "80x43"
-                       : VpcCfg.TextRows == 50 ? "80x50"
-                                               : "80x25";
+    const char* text = VpcCfg.TextMode == VideoModeMonoText ? "mono"
+                       : VpcCfg.TextMode == 1               ? "40x25"
+                       : VpcCfg.TextRows == 43              ? "80x43"
+                       : VpcCfg.TextRows == 50              ? "80x50"
+                                                            : "80x25";
     std::strcpy(out[1].Value, text);
     static const char* const Mice[] = {"present", "none", "iret"};
     if (VpcCfg.Mouse == MouseKindStatus) {
